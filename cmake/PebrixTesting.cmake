@@ -1,0 +1,33 @@
+# Helpers that register test programs with CTest.
+#
+# Under the cross build every test runs under Wine in the run's own prefix; the environment
+# below is what the test script also uses, so running `ctest` by hand behaves the same.
+
+set(PEBRIX_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH "Wine prefix the tests run in")
+
+set(PEBRIX_TEST_ENV
+    "WINEPREFIX=${PEBRIX_WINEPREFIX}"
+    "WINEDEBUG=-all"
+    "WINEDLLOVERRIDES=winemenubuilder.exe=d;mscoree=d;mshtml=d"
+    "PEBRIX_BUILD_DIR=${CMAKE_BINARY_DIR}"
+    "PEBRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    "PEBRIX_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
+
+# pebrix_add_test(<target> [GUI] [TIMEOUT seconds] [LABELS ...])
+#   Registers one test program (a GoogleTest binary or any program that exits 0 on success).
+#   GUI tests share the one virtual display and its focus, so they never run at the same time.
+function(pebrix_add_test target)
+    cmake_parse_arguments(ARG "GUI" "TIMEOUT" "LABELS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
+    # DISPLAY is inherited from the ctest process, which the test script gives its display.
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${PEBRIX_TEST_ENV}" TIMEOUT ${ARG_TIMEOUT})
+    if(ARG_GUI)
+        set_tests_properties(${target} PROPERTIES RESOURCE_LOCK display)
+    endif()
+    if(ARG_LABELS)
+        set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+endfunction()

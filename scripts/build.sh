@@ -1,0 +1,12 @@
+#!/bin/bash
+# Sets the machine up and builds everything: the Windows programs (cross build) and the
+# native checks. Build trees: build/win and build/native.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup-machine.sh"
+jobs=$(nproc)
+cmake -S "$root" -B "$root/build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+cmake --build "$root/build/win" -j "$jobs"
+cmake -S "$root" -B "$root/build/native" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$root/build/native" -j "$jobs"

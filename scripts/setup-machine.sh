@@ -1,0 +1,36 @@
+#!/bin/sh
+# Installs, idempotently, everything the build and the tests need on a Debian machine:
+# the i686 MinGW-w64 cross compiler, zlib for the target, Wine with 32-bit support, Xvfb and the
+# independent readers the tests use as oracles. minizip's source is fetched by fetch-minizip.sh.
+set -eu
+
+need=""
+for pkg in g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386 xvfb xauth imagemagick \
+           liblnk-utils zip unzip cmake ninja-build dpkg-dev googletest python3 x11-utils; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+        need="$need $pkg"
+    fi
+done
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+if [ -n "$need" ]; then
+    echo "setup-machine: installing$need"
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        $SUDO dpkg --add-architecture i386
+    fi
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $need >/dev/null
+fi
+
+# A deb-src entry for the main archive (its first stanza; the security archive does not carry
+# every source) lets the build fetch Debian's zlib source for minizip.
+if ! grep -qs '^Types: deb-src' /etc/apt/sources.list.d/project-deb-src.sources; then
+    src=/etc/apt/sources.list.d/debian.sources
+    if [ -f "$src" ]; then
+        awk 'BEGIN{RS=""; ORS="\n"} NR==1' "$src" | sed 's/^Types:.*/Types: deb-src/' \
+            | $SUDO tee /etc/apt/sources.list.d/project-deb-src.sources >/dev/null
+        $SUDO apt-get update -qq
+    fi
+fi

@@ -1,0 +1,40 @@
+# Sourced by the project's scripts: a virtual display when none is set, the Wine prefix of a
+# build tree, and one wineserver kept alive for the whole run. `wine_session_end` undoes it.
+#
+#   wine_session_begin <build dir>
+
+wine_session_begin() {
+    build_dir="$1"
+    export WINEPREFIX="$build_dir/wineprefix"
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+    WINE_SESSION_XVFB_PID=""
+    if [ -z "${DISPLAY:-}" ]; then
+        n=90
+        while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        WINE_SESSION_XVFB_PID=$!
+        export DISPLAY=":$n"
+        i=0
+        until [ -e "/tmp/.X11-unix/X$n" ]; do
+            i=$((i + 1))
+            if [ $i -gt 100 ]; then echo "wine-session: Xvfb did not start" >&2; return 1; fi
+            sleep 0.1
+        done
+    fi
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        echo "wine-session: creating the Wine prefix $WINEPREFIX"
+        mkdir -p "$WINEPREFIX"
+        wineboot -i >/dev/null 2>&1 || true
+        wineserver -w
+    fi
+    wineserver -p
+}
+
+wine_session_end() {
+    wineserver -k >/dev/null 2>&1 || true
+    if [ -n "${WINE_SESSION_XVFB_PID:-}" ]; then
+        kill "$WINE_SESSION_XVFB_PID" 2>/dev/null || true
+        wait "$WINE_SESSION_XVFB_PID" 2>/dev/null || true
+    fi
+}
