@@ -1,0 +1,1 @@
+# Registry, file types, uninstall registration, shortcuts and the install pass.
