@@ -1,0 +1,40 @@
+// The installer's process-wide state: set once by the entry routine, read from anywhere.
+//
+// Header-only (inline variables), so the install pass can set the restart flag without a link
+// dependency on the user-interface code.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+
+class SetupConfig;
+
+namespace setup {
+
+// Window class names of the background window and the splash.
+inline constexpr const char* kBackgroundClassName = "OrmSetup";
+inline constexpr const char* kSplashClassName = "OrmSetupSplash";
+
+// The installer's own version, recorded in the registry by the uninstaller registration.
+inline constexpr const char* kSetupVersion = "1.4.1";
+
+namespace detail {
+inline HINSTANCE g_instance = nullptr;
+inline SetupConfig* g_config = nullptr;
+// Written by the install pass on its worker thread, read by the interface thread afterwards.
+inline std::atomic<bool> g_restartNeeded{false};
+}  // namespace detail
+
+inline HINSTANCE instance() { return detail::g_instance; }
+inline void setInstance(HINSTANCE h) { detail::g_instance = h; }
+
+// The one configuration; null before the entry routine has published it and after clean-up.
+inline SetupConfig* config() { return detail::g_config; }
+inline void setConfig(SetupConfig* c) { detail::g_config = c; }
+
+// True once a file could only be replaced at the next restart.
+inline bool restartNeeded() { return detail::g_restartNeeded.load(); }
+inline void setRestartNeeded(bool needed) { detail::g_restartNeeded.store(needed); }
+
+}  // namespace setup
