@@ -1,0 +1,32 @@
+// The install pass's error log: texts of failed registry and shortcut records, written to error.log.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class InstallLog;
+
+class ErrorLog {
+public:
+    // path becomes appDir + "\error.log" (also when appDir ends with a backslash). The install
+    // log is borrowed: it receives error.log itself as an application file.
+    ErrorLog(const std::string& appDir, InstallLog& log);
+    // Does not write: writing can throw, so the owner calls write() explicitly.
+    virtual ~ErrorLog() = default;
+
+    void add(const std::string& text);
+    void add(const std::string& prefix, const std::string& text);
+
+    // Nothing when no text was collected. Otherwise writes every text followed by CR LF (flushed
+    // per line), empties the list, and adds path() to the install log as an application file.
+    // Throws FileException(path(), 5) when the file cannot be opened or written.
+    void write();
+
+    const std::string& path() const { return path_; }
+    const std::vector<std::string>& texts() const { return texts_; }
+
+private:
+    std::string path_;
+    std::vector<std::string> texts_;
+    InstallLog& log_;
+};

@@ -1,0 +1,73 @@
+// The installer's end of setup.log: collects what the installation created and writes the file.
+#pragma once
+
+#include "install/LogCategory.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+// One InstallLog lives from the start of an install pass until the configuration is destroyed.
+// Nothing is on disk until write(); in imitation every operation does nothing and write() writes
+// no file. Not thread-safe: filled by the install pass, written after the pass has ended.
+class InstallLog {
+public:
+    // The sections of setup.log, in the order they are written.
+    enum Section {
+        Common,
+        SharedFiles,
+        StdFiles,
+        AppFiles,
+        AppFolders,
+        AppDir,
+        RegEntry,
+        RegDlls,
+        RunApps,
+        SectionCount,
+    };
+
+    // appDir is the value of AppDir; the log's own path (appDir + "\" + "setup.log", the
+    // backslash only when appDir does not end with one) is the first entry of [APPFILES].
+    InstallLog(const std::string& appDir, bool imitation);
+
+    InstallLog(const InstallLog&) = delete;
+    InstallLog& operator=(const InstallLog&) = delete;
+
+    void addCommon(const std::string& text);
+    void setCategory(LogCategory category);
+    LogCategory category() const { return category_; }
+
+    // Adds under the current category; a text already present in its section is dropped.
+    // Combinations the section table does not list are ignored.
+    void add(LogKind kind, const std::string& text);
+    // Adds under the given category; the current category stays as it is.
+    void addAs(LogCategory category, LogKind kind, const std::string& text);
+
+    // Writes setup.log to targetPath() (binary, CR LF after every line, flushed per line).
+    // Throws FileException(targetPath(), 5) when the file cannot be created or written.
+    // Never called from a destructor: the owner calls it once, after the pass has ended.
+    void write() const;
+
+    // The exact bytes write() puts on disk (empty in imitation).
+    std::string render() const;
+
+    const std::string& targetPath() const { return targetPath_; }
+    bool imitation() const { return imitation_; }
+    // The entries of a section in the order they were added (oldest first).
+    const std::vector<std::string>& entries(Section section) const { return sections_[section].texts; }
+
+    // The section a record of this kind goes to under this category; SectionCount for none.
+    static Section sectionFor(LogCategory category, LogKind kind);
+    static const char* header(Section section);
+
+private:
+    struct SectionList {
+        std::vector<std::string> texts;        // in order of addition
+        std::unordered_set<std::string> seen;  // the same texts, for the repeat check
+    };
+
+    std::string targetPath_;
+    bool imitation_;
+    LogCategory category_ = LogCategory::Application;
+    SectionList sections_[SectionCount];
+};
