@@ -1,0 +1,42 @@
+// The installer's table of named settings with %NAME% expansion, and the number and flag rules
+// every setting is read with.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+
+class SettingsTable {
+public:
+    // Names compare byte by byte, case-sensitively; a name with no entry reads as empty text.
+    void set(const std::string& name, const std::string& value);
+    bool has(const std::string& name) const;
+    // The stored value, not expanded; empty when absent.
+    const std::string& raw(const std::string& name) const;
+
+    // The stored value with its variables expanded.
+    std::string get(const std::string& name) const;
+    // True when the expanded value's first character is 'Y', 'y' or '1'.
+    bool getBool(const std::string& name) const;
+    // The expanded value read as strtoul reads it (32-bit), in base 10 or 16.
+    std::uint32_t getNumber(const std::string& name, int base) const;
+
+    // Replaces every %NAME% in text by the stored (unexpanded) value, or by nothing when the
+    // name has no entry, and rescans the replacement. A lone '%' stays; "%%" vanishes. A value
+    // that refers to itself would never end, so a call stops after kMaxSubstitutions.
+    void expand(std::string& text) const;
+
+    static constexpr std::size_t kMaxSubstitutions = 1000;
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+// strtoul as the C library does it, with a 32-bit unsigned long: leading white space, an
+// optional sign (minus negates in unsigned arithmetic), "0x"/"0X" accepted in base 16, reading
+// stops at the first non-digit, an overflow gives 0xFFFFFFFF. Base is 10 or 16.
+std::uint32_t parseUnsigned(const std::string& text, int base);
+// atoi / atol as the C library does them: white space, sign, decimal digits; saturates instead
+// of the library's undefined overflow.
+long parseLong(const std::string& text);
