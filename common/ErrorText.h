@@ -1,0 +1,12 @@
+// The texts of the top-level error reports, shared by the installer and the uninstaller.
+// The message and the path are arguments of fixed formats, never formats themselves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// "<message>, Error <code>", the code as a signed decimal number.
+std::string winErrorText(const char* message, std::uint32_t code);
+
+// "<kind text>: \"<path>\"".
+std::string fileErrorText(int kind, const std::string& path);

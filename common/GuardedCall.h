@@ -1,0 +1,12 @@
+// Runs a call into foreign code so that a fault it leaves unhandled (access violation, illegal
+// instruction, a raised error) returns here instead of ending the process.
+//
+// Only faults that nothing inside the call handles reach the guard: the call's own handlers
+// come first. Frames abandoned by a fault do not run their clean-ups, so guard only calls into
+// code that is discarded afterwards (a library's entry point), never C++ code of ours.
+#pragma once
+
+#include <cstdint>
+
+// The fault's exception code, or 0 when fn returned normally.
+std::uint32_t guardedCall(void (*fn)(void* context), void* context);

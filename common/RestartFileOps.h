@@ -1,0 +1,26 @@
+// Replacing and deleting files that are in use, carried out at the next restart: delayed
+// moves on the NT family, "[Rename]" entries of WinInit.Ini on the Windows 95 family.
+#pragma once
+
+#include <string>
+
+// NT family, for a destination in use: renames it to a spare name beside it (".dll" of the
+// file name replaced by the first free 001..998), copies the source in, and deletes the spare
+// at restart. When that cannot be done (no "dll" in the file name, a step fails), schedules
+// source -> destination for the restart instead. true when either way succeeded.
+bool replaceInUseNT(const std::string& source, const std::string& destination);
+
+// Windows 95 family: enters "destination=source" right after the "[Rename]" header of
+// <Windows folder>\WinInit.Ini (header appended when missing). An empty destination is written
+// as NUL, which deletes the source. Paths that exist are written as short names. true also
+// when the file cannot be opened (nothing is written then).
+bool addWinInitRename(const std::string& source, const std::string& destination);
+
+// A delayed move (empty destination: delayed delete); when the system refuses it, the same
+// WinInit.Ini entry as addWinInitRename. true only when one of them was recorded.
+bool moveAtRestart(const std::string& source, const std::string& destination);
+
+// Deletes the file now, or marks it for deletion at the next restart by the means of the
+// running family. true when deleted now or marked. May throw WinException "Couldn't check
+// Windows version".
+bool deleteNowOrAtRestart(const std::string& path);
