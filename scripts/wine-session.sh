@@ -1,11 +1,11 @@
 # Sourced by the project's scripts: a virtual display when none is set, the Wine prefix of a
 # build tree, and one wineserver kept alive for the whole run. `wine_session_end` undoes it.
 #
-#   wine_session_begin <build dir>
+#   wine_session_begin <build dir> [prefix]     (prefix: default <build dir>/wineprefix)
 
 wine_session_begin() {
     build_dir="$1"
-    export WINEPREFIX="$build_dir/wineprefix"
+    export WINEPREFIX="${2:-$build_dir/wineprefix}"
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
     WINE_SESSION_XVFB_PID=""

@@ -1,0 +1,36 @@
+#!/bin/bash
+# Removes the product installed by scripts/install-game.sh through its registered uninstaller.
+# With a display you answer the uninstaller yourself; without one the dialogs are answered with
+# their defaults and photographed into build/screenshots/uninstall.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cmake --build "$root/build/win" --target product_walk >/dev/null
+
+prefix="${WINEPREFIX:-$root/build/userprefix}"
+headless=0
+[ -z "${DISPLAY:-}" ] && headless=1
+
+. "$root/scripts/wine-session.sh"
+trap wine_session_end EXIT
+wine_session_begin "$root/build/win" "$prefix"
+
+if [ $headless -eq 0 ]; then
+    cmd=$(wine reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Pebrix' /v UninstallString 2>/dev/null \
+          | tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p')
+    if [ -z "$cmd" ]; then echo "Pebrix is not installed in $WINEPREFIX"; exit 1; fi
+    echo "Starting $cmd"
+    wine cmd /c "$cmd" >/dev/null 2>&1 </dev/null
+    wineserver -w
+    exit 0
+fi
+
+shots="$root/build/screenshots/uninstall"
+rm -rf "$shots"
+mkdir -p "$shots"
+export PEBRIX_SCREENSHOT_DIR="$shots"
+out=$(mktemp)
+status=0
+wine "$root/build/win/tests/product/product_walk.exe" uninstall >"$out" 2>&1 </dev/null || status=$?
+cat "$out"
+rm -f "$out"
+exit $status
