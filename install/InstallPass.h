@@ -1,0 +1,67 @@
+// The install pass: the worker thread that carries out Setup.ini's record sections, registers the
+// product for removal and tells the Install page when it has finished.
+#pragma once
+
+#include "common/Thread.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <string>
+
+class SetupConfig;
+class RecordHandler;
+class ErrorLog;
+class InstallLog;
+
+// Created suspended on the heap by the Install page, started once, and posts exactly one
+// WM_COMMAND CmdInstallDone (1048) to notifyWindow when run() ends by any path.
+//
+// The pass changes the page's progress bar and status text only through SendMessage, so the
+// page's thread must keep pumping messages until CmdInstallDone arrives and must never block on
+// the pass before that. After CmdInstallDone, wait() returns at once; only then may the page
+// delete the object (a Thread must outlive its thread).
+class InstallPass : public thread::Thread {
+public:
+    // Everything is borrowed: the configuration and the three windows must outlive the pass.
+    InstallPass(HWND notifyWindow, SetupConfig& configuration, HWND progressBar, HWND statusText);
+    ~InstallPass() override;
+
+    // Asks the pass to skip the records still to come. Checked between records; the pass then
+    // skips AfterInstall too, but still registers the product and its user data (so what was
+    // placed can be removed), writes error.log, and posts CmdInstallDone. Callable from any
+    // thread, any number of times.
+    void requestStop() { stopRequested_.store(true); }
+    bool stopRequested() const { return stopRequested_.load(); }
+
+    // Set when setup.zip could not be opened at the start of the pass: the FileException that
+    // opening threw, for the page to show as the entry routine shows it. Nothing was placed or
+    // registered then, and the installation log was discarded without writing, so an earlier
+    // setup.log stays as it was. Null otherwise. Read it after CmdInstallDone has arrived.
+    std::exception_ptr archiveFailure() const { return archiveFailure_; }
+
+    // The bar's range as the pass set it: the records of the nine sections.
+    std::size_t totalRecords() const { return totalRecords_; }
+
+protected:
+    void run() override;
+
+private:
+    void pass();
+    void processRecords(ErrorLog& errorLog, bool& archiveFailed);
+    void registerForRemoval(class RegistryRecordHandler& registry);
+    void processSection(RecordHandler& handler, const char* section);
+    void setStatus(const char* text);
+
+    HWND notifyWindow_;
+    SetupConfig& configuration_;
+    HWND progressBar_;
+    HWND statusText_;
+    bool imitation_ = false;
+    InstallLog* log_ = nullptr;   // owned by the configuration
+    std::size_t totalRecords_ = 0;
+    std::atomic<bool> stopRequested_{false};
+    std::exception_ptr archiveFailure_;
+};

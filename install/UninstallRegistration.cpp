@@ -1,0 +1,28 @@
+// The uninstall registration records and the user-data key paths.
+#include "install/UninstallRegistration.h"
+
+std::vector<RegistryRecord> uninstallRegistrationRecords(const std::string& productName,
+                                                         const std::string& description,
+                                                         const std::string& appDir) {
+    if (productName.empty()) return {};
+    const std::string key = std::string(kUninstallKeyPrefix) + productName;
+    RegistryRecord created{"key", "HKLM", key, "", "", ""};
+    RegistryRecord name{"value", "HKLM", key, "DisplayName", "S", description};
+    // Quoted, because the list of installed programs starts it as a command line.
+    RegistryRecord command{"value", "HKLM", key, "UninstallString", "S", "\"" + appDir + "\\uninstall.exe\""};
+    return {created, name, command};
+}
+
+std::vector<std::string> userDataKeyPaths(const std::string& companyName,
+                                          const std::string& productName,
+                                          const std::string& productVersion) {
+    std::vector<std::string> paths;
+    std::string path = kUserDataKeyPrefix;
+    for (const std::string* level : {&companyName, &productName, &productVersion}) {
+        if (level->empty()) break;
+        if (!paths.empty()) path += '\\';
+        path += *level;
+        paths.push_back(path);
+    }
+    return paths;
+}

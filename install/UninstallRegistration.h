@@ -1,0 +1,28 @@
+// What the install pass registers for the product's removal: the entry in the list of installed
+// programs and the installer's user-data key.
+#pragma once
+
+#include "install/RegistryRecord.h"
+
+#include <string>
+#include <vector>
+
+// The key under HKLM that lists the product among the installed programs.
+inline constexpr const char* kUninstallKeyPrefix = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+// The installer's own data about an installation, under HKLM.
+inline constexpr const char* kUserDataKeyPrefix = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\";
+
+// The three uninstall registration records (the key, DisplayName, the quoted UninstallString),
+// built from the values already expanded, so a comma inside one of them stays inside its field.
+// None when productName is empty: the key would be the Uninstall key itself, and removing the
+// product would then remove every other product's entry with it.
+std::vector<RegistryRecord> uninstallRegistrationRecords(const std::string& productName,
+                                                         const std::string& description,
+                                                         const std::string& appDir);
+
+// The user-data keys to create and record, from the company level down to the version level.
+// An empty level ends the list there: its key path would end in a backslash, which names the
+// parent key and would have the uninstaller remove it.
+std::vector<std::string> userDataKeyPaths(const std::string& companyName,
+                                          const std::string& productName,
+                                          const std::string& productVersion);
