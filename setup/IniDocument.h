@@ -49,8 +49,9 @@ public:
 
 private:
     struct LineIndex;
+    struct Records;
 
-    const LineIndex& lineIndex(const std::string& section) const;
+    const Records& records(const std::string& section) const;
 
     std::string text_;
     std::unique_ptr<LineIndex> lines_;  // per-section record-line cache; owned

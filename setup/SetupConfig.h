@@ -151,6 +151,8 @@ private:
     void readSetupIni();
     void openLanguageFile(const std::string& fileName, IniDocument& out) const;
     void readKey(const char* section, const char* key, const char* setting, bool always);
+    void readPageTexts();
+    bool anyWizardDialog() const;
     void fillPageTable();
 
     std::string setupFolder_;

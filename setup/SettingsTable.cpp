@@ -1,0 +1,114 @@
+// The settings table, %NAME% expansion and the C library's number rules.
+#include "setup/SettingsTable.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+const std::string kEmpty;
+
+bool isCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+int digitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    return 99;
+}
+
+}  // namespace
+
+void SettingsTable::set(const std::string& name, const std::string& value) {
+    values_[name] = value;
+}
+
+bool SettingsTable::has(const std::string& name) const {
+    return values_.find(name) != values_.end();
+}
+
+const std::string& SettingsTable::raw(const std::string& name) const {
+    auto found = values_.find(name);
+    return found == values_.end() ? kEmpty : found->second;
+}
+
+std::string SettingsTable::get(const std::string& name) const {
+    std::string value = raw(name);
+    expand(value);
+    return value;
+}
+
+bool SettingsTable::getBool(const std::string& name) const {
+    const std::string value = get(name);
+    return !value.empty() && (value[0] == 'Y' || value[0] == 'y' || value[0] == '1');
+}
+
+std::uint32_t SettingsTable::getNumber(const std::string& name, int base) const {
+    return parseUnsigned(get(name), base);
+}
+
+void SettingsTable::expand(std::string& text) const {
+    std::size_t position = 0;
+    for (std::size_t substitutions = 0; substitutions < kMaxSubstitutions; ++substitutions) {
+        const std::size_t open = text.find('%', position);
+        if (open == std::string::npos) return;
+        const std::size_t close = text.find('%', open + 1);
+        if (close == std::string::npos) return;
+        const std::string& value = raw(text.substr(open + 1, close - open - 1));
+        text.replace(open, close - open + 1, value);
+        // Rescan from the start of the replacement, so references inside it expand as well.
+        position = open;
+    }
+}
+
+std::uint32_t parseUnsigned(const std::string& text, int base) {
+    std::size_t i = 0;
+    while (i < text.size() && isCSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (base == 16 && i + 2 < text.size() && text[i] == '0' &&
+        (text[i + 1] == 'x' || text[i + 1] == 'X') && digitValue(text[i + 2]) < 16) {
+        i += 2;
+    }
+    std::uint64_t value = 0;
+    bool overflow = false;
+    for (; i < text.size(); ++i) {
+        const int digit = digitValue(text[i]);
+        if (digit >= base) break;
+        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+        if (value > 0xFFFFFFFFull) {
+            overflow = true;
+            value = 0xFFFFFFFFull;
+        }
+    }
+    if (overflow) return 0xFFFFFFFFu;
+    const auto result = static_cast<std::uint32_t>(value);
+    return negative ? static_cast<std::uint32_t>(0u - result) : result;
+}
+
+long parseLong(const std::string& text) {
+    // The Windows long is 32 bits; the same limits keep both builds alike.
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    std::size_t i = 0;
+    while (i < text.size() && isCSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kMax + 1) value = kMax + 1;
+    }
+    if (negative) value = -value;
+    if (value > kMax) value = kMax;
+    if (value < kMin) value = kMin;
+    return static_cast<long>(value);
+}
