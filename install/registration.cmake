@@ -11,3 +11,10 @@ target_sources(install_portable PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/ShortcutFolder.cpp)
 # The registry data follows the configuration's number rules.
 target_link_libraries(install_portable PUBLIC $<TARGET_NAME_IF_EXISTS:setup_portable>)
+
+if(PEBRIX_WINDOWS)
+    target_sources(install_engine PRIVATE
+        ${CMAKE_CURRENT_SOURCE_DIR}/RegistryRecordHandler.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/FileTypeRecordHandler.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/ShortcutRecordHandler.cpp)
+endif()
