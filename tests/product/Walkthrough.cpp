@@ -1,0 +1,272 @@
+// Walks setup and the uninstaller through their real windows (see Walkthrough.h).
+#include "tests/product/Walkthrough.h"
+
+#include "common/WinHandles.h"
+#include "tests/support/TestFiles.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <set>
+
+namespace walk {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The product's own registration, as its Setup.ini names it.
+const char kUserDataKey[] = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\Pebrix Games\\Pebrix\\1.0";
+const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pebrix";
+
+// Control ids of the wizard pages and uninstaller dialogs.
+enum : int {
+    kIdYes = 6,
+    kIdEdit = 1005,
+    kIdBrowse = 1006,
+    kIdReinstallNo = 1060,
+    kIdReinstallCancel = 1056,
+    kIdNext = 1003,
+    kIdList = 1017,
+    kIdFinish = 1018,
+    kIdRunCheck = 1021,
+    kIdProgress = 1032,
+    kIdConfirmYes = 1059,
+    kIdConfirmIcon = 1015,
+    kIdRemovalOk = 1047,
+    kIdClosingText = 1063,
+};
+
+std::string safeName(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        out += std::isalnum(u) ? c : '_';
+    }
+    return out.empty() ? "untitled" : out;
+}
+
+std::string shot(HWND window, const std::string& prefix, size_t index, const std::string& caption) {
+    char number[16];
+    snprintf(number, sizeof number, "%02u", static_cast<unsigned>(index));
+    return ui::saveScreenshot(window, prefix + "-" + number + "-" + safeName(caption));
+}
+
+// The visible dialogs of a process that are not message boxes, in Z order.
+HWND currentPage(DWORD pid) {
+    for (HWND w : ui::topLevelWindows(pid)) {
+        if (ui::className(w) == "#32770" && !ui::control(w, 0xFFFF)) return w;
+    }
+    return nullptr;
+}
+
+HWND findMessageBox(DWORD pid) {
+    for (HWND w : ui::topLevelWindows(pid)) {
+        if (ui::className(w) == "#32770" && ui::control(w, 0xFFFF)) return w;
+    }
+    return nullptr;
+}
+
+bool usable(HWND dialog, int id) {
+    return ui::control(dialog, id) && ui::isVisible(dialog, id) && ui::isEnabled(dialog, id);
+}
+
+// The first window of a process started by setup (the game), or nullptr.
+HWND childProgramWindow(const ui::Process& setup) {
+    for (DWORD id : setup.treeIds()) {
+        if (id == setup.id()) continue;
+        auto windows = ui::topLevelWindows(id);
+        if (!windows.empty()) return windows.front();
+    }
+    return nullptr;
+}
+
+// Looks at the game that setup started: its splash, then (after a click on the title band)
+// the board. Closes it afterwards.
+bool lookAtGame(const ui::Process& setup, const std::string& prefix, std::vector<PageSeen>& seen) {
+    HWND splash = nullptr;
+    ui::waitUntil([&] { return (splash = childProgramWindow(setup)) != nullptr; }, 20s);
+    if (!splash) return false;
+    ui::waitForIdle(splash);
+    seen.push_back({ui::windowText(splash), shot(splash, prefix, seen.size(), "game-splash")});
+    DWORD gamePid = ui::windowProcessId(splash);
+    // The band along the bottom of the splash: hover, then click.
+    POINT band{3 + 405 / 2, 243 + 73 / 2};
+    ui::moveMouse(splash, band);
+    ui::waitForIdle(splash);
+    ui::clickAt(splash, band);
+    HWND board = ui::waitForWindow({"Pebrix", "", gamePid}, 10s);
+    if (!board) return false;
+    ui::waitForIdle(board);
+    seen.push_back({ui::windowText(board), shot(board, prefix, seen.size(), "game-board")});
+    ui::closeWindow(board);
+    ui::waitForWindowGone(board, 10s);
+    return true;
+}
+
+}  // namespace
+
+InstallResult install(const InstallOptions& options) {
+    InstallResult result;
+    std::string command = ui::quoteArgument(options.setupFolder + "\\setup.exe");
+    if (options.imitation) command += " -i";
+    ui::Process setup = ui::Process::start(command, options.setupFolder);
+
+    bool backgroundShot = false;
+    bool splashShot = false;
+    HWND last = nullptr;
+    auto deadline = std::chrono::steady_clock::now() + 180s;
+    while (setup.running() && std::chrono::steady_clock::now() < deadline) {
+        if (!splashShot) {
+            if (HWND splash = ui::findWindow({"", "OrmSetupSplash", setup.id()})) {
+                ui::waitForIdle(splash);
+                result.pages.push_back({"splash", shot(splash, options.shotPrefix, result.pages.size(), "splash")});
+                splashShot = true;
+            }
+        }
+        if (HWND box = findMessageBox(setup.id())) {
+            ui::MessageBoxInfo info = ui::readMessageBox(box);
+            result.failure = "message box \"" + info.caption + "\": " + info.text;
+            shot(box, options.shotPrefix, result.pages.size(), "message");
+            ui::dismissMessageBox(box, info.buttons.empty() ? IDOK : info.buttons.front());
+            continue;
+        }
+        HWND page = currentPage(setup.id());
+        if (!page || page == last) {
+            Sleep(15);  // polling interval while nothing new is on screen
+            continue;
+        }
+        last = page;
+        ui::waitForIdle(page);
+        std::string caption = ui::windowText(page);
+        if (!backgroundShot) {
+            if (HWND background = ui::findWindow({"", "OrmSetup", setup.id()})) {
+                result.pages.push_back({"background", shot(background, options.shotPrefix, result.pages.size(), "background")});
+                backgroundShot = true;
+            }
+        }
+        if (ui::control(page, kIdList) && !ui::control(page, 1005) && !options.language.empty()) {
+            ui::selectListItem(page, kIdList, options.language);
+            ui::waitForIdle(page);
+        }
+        result.pages.push_back({caption, shot(page, options.shotPrefix, result.pages.size(), caption)});
+
+        if (ui::control(page, kIdReinstallNo) && ui::control(page, kIdReinstallCancel)) {
+            result.reinstallAsked = true;
+            ui::clickButton(page, options.reinstallAnswer);
+            ui::waitForWindowGone(page, 20s);
+            continue;
+        }
+        if (ui::control(page, kIdBrowse) && ui::control(page, kIdEdit)) {
+            result.targetFolder = ui::controlText(page, kIdEdit);
+        }
+        if (ui::control(page, kIdProgress)) {
+            // The Install page moves on by itself when the pass is done.
+            ui::waitForWindowGone(page, 120s);
+            continue;
+        }
+        if (usable(page, kIdYes)) {
+            ui::clickButton(page, kIdYes);
+        } else if (usable(page, kIdFinish)) {
+            if (!options.startGame && ui::control(page, kIdRunCheck) && ui::isVisible(page, kIdRunCheck)) {
+                ui::setChecked(page, kIdRunCheck, false);
+            }
+            ui::clickButton(page, kIdFinish);
+        } else if (usable(page, kIdNext)) {
+            ui::clickButton(page, kIdNext);
+        } else {
+            result.failure = "no way forward on the page \"" + caption + "\"";
+            break;
+        }
+        ui::waitForWindowGone(page, 20s);
+    }
+
+    if (result.failure.empty() && options.startGame && !options.imitation) {
+        result.gameShown = lookAtGame(setup, options.shotPrefix, result.pages);
+    }
+    if (auto code = setup.waitForExit(60s)) {
+        result.exitCode = *code;
+    } else if (result.failure.empty()) {
+        result.failure = "setup did not end:\n" + ui::describeWindows(setup.id());
+    }
+    return result;
+}
+
+UninstallResult uninstall(const std::string& uninstallString, const std::string& shotPrefix) {
+    UninstallResult result;
+    ui::Process first = ui::Process::start(uninstallString);
+    // The uninstaller hands over to a copy of itself; the dialogs belong to that copy. They are
+    // told apart by their controls, since their captions come from the language of the install.
+    auto findDialog = [&](int idA, int idB) {
+        HWND found = nullptr;
+        ui::waitUntil([&] {
+            for (DWORD id : first.treeIds()) {
+                for (HWND w : ui::topLevelWindows(id)) {
+                    if (ui::className(w) == "#32770" && ui::control(w, idA) && ui::control(w, idB)) {
+                        found = w;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }, 30s);
+        return found;
+    };
+    HWND confirm = findDialog(kIdConfirmYes, kIdConfirmIcon);
+    if (!confirm) {
+        result.failure = "no confirmation dialog";
+        return result;
+    }
+    ui::waitForIdle(confirm);
+    result.windows.push_back({"confirm", shot(confirm, shotPrefix, result.windows.size(), "confirm")});
+    ui::clickButton(confirm, kIdConfirmYes);
+    HWND removal = findDialog(kIdRemovalOk, kIdClosingText);
+    if (!removal) {
+        result.failure = "no removal dialog";
+        return result;
+    }
+    if (!ui::waitForEnabled(removal, kIdRemovalOk, true, 120s)) {
+        result.failure = "the removal did not end";
+        return result;
+    }
+    ui::waitForIdle(removal);
+    result.closingText = ui::controlText(removal, kIdClosingText);
+    result.windows.push_back({"removal", shot(removal, shotPrefix, result.windows.size(), "removal")});
+    ui::clickButton(removal, kIdRemovalOk);
+    ui::waitUntil([&] {
+        auto ids = first.treeIds();
+        return ids.empty() || (ids.size() == 1 && !first.running());
+    }, 60s);
+    if (auto code = first.waitForExit(5s)) result.exitCode = *code;
+    return result;
+}
+
+InstalledProduct readInstalledProduct() {
+    InstalledProduct p;
+    p.appDir = regString(HKEY_LOCAL_MACHINE, kUserDataKey, "AppDir").value_or("");
+    p.shortcutFolder = regString(HKEY_LOCAL_MACHINE, kUserDataKey, "AppShortcutFolder").value_or("");
+    p.uninstallString = regString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString").value_or("");
+    p.displayName = regString(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName").value_or("");
+    if (!p.shortcutFolder.empty()) {
+        char programs[MAX_PATH] = {};
+        // CSIDL_PROGRAMS: the user's Start-menu Programs folder, where AppSCFolder points.
+        if (SHGetSpecialFolderPathA(nullptr, programs, 2, FALSE)) {
+            std::string folder = std::string(programs) + "\\" + p.shortcutFolder;
+            WIN32_FIND_DATAA found;
+            win::FindHandle search(FindFirstFileA((folder + "\\*").c_str(), &found));
+            if (search) {
+                do {
+                    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                        p.shortcuts.push_back(folder + "\\" + found.cFileName);
+                    }
+                } while (FindNextFileA(search.get(), &found));
+            }
+            std::sort(p.shortcuts.begin(), p.shortcuts.end());
+        }
+    }
+    return p;
+}
+
+}  // namespace walk

@@ -1,0 +1,229 @@
+// The shipped setup folder, end to end on this Wine machine: install through the wizard, play
+// from the shortcut, remove through the uninstall entry, and compare the machine before and after.
+#include "tests/product/Walkthrough.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/UiDriver.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char kUserDataKey[] = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\Pebrix Games\\Pebrix\\1.0";
+
+// The packaged setup folder (env PEBRIX_DIST_DIR, set by the build's test settings).
+std::string dist() {
+    const char* d = getenv("PEBRIX_DIST_DIR");
+    return d ? ui::windowsPath(d) : std::string();
+}
+
+std::string programsFolder() {
+    char path[MAX_PATH] = {};
+    SHGetSpecialFolderPathA(nullptr, path, CSIDL_PROGRAMS, FALSE);
+    return path;
+}
+
+std::string programFilesFolder() {
+    char path[MAX_PATH] = {};
+    SHGetSpecialFolderPathA(nullptr, path, CSIDL_PROGRAM_FILES, FALSE);
+    return path;
+}
+
+// Everything the product may touch, as text.
+struct MachineState {
+    std::string programFiles, programs, halvane, uninstallKeys, pebrixUser, sharedDlls;
+
+    static MachineState read() {
+        MachineState s;
+        s.programFiles = folderSnapshot(programFilesFolder());
+        s.programs = folderSnapshot(programsFolder());
+        s.halvane = registrySnapshot(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
+        s.uninstallKeys = registrySnapshot(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
+        s.pebrixUser = registrySnapshot(HKEY_CURRENT_USER, "Software\\Pebrix Games");
+        s.sharedDlls = registrySnapshot(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs");
+        return s;
+    }
+};
+
+void expectSame(const MachineState& before, const MachineState& after) {
+    auto same = [](const char* what, const std::string& a, const std::string& b) {
+        std::vector<std::string> diff = snapshotDiff(a, b);
+        std::string text;
+        for (const std::string& line : diff) text += line + "\n";
+        EXPECT_TRUE(diff.empty()) << what << " changed:\n" << text;
+    };
+    same("Program Files", before.programFiles, after.programFiles);
+    same("Start menu programs", before.programs, after.programs);
+    same("HKLM\\SOFTWARE\\Halvane Software", before.halvane, after.halvane);
+    same("the uninstall entries", before.uninstallKeys, after.uninstallKeys);
+    same("HKCU\\Software\\Pebrix Games", before.pebrixUser, after.pebrixUser);
+    same("SharedDLLs", before.sharedDlls, after.sharedDlls);
+}
+
+// Resolves a saved shell link to its target path.
+std::string linkTarget(const std::string& lnk) {
+    std::string target;
+    IShellLinkA* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&link)))) {
+        return target;
+    }
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        wchar_t wide[MAX_PATH];
+        MultiByteToWideChar(CP_ACP, 0, lnk.c_str(), -1, wide, MAX_PATH);
+        if (SUCCEEDED(file->Load(wide, STGM_READ))) {
+            char path[MAX_PATH] = {};
+            if (SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, 0))) target = path;
+        }
+        file->Release();
+    }
+    link->Release();
+    return target;
+}
+
+class ProductRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fileExists(dist() + "\\setup.exe")) << "build the dist target first";
+        CoInitialize(nullptr);
+        before_ = MachineState::read();
+        ASSERT_EQ(walk::readInstalledProduct().uninstallString, "") << "Pebrix is installed already";
+    }
+    void TearDown() override {
+        // Whatever happened, take the product off again so the next test starts clean.
+        walk::InstalledProduct p = walk::readInstalledProduct();
+        if (!p.uninstallString.empty()) walk::uninstall(p.uninstallString, "cleanup");
+        CoUninitialize();
+    }
+
+    void uninstallAndCompare() {
+        walk::InstalledProduct p = walk::readInstalledProduct();
+        ASSERT_FALSE(p.uninstallString.empty());
+        walk::UninstallResult r = walk::uninstall(p.uninstallString, testName() + "-uninstall");
+        ASSERT_EQ(r.failure, "");
+        EXPECT_EQ(r.closingText, "Uninstall successfully completed.");
+        expectSame(before_, MachineState::read());
+    }
+
+    static std::string testName() {
+        return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+
+    MachineState before_;
+};
+
+TEST_F(ProductRoundTrip, InstallsPlaysFromItsShortcutAndUninstallsWithoutATrace) {
+    walk::InstallOptions options;
+    options.setupFolder = dist();
+    options.shotPrefix = testName();
+    walk::InstallResult r = walk::install(options);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(r.exitCode, 0u);
+    EXPECT_TRUE(r.gameShown);
+    std::vector<std::string> captions;
+    for (const auto& p : r.pages) captions.push_back(p.caption);
+    for (const char* page : {"Select Language", "Welcome", "Software License Agreement", "Readme Information",
+                             "User Information", "Choose Destination Location", "Select Program Folder",
+                             "Start Copying Files", "Installing Pebrix", "Setup Complete"}) {
+        EXPECT_NE(std::find(captions.begin(), captions.end(), page), captions.end()) << page;
+    }
+
+    walk::InstalledProduct p = walk::readInstalledProduct();
+    EXPECT_EQ(p.appDir, programFilesFolder() + "\\Pebrix");
+    EXPECT_EQ(p.displayName, "Pebrix golf puzzle");
+    EXPECT_EQ(p.uninstallString, "\"" + p.appDir + "\\uninstall.exe\"");
+    for (const char* f : {"Pebrix.exe", "default.txt", "qel.txt", "readme.txt", "uninstall.exe",
+                          "setup.log", "SOUND\\START.WAV", "SOUND\\golf.ico"}) {
+        EXPECT_TRUE(fileExists(p.appDir + "\\" + f)) << f;
+    }
+    std::string group = programsFolder() + "\\Pebrix\\";
+    EXPECT_EQ(linkTarget(group + "Pebrix.lnk"), p.appDir + "\\Pebrix.exe");
+    EXPECT_EQ(linkTarget(group + "Pebrix Readme.lnk"), p.appDir + "\\readme.txt");
+    EXPECT_EQ(linkTarget(group + "Uninstall Pebrix.lnk"), p.appDir + "\\uninstall.exe");
+    auto url = readFile(group + "Pebrix on the Web.url");
+    ASSERT_TRUE(url.has_value());
+    EXPECT_NE(url->find("URL=http://www.pebrix.example/"), std::string::npos) << *url;
+
+    // The game starts from its shortcut, in its own folder.
+    ui::Process game = ui::Process::start(ui::quoteArgument(linkTarget(group + "Pebrix.lnk")), p.appDir);
+    HWND splash = nullptr;
+    ASSERT_TRUE(ui::waitUntil([&] { return !ui::topLevelWindows(game.id()).empty(); }, 20s));
+    splash = ui::topLevelWindows(game.id()).front();
+    ui::saveScreenshot(splash, testName() + "-shortcut-game");
+    game.kill();
+
+    uninstallAndCompare();
+}
+
+TEST_F(ProductRoundTrip, GermanTextsOnEveryPageAfterChoosingGerman) {
+    walk::InstallOptions options;
+    options.setupFolder = dist();
+    options.language = "German";
+    options.startGame = false;
+    options.shotPrefix = testName();
+    walk::InstallResult r = walk::install(options);
+    ASSERT_EQ(r.failure, "");
+    std::vector<std::string> captions;
+    for (const auto& p : r.pages) {
+        if (p.caption != "splash" && p.caption != "background") captions.push_back(p.caption);
+    }
+    std::vector<std::string> expected = {
+        "Select Language", "Willkommen", "Lizenzvertrag", "Liesmich-Informationen",
+        "Benutzerinformationen", "Zielordner w\xe4hlen", "Programmordner w\xe4hlen",
+        "Kopieren starten", "Pebrix wird installiert", "Setup abgeschlossen"};
+    EXPECT_EQ(captions, expected);
+    // The uninstaller speaks the language chosen during setup.
+    walk::InstalledProduct p = walk::readInstalledProduct();
+    auto log = readFile(p.appDir + "\\setup.log");
+    ASSERT_TRUE(log.has_value());
+    EXPECT_NE(log->find("1204=Die Deinstallation wurde erfolgreich abgeschlossen."), std::string::npos);
+
+    walk::UninstallResult u = walk::uninstall(p.uninstallString, testName() + "-uninstall");
+    ASSERT_EQ(u.failure, "");
+    EXPECT_EQ(u.closingText, "Die Deinstallation wurde erfolgreich abgeschlossen.");
+    expectSame(before_, MachineState::read());
+}
+
+TEST_F(ProductRoundTrip, ReinstallOffersTheDialogAndNoInstallsIntoTheSameFolder) {
+    walk::InstallOptions options;
+    options.setupFolder = dist();
+    options.startGame = false;
+    options.shotPrefix = testName();
+    walk::InstallResult first = walk::install(options);
+    ASSERT_EQ(first.failure, "");
+    EXPECT_FALSE(first.reinstallAsked);
+    std::string folder = walk::readInstalledProduct().appDir;
+
+    options.shotPrefix = testName() + "-again";
+    walk::InstallResult again = walk::install(options);
+    ASSERT_EQ(again.failure, "");
+    EXPECT_TRUE(again.reinstallAsked);
+    EXPECT_EQ(again.targetFolder, folder);
+    EXPECT_EQ(walk::readInstalledProduct().appDir, folder);
+
+    uninstallAndCompare();
+}
+
+TEST_F(ProductRoundTrip, ImitationWalksEveryPageAndLeavesNothing) {
+    walk::InstallOptions options;
+    options.setupFolder = dist();
+    options.imitation = true;
+    options.startGame = false;
+    options.shotPrefix = testName();
+    walk::InstallResult r = walk::install(options);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(r.exitCode, 0u);
+    EXPECT_GE(r.pages.size(), 10u);
+    expectSame(before_, MachineState::read());
+}
+
+}  // namespace

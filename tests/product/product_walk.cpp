@@ -1,0 +1,82 @@
+// The headless walk of the main commands: installs the shipped setup folder through its wizard
+// (or removes the product through its registered uninstaller), screenshots every window, and
+// prints where the product went.
+//
+//   product_walk install <setup folder> [language]
+//   product_walk uninstall
+#include "tests/product/Walkthrough.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void printProduct(const walk::InstalledProduct& p) {
+    std::printf("  folder:          %s\n", p.appDir.c_str());
+    std::printf("  program folder:  %s\n", p.shortcutFolder.c_str());
+    for (const std::string& s : p.shortcuts) std::printf("    shortcut:      %s\n", s.c_str());
+    std::printf("  uninstall entry: %s (%s)\n", p.displayName.c_str(), p.uninstallString.c_str());
+}
+
+void printWindows(const std::vector<walk::PageSeen>& seen) {
+    for (const walk::PageSeen& s : seen) {
+        std::printf("  %-40s %s\n", s.caption.c_str(), s.screenshot.c_str());
+    }
+}
+
+int runInstall(const std::string& folder, const std::string& language) {
+    walk::InstallOptions options;
+    options.setupFolder = ui::windowsPath(folder);
+    options.language = language;
+    walk::InstallResult r = walk::install(options);
+    std::printf("Setup windows and their screenshots (in %s):\n", ui::screenshotDir().c_str());
+    printWindows(r.pages);
+    std::printf("setup ended with exit code %ld\n", static_cast<long>(r.exitCode));
+    if (!r.failure.empty()) {
+        std::printf("the walk stopped: %s\n", r.failure.c_str());
+        return 1;
+    }
+    std::printf("the installed game %s\n", r.gameShown ? "started and showed its board" : "did not show its window");
+    std::printf("Pebrix is installed:\n");
+    printProduct(walk::readInstalledProduct());
+    return r.exitCode == 0 && r.gameShown ? 0 : 1;
+}
+
+int runUninstall() {
+    walk::InstalledProduct before = walk::readInstalledProduct();
+    if (before.uninstallString.empty()) {
+        std::printf("Pebrix is not installed (no uninstall entry).\n");
+        return 1;
+    }
+    walk::UninstallResult r = walk::uninstall(before.uninstallString, "uninstall");
+    std::printf("Uninstaller windows and their screenshots (in %s):\n", ui::screenshotDir().c_str());
+    printWindows(r.windows);
+    if (!r.failure.empty()) {
+        std::printf("the walk stopped: %s\n", r.failure.c_str());
+        return 1;
+    }
+    std::printf("removal said: %s\n", r.closingText.c_str());
+    walk::InstalledProduct after = walk::readInstalledProduct();
+    bool gone = after.uninstallString.empty() && after.appDir.empty();
+    std::printf("%s\n", gone ? "Pebrix is removed: no uninstall entry and no user data are left."
+                             : "Pebrix is still registered:");
+    if (!gone) printProduct(after);
+    return gone ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc >= 3 && std::strcmp(argv[1], "install") == 0) {
+            return runInstall(argv[2], argc >= 4 ? argv[3] : "");
+        }
+        if (argc == 2 && std::strcmp(argv[1], "uninstall") == 0) return runUninstall();
+        std::fprintf(stderr, "usage: product_walk install <setup folder> [language] | uninstall\n");
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "product_walk: %s\n", e.what());
+        return 1;
+    }
+}
