@@ -41,7 +41,10 @@ private:
         std::size_t lines = 0;       // number of entry lines
     };
 
+    // locate() answers from the spans found at load for the sections of setup.log; scan() finds
+    // a section in the text.
     SectionSpan locate(const std::string& section) const;
+    SectionSpan scan(const std::string& section) const;
     std::size_t lineEnd(std::size_t lineIndex) const;
 
     std::string text_;

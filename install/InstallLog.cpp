@@ -1,0 +1,145 @@
+// Collecting and writing setup.log.
+#include "install/InstallLog.h"
+
+#include "common/FileException.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const char* const kHeaders[InstallLog::SectionCount] = {
+    "[COMMON]", "[SHAREDFILES]", "[STDFILES]", "[APPFILES]", "[APPFOLDERS]",
+    "[APPDIR]", "[REGENTRY]",    "[REGDLLS]",  "[RUNAPPS]",
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+InstallLog::InstallLog(const std::string& appDir, bool imitation)
+    : targetPath_(appDir), imitation_(imitation)
+{
+    if (targetPath_.empty() || targetPath_.back() != '\\')
+        targetPath_ += '\\';
+    targetPath_ += "setup.log";
+    if (imitation_)
+        return;
+    // The list is empty here, so the repeat check would pass anyway; the text still joins the
+    // seen set so that a later addition of the same path is dropped and setup.log stays last.
+    SectionList& files = sections_[AppFiles];
+    files.texts.push_back(targetPath_);
+    files.seen.insert(targetPath_);
+}
+
+void InstallLog::addCommon(const std::string& text)
+{
+    if (!imitation_)
+        sections_[Common].texts.push_back(text);
+}
+
+void InstallLog::setCategory(LogCategory category)
+{
+    if (!imitation_)
+        category_ = category;
+}
+
+void InstallLog::add(LogKind kind, const std::string& text)
+{
+    addAs(category_, kind, text);
+}
+
+void InstallLog::addAs(LogCategory category, LogKind kind, const std::string& text)
+{
+    if (imitation_)
+        return;
+    const Section section = sectionFor(category, kind);
+    if (section == SectionCount)
+        return;
+    SectionList& list = sections_[section];
+    // The hash set keeps a section of 100,000 entries from being scanned for every addition.
+    if (list.seen.insert(text).second)
+        list.texts.push_back(text);
+}
+
+InstallLog::Section InstallLog::sectionFor(LogCategory category, LogKind kind)
+{
+    switch (kind) {
+    case LogKind::File:
+        switch (category) {
+        case LogCategory::Application:
+        case LogCategory::Shortcut: return AppFiles;
+        case LogCategory::System: return StdFiles;
+        case LogCategory::Shared: return SharedFiles;
+        }
+        return SectionCount;
+    case LogKind::Folder:
+        switch (category) {
+        case LogCategory::Application: return AppDir;
+        case LogCategory::System:
+        case LogCategory::Shared:
+        case LogCategory::Shortcut: return AppFolders;
+        }
+        return SectionCount;
+    case LogKind::RegisteredLibrary: return RegDlls;
+    case LogKind::RegistryKey: return RegEntry;
+    case LogKind::RunApp: return RunApps;
+    }
+    return SectionCount;
+}
+
+const char* InstallLog::header(Section section)
+{
+    return section < SectionCount ? kHeaders[section] : "";
+}
+
+std::string InstallLog::render() const
+{
+    std::string out;
+    if (imitation_)
+        return out;
+    for (int s = 0; s < SectionCount; ++s) {
+        out += kHeaders[s];
+        out += "\r\n";
+        const std::vector<std::string>& texts = sections_[s].texts;
+        // [COMMON] keeps the order of addition; every other section is written newest first.
+        if (s == Common) {
+            for (const std::string& text : texts)
+                out.append(text).append("\r\n");
+        } else {
+            for (auto it = texts.rbegin(); it != texts.rend(); ++it)
+                out.append(*it).append("\r\n");
+        }
+    }
+    return out;
+}
+
+void InstallLog::write() const
+{
+    if (imitation_)
+        return;
+    // Binary mode: the CR LF line ends are written explicitly, never translated.
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(targetPath_.c_str(), "wb"));
+    if (!file)
+        throw FileException(targetPath_, 5);
+    auto writeLine = [&](const std::string& text) {
+        if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()
+            || std::fwrite("\r\n", 1, 2, file.get()) != 2 || std::fflush(file.get()) != 0)
+            throw FileException(targetPath_, 5);
+    };
+    for (int s = 0; s < SectionCount; ++s) {
+        writeLine(kHeaders[s]);
+        const std::vector<std::string>& texts = sections_[s].texts;
+        if (s == Common) {
+            for (const std::string& text : texts)
+                writeLine(text);
+        } else {
+            for (auto it = texts.rbegin(); it != texts.rend(); ++it)
+                writeLine(*it);
+        }
+    }
+    if (std::fclose(file.release()) != 0)
+        throw FileException(targetPath_, 5);
+}
