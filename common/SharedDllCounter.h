@@ -1,6 +1,7 @@
 // The system-wide use counts of shared files, in the key
 // HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\SharedDLLs: one REG_DWORD per full path,
-// named exactly as the caller writes the path. Nothing here creates that key; without it the counts are simply not kept.
+// named exactly as the caller writes the path. Nothing here creates that key; without it the
+// counts are simply not kept.
 #pragma once
 
 #include <string>

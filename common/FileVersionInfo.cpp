@@ -1,0 +1,49 @@
+// Reading the fixed version record of a file.
+#include "common/FileVersionInfo.h"
+
+#include <cstring>
+
+#include "common/GuardedCall.h"
+#include "common/ModuleFileName.h"
+#include "common/WinHandles.h"
+
+namespace {
+
+struct LoadCall {
+    const char* path;
+    HMODULE module;
+};
+
+void loadLibrary(void* p) {
+    auto* call = static_cast<LoadCall*>(p);
+    call->module = ::LoadLibraryA(call->path);
+}
+
+}  // namespace
+
+FileVersionInfo::FileVersionInfo(const std::string& path) {
+    // Plain data files and missing files fail here and have no version.
+    win::Library data(::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    if (!data) return;
+    data.reset();
+
+    // Loading runs the library's start-up code: a fault there means no version.
+    LoadCall call{path.c_str(), nullptr};
+    if (guardedCall(&loadLibrary, &call) != 0) return;
+    win::Library library(call.module);
+    if (!library) return;
+
+    std::string name = moduleFileName(library.get());
+    DWORD ignored = 0;
+    DWORD size = ::GetFileVersionInfoSizeA(name.c_str(), &ignored);
+    if (size == 0) return;
+    buffer_.resize(size);
+    if (!::GetFileVersionInfoA(name.c_str(), 0, size, buffer_.data())) return;
+    void* root = nullptr;
+    UINT rootSize = 0;
+    if (!::VerQueryValueA(buffer_.data(), "\\", &root, &rootSize) || !root ||
+        rootSize < sizeof fixed_)
+        return;
+    std::memcpy(&fixed_, root, sizeof fixed_);
+    valid_ = fixed_.dwSignature == 0xFEEF04BD;
+}

@@ -1,0 +1,119 @@
+// Replacing and deleting in-use files at the next restart.
+#include "common/RestartFileOps.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+#include "common/RestartText.h"
+#include "common/WinHandles.h"
+#include "common/WindowsVersion.h"
+
+namespace {
+
+bool exists(const std::string& path) {
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The 95 family carries out WinInit.Ini before long names are available, so a path that exists
+// is written by its short name; a path that does not exist yet has none.
+std::string shortNameIfExists(const std::string& path) {
+    if (!exists(path)) return path;
+    DWORD needed = ::GetShortPathNameA(path.c_str(), nullptr, 0);
+    if (needed == 0) return path;
+    std::vector<char> buffer(needed + 1);
+    DWORD n = ::GetShortPathNameA(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0 || n >= buffer.size()) return path;
+    return std::string(buffer.data(), n);
+}
+
+std::string windowsDirectory() {
+    UINT needed = ::GetWindowsDirectoryA(nullptr, 0);
+    if (needed == 0) return std::string();
+    std::vector<char> buffer(needed + 1);
+    UINT n = ::GetWindowsDirectoryA(buffer.data(), static_cast<UINT>(buffer.size()));
+    if (n == 0 || n >= buffer.size()) return std::string();
+    return std::string(buffer.data(), n);
+}
+
+enum class WinInitResult { Written, NotOpened, NotWritten };
+
+WinInitResult writeWinInitEntry(const std::string& source, const std::string& destination) {
+    std::string entry = winInitEntry(destination.empty() ? std::string() : shortNameIfExists(destination),
+                                     shortNameIfExists(source));
+    std::string path = windowsDirectory() + "\\WinInit.Ini";
+
+    // No sharing: Windows and other installers must not see the file half rewritten.
+    win::Handle file(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return WinInitResult::NotOpened;
+    DWORD size = ::GetFileSize(file.get(), nullptr);
+    if (size == INVALID_FILE_SIZE) return WinInitResult::NotWritten;
+
+    // Room for the entry, the header and the line end a last line may lack.
+    DWORD room = size + static_cast<DWORD>(entry.size()) + 10 + 2;
+    DWORD newSize = 0;
+    {
+        win::Handle mapping(::CreateFileMappingA(file.get(), nullptr, PAGE_READWRITE, 0, room, nullptr));
+        if (!mapping) return WinInitResult::NotWritten;
+        win::MappedView view(::MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, room));
+        if (!view) return WinInitResult::NotWritten;
+        char* text = static_cast<char*>(view.get());
+        std::string updated = insertWinInitEntry(std::string(text, size), entry);
+        std::memcpy(text, updated.data(), updated.size());
+        newSize = static_cast<DWORD>(updated.size());
+    }
+    // Mapping the file grew it to the mapped size: cut it back to the text's end, which only
+    // works once the view and the mapping are gone.
+    ::SetFilePointer(file.get(), static_cast<LONG>(newSize), nullptr, FILE_BEGIN);
+    ::SetEndOfFile(file.get());
+    return WinInitResult::Written;
+}
+
+// A delayed move that replaces what is at the destination by then; without
+// MOVEFILE_REPLACE_EXISTING the system drops the move at restart when the destination exists,
+// which is always so for a file that was in use.
+bool scheduleReplacement(const std::string& source, const std::string& destination) {
+    return ::MoveFileExA(source.c_str(), destination.c_str(),
+                         MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+}  // namespace
+
+bool replaceInUseNT(const std::string& source, const std::string& destination) {
+    std::string spare;
+    // Without "dll" in the file name there is no spare name: straight to the scheduled move.
+    if (!spareName(destination, 1).empty()) {
+        for (int number = 1; number <= 998; ++number) {
+            spare = spareName(destination, number);
+            if (!exists(spare)) break;
+        }
+        if (::MoveFileExA(destination.c_str(), spare.c_str(), MOVEFILE_COPY_ALLOWED) &&
+            ::CopyFileA(source.c_str(), destination.c_str(), TRUE) &&
+            ::MoveFileExA(spare.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
+            return true;
+    }
+    return scheduleReplacement(source, destination);
+}
+
+bool addWinInitRename(const std::string& source, const std::string& destination) {
+    // A WinInit.Ini that cannot be opened counts as done: there is no other way on this family.
+    return writeWinInitEntry(source, destination) != WinInitResult::NotWritten;
+}
+
+bool moveAtRestart(const std::string& source, const std::string& destination) {
+    if (::MoveFileExA(source.c_str(), destination.empty() ? nullptr : destination.c_str(),
+                      MOVEFILE_DELAY_UNTIL_REBOOT))
+        return true;
+    return writeWinInitEntry(source, destination) == WinInitResult::Written;
+}
+
+bool deleteNowOrAtRestart(const std::string& path) {
+    if (::DeleteFileA(path.c_str())) return true;
+    WindowsVersion version;
+    if (version.isNT())
+        return ::MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
+    if (version.is9x()) return addWinInitRename(path, std::string());
+    return false;
+}

@@ -1,0 +1,12 @@
+// WinException: the last-error value is read first, before anything can change it.
+#include "common/WinException.h"
+
+#include <windows.h>
+
+WinException::WinException(const char* message)
+    :
+#ifdef PEBRIX_UNINSTALLER
+      AppException(AppException::Win),
+#endif
+      code_(::GetLastError()), message_(message) {
+}
