@@ -1,0 +1,138 @@
+// Reading members of setup.zip into files.
+#include "install/SetupArchive.h"
+
+#include "common/FileException.h"
+#include "common/WinHandles.h"
+
+#include <unzip.h>
+#include <windows.h>
+
+#include <new>
+
+namespace {
+
+// 2 asks minizip for the comparison without regard to letter case whatever it was built for.
+constexpr int kCaseInsensitive = 2;
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// A new, empty file in folder whose name no other file has; empty text when none can be made.
+std::string makeTemporaryBeside(const std::string& path)
+{
+    char name[MAX_PATH];
+    // GetTempFileNameA wants the folder to fit MAX_PATH - 14 characters.
+    const std::string folder = folderOf(path);
+    if (folder.size() > MAX_PATH - 14 || GetTempFileNameA(folder.c_str(), "tmp", 0, name) == 0)
+        return std::string();
+    return name;
+}
+
+bool replaceFile(const std::string& from, const std::string& to)
+{
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return true;
+    // The Windows 95 family has no MoveFileEx: delete the old file first, then rename.
+    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED)
+        return false;
+    const DWORD attributes = GetFileAttributesA(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !DeleteFileA(to.c_str()))
+        return false;
+    return MoveFileA(from.c_str(), to.c_str()) != 0;
+}
+
+}  // namespace
+
+SetupArchive::~SetupArchive()
+{
+    close();
+}
+
+void SetupArchive::open(const std::string& name)
+{
+    close();
+    archive_ = unzOpen(name.c_str());
+    buffer_.reset(new (std::nothrow) char[kBufferSize]);
+    if (!archive_ || !buffer_) {
+        close();
+        throw FileException(name, 1);
+    }
+    lastError_ = UNZ_OK;
+}
+
+void SetupArchive::close()
+{
+    if (archive_) {
+        lastError_ = unzClose(static_cast<unzFile>(archive_));
+        archive_ = nullptr;
+    }
+    buffer_.reset();
+}
+
+bool SetupArchive::locate(const std::string& member)
+{
+    if (!archive_)
+        return false;
+    lastError_ = unzLocateFile(static_cast<unzFile>(archive_), member.c_str(), kCaseInsensitive);
+    return lastError_ == UNZ_OK;
+}
+
+bool SetupArchive::extractCurrent(const std::string& path)
+{
+    if (!archive_)
+        return false;
+    unzFile zip = static_cast<unzFile>(archive_);
+    unz_file_info info;
+    lastError_ = unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+    if (lastError_ != UNZ_OK)
+        return false;
+
+    const std::string temporary = makeTemporaryBeside(path);
+    if (temporary.empty())
+        return false;
+    bool complete = false;
+    {
+        win::Handle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file)   // a scanner or indexer may hold a new file for a moment: one more try
+            file.reset(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file) {
+            lastError_ = unzOpenCurrentFile(zip);
+            if (lastError_ == UNZ_OK) {
+                complete = true;
+                for (;;) {
+                    const int got = unzReadCurrentFile(zip, buffer_.get(), kBufferSize);
+                    if (got == 0)
+                        break;
+                    DWORD written = 0;
+                    if (got < 0 || !WriteFile(file.get(), buffer_.get(), static_cast<DWORD>(got), &written, nullptr)
+                        || written != static_cast<DWORD>(got)) {
+                        if (got < 0)
+                            lastError_ = got;
+                        complete = false;
+                        break;
+                    }
+                }
+                if (complete) {
+                    FILETIME local, utc;
+                    if (DosDateTimeToFileTime(HIWORD(info.dosDate), LOWORD(info.dosDate), &local)
+                        && LocalFileTimeToFileTime(&local, &utc))
+                        SetFileTime(file.get(), &utc, nullptr, &utc);
+                }
+                // The CRC of the whole entry is checked here; a mismatch fails the copy.
+                const int closed = unzCloseCurrentFile(zip);
+                if (lastError_ == UNZ_OK)
+                    lastError_ = closed;
+                complete = complete && closed == UNZ_OK;
+            }
+        }
+    }
+    if (complete && replaceFile(temporary, path))
+        return true;
+    DeleteFileA(temporary.c_str());
+    return false;
+}

@@ -1,0 +1,41 @@
+// setup.zip: the archive the product's files are extracted from, read through minizip.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+// Opened once for the whole install pass and closed at its end. Not thread-safe.
+class SetupArchive {
+public:
+    static constexpr std::size_t kBufferSize = 16384;
+
+    SetupArchive() = default;
+    ~SetupArchive();
+    SetupArchive(const SetupArchive&) = delete;
+    SetupArchive& operator=(const SetupArchive&) = delete;
+
+    // Opens the archive by the name given (the installer passes the bare "setup.zip", resolved
+    // against the current folder) and allocates the transfer buffer. Throws
+    // FileException(name, 1) when either fails.
+    void open(const std::string& name = "setup.zip");
+    void close();
+    bool isOpen() const { return archive_ != nullptr; }
+
+    // Makes the member the current entry; names compare without regard to ASCII letter case.
+    bool locate(const std::string& member);
+
+    // Writes the current entry to path. The bytes go to a temporary file beside path, which gets
+    // the entry's DOS date-time (local time) as creation and last-write time and replaces path
+    // only after the entry was read completely and its CRC checked; on any failure the
+    // temporary file is deleted and path is left as it was. path's folder must exist.
+    bool extractCurrent(const std::string& path);
+
+    // Result code of the last unzip call (0 for success).
+    int lastError() const { return lastError_; }
+
+private:
+    void* archive_ = nullptr;   // unzFile
+    std::unique_ptr<char[]> buffer_;
+    int lastError_ = 0;
+};
