@@ -15,6 +15,7 @@ class SetupConfig;
 class RecordHandler;
 class ErrorLog;
 class InstallLog;
+class RegistryRecordHandler;
 
 // Created suspended on the heap by the Install page, started once, and posts exactly one
 // WM_COMMAND CmdInstallDone (1048) to notifyWindow when run() ends by any path.
@@ -51,7 +52,7 @@ protected:
 private:
     void pass();
     void processRecords(ErrorLog& errorLog, bool& archiveFailed);
-    void registerForRemoval(class RegistryRecordHandler& registry);
+    void registerForRemoval(RegistryRecordHandler& registry);
     void processSection(RecordHandler& handler, const char* section);
     void setStatus(const char* text);
 

@@ -16,5 +16,6 @@ if(PEBRIX_WINDOWS)
     target_sources(install_engine PRIVATE
         ${CMAKE_CURRENT_SOURCE_DIR}/RegistryRecordHandler.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/FileTypeRecordHandler.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/ShortcutRecordHandler.cpp)
+        ${CMAKE_CURRENT_SOURCE_DIR}/ShortcutRecordHandler.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/InstallPass.cpp)
 endif()

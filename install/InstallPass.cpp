@@ -1,0 +1,155 @@
+// The install pass: sections in their fixed order, one progress step per record, the product's
+// registration, AfterInstall, and the completion command.
+#include "install/InstallPass.h"
+
+#include "common/FileException.h"
+#include "install/ErrorLog.h"
+#include "install/FileRecordHandler.h"
+#include "install/FileTypeRecordHandler.h"
+#include "install/FolderRecordHandler.h"
+#include "install/InstallLog.h"
+#include "install/RegistryRecordHandler.h"
+#include "install/ShortcutRecordHandler.h"
+#include "install/UninstallRegistration.h"
+#include "setup/Commands.h"
+#include "setup/ProcessState.h"
+#include "setup/SetupConfig.h"
+
+#include <commctrl.h>
+
+#include <memory>
+
+namespace {
+
+// The record sections the pass walks, in the order the bar counts them.
+const char* const kRecordSections[] = {
+    "APPLICATION_FOLDERS", "SHARED_FOLDERS", "SYSTEM_FOLDERS",
+    "APPLICATION_FILES",   "SHARED_FILES",   "SYSTEM_FILES",
+    "REGISTRY_ENTRIES",    "FILE_TYPES",     "SHORTCUTS",
+};
+
+// Every record costs this much, also in imitation, so the bar can be watched.
+const DWORD kRecordPauseMs = 50;
+
+}  // namespace
+
+InstallPass::InstallPass(HWND notifyWindow, SetupConfig& configuration, HWND progressBar,
+                         HWND statusText)
+    : notifyWindow_(notifyWindow),
+      configuration_(configuration),
+      progressBar_(progressBar),
+      statusText_(statusText) {}
+
+InstallPass::~InstallPass() = default;
+
+void InstallPass::run() {
+    try {
+        pass();
+    } catch (...) {
+        // Whatever ends the pass early ends it quietly; what was done stays done.
+    }
+    ::PostMessageA(notifyWindow_, WM_COMMAND, MAKEWPARAM(cmd::CmdInstallDone, 0), 0);
+}
+
+void InstallPass::pass() {
+    totalRecords_ = 0;
+    for (const char* section : kRecordSections) totalRecords_ += configuration_.sectionLineCount(section);
+    ::SendMessageA(progressBar_, PBM_SETRANGE32, 0, static_cast<LPARAM>(totalRecords_));
+    ::SendMessageA(progressBar_, PBM_SETSTEP, 1, 0);
+    setStatus("");
+
+    imitation_ = configuration_.getBool("Imitation");
+    log_ = &configuration_.openInstallLog(imitation_);
+
+    bool archiveFailed = false;
+    {
+        ErrorLog errorLog(configuration_.appDir(), *log_);
+        try {
+            processRecords(errorLog, archiveFailed);
+        } catch (...) {
+            // The handlers are gone by now; the texts collected so far are still written.
+            try {
+                errorLog.write();
+            } catch (...) {
+            }
+            throw;
+        }
+        errorLog.write();
+    }
+    if (archiveFailed) {
+        // Nothing was installed: an earlier installation's setup.log must stay as it is.
+        log_ = nullptr;
+        configuration_.discardInstallLog();
+    }
+}
+
+void InstallPass::processRecords(ErrorLog& errorLog, bool& archiveFailed) {
+    const FieldExpander expand = [this](std::string& field) { configuration_.expand(field); };
+    std::unique_ptr<FileRecordHandler> files;
+    try {
+        files = std::make_unique<FileRecordHandler>(*log_, statusText_, expand);
+    } catch (const FileException&) {
+        archiveFailure_ = std::current_exception();
+        archiveFailed = true;
+        return;
+    }
+    FolderRecordHandler folders(*log_, expand);
+
+    log_->setCategory(LogCategory::Application);
+    processSection(folders, "APPLICATION_FOLDERS");
+    processSection(*files, "APPLICATION_FILES");
+    log_->setCategory(LogCategory::Shared);
+    processSection(folders, "SHARED_FOLDERS");
+    processSection(*files, "SHARED_FILES");
+    log_->setCategory(LogCategory::System);
+    processSection(folders, "SYSTEM_FOLDERS");
+    processSection(*files, "SYSTEM_FILES");
+    setup::setRestartNeeded(files->restartNeeded());
+
+    setStatus("Create registry keys");
+    RegistryRecordHandler registry(configuration_, *log_, errorLog);
+    processSection(registry, "REGISTRY_ENTRIES");
+    {
+        FileTypeRecordHandler fileTypes(registry);
+        processSection(fileTypes, "FILE_TYPES");
+    }
+    {
+        ShortcutRecordHandler shortcuts(configuration_, *log_, errorLog, statusText_);
+        processSection(shortcuts, "SHORTCUTS");
+    }
+
+    // Also after a stop: what was placed must be removable.
+    if (!imitation_) registerForRemoval(registry);
+
+    setStatus("");
+    if (!stopRequested()) configuration_.runAfterInstall();
+    // Leaving this scope destroys the registry handler first and closes the archive last.
+}
+
+void InstallPass::registerForRemoval(RegistryRecordHandler& registry) {
+    registry.setMode(RegistryRecordHandler::Mode::Registration);
+    if (configuration_.getBool("EnableUninstaller")) {
+        for (const RegistryRecord& record : uninstallRegistrationRecords(
+                 configuration_.productName(), configuration_.get("AddRemoveProgramsDescription"),
+                 configuration_.appDir())) {
+            registry.process(record);
+        }
+    }
+    registry.writeUserData(configuration_);
+    registry.setMode(RegistryRecordHandler::Mode::Normal);
+}
+
+void InstallPass::processSection(RecordHandler& handler, const char* section) {
+    // The count is read again for every record, as the section stands now.
+    for (std::size_t i = 0; i < configuration_.sectionLineCount(section); ++i) {
+        if (stopRequested()) return;
+        std::string record;
+        if (!imitation_ && configuration_.sectionLine(section, i, record)) handler.process(record);
+        thread::Sleep(kRecordPauseMs);
+        ::SendMessageA(progressBar_, PBM_STEPIT, 0, 0);
+    }
+}
+
+void InstallPass::setStatus(const char* text) {
+    ::SendMessageA(statusText_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
