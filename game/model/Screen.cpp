@@ -1,0 +1,19 @@
+// Screen and folder arithmetic; see Screen.h.
+#include "game/model/Screen.h"
+
+namespace game {
+
+int twipsPerPixel(int dotsPerInch) {
+    if (dotsPerInch <= 0) return 15;  // no answer from the display: the ordinary 96 dpi
+    return (1440 + dotsPerInch / 2) / dotsPerInch;
+}
+
+std::string soundFolderOf(const std::string& programFolder) {
+    // A drive root already ends in a separator.
+    if (!programFolder.empty() && programFolder.back() == '\\') return programFolder + "SOUND\\";
+    return programFolder + "\\SOUND\\";
+}
+
+int centredOrigin(int screenSize, int size) { return (screenSize - size) / 2; }
+
+}  // namespace game
