@@ -21,6 +21,9 @@ enum : unsigned {
     CmdShowUserInfo = 1038,    // page 4
     CmdShowFinish = 1039,      // page 9
     CmdFinishActions = 1041,   // step End: view readme, run the application, finish
+    ReinstallYes = 1045,       // Reinstall dialog: run the registered uninstaller first
+    ReinstallNo = 1046,        // Reinstall dialog: install again where the product is
+    ReinstallCancel = 1047,    // Reinstall dialog: leave setup
     CmdInstallDone = 1048,     // posted by the install pass to the Install page as WM_COMMAND
     CmdRunApplication = 1049,  // the readme viewer has ended: run the application, finish
 };

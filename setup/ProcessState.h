@@ -24,6 +24,7 @@ inline HINSTANCE g_instance = nullptr;
 inline SetupConfig* g_config = nullptr;
 // Written by the install pass on its worker thread, read by the interface thread afterwards.
 inline std::atomic<bool> g_restartNeeded{false};
+inline int g_failureExitCode = 0;
 }  // namespace detail
 
 inline HINSTANCE instance() { return detail::g_instance; }
@@ -36,5 +37,10 @@ inline void setConfig(SetupConfig* c) { detail::g_config = c; }
 // True once a file could only be replaced at the next restart.
 inline bool restartNeeded() { return detail::g_restartNeeded.load(); }
 inline void setRestartNeeded(bool needed) { detail::g_restartNeeded.store(needed); }
+
+// An error already shown to the user inside the wizard (an unreadable archive) still makes the
+// run end with -1 after the wizard has closed normally; 0 when there was none.
+inline int failureExitCode() { return detail::g_failureExitCode; }
+inline void setFailureExitCode(int code) { detail::g_failureExitCode = code; }
 
 }  // namespace setup

@@ -1,4 +1,146 @@
-// Entry of the setup program (a shell until the wizard lands).
+// Entry of the setup program: configuration, COM, the checks before installing, the background
+// window and the message loop, and the one place where escaped errors become a message box.
 #include <windows.h>
+#include <commctrl.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+#include <cstring>
+#include <exception>
+#include <memory>
+
+#include "common/ErrorReport.h"
+#include "common/OutOfMemoryHandler.h"
+#include "common/WinException.h"
+#include "common/WinHandles.h"
+#include "common/WindowsVersion.h"
+#include "resources/setup/SetupResources.h"
+#include "setup/BackgroundWindow.h"
+#include "setup/ErrorCarrier.h"
+#include "setup/ProcessState.h"
+#include "setup/ReinstallCheck.h"
+#include "setup/SetupConfig.h"
+
+namespace {
+
+void initCommonControls(const WindowsVersion& version) {
+    if (version.is95()) {
+        ::InitCommonControls();
+        return;
+    }
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = 8;
+    controls.dwICC = ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES |
+                     ICC_TAB_CLASSES;
+    ::InitCommonControlsEx(&controls);
+}
+
+// Only the first argument counts, and only -i (any letter case) means anything: a rehearsal.
+void readCommandLine(SetupConfig& config, int argc, char** argv) {
+    if (argc < 2 || !argv[1]) return;
+    if (std::strlen(argv[1]) == 2 && argv[1][0] == '-' && (argv[1][1] == 'i' || argv[1][1] == 'I'))
+        config.set("Imitation", "Y");
+}
+
+win::Icon loadProgramIcon(int sizeMetric) {
+    const int size = ::GetSystemMetrics(sizeMetric);
+    return win::Icon(static_cast<HICON>(::LoadImageA(setup::instance(),
+                                                     MAKEINTRESOURCEA(IDI_SETUP), IMAGE_ICON,
+                                                     size, size, 0)));
+}
+
+// Gets and dispatches until the quit message; -1 when retrieving a message fails.
+int messageLoop() {
+    MSG message;
+    for (;;) {
+        const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
+        if (got == 0) return static_cast<int>(message.wParam);
+        if (got == -1) return -1;
+        ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+    }
+}
+
+// Owns the configuration for the run. Its log is written by an explicit call, because writing
+// can fail and a failure must reach the report; on the way out after another error the log is
+// still written, best effort, so what was placed can be removed again.
+class ConfigurationScope {
+public:
+    ConfigurationScope() : config_(std::make_unique<SetupConfig>()) {}
+    ~ConfigurationScope() {
+        if (!config_) return;
+        setup::setConfig(nullptr);
+        try {
+            config_->writeInstallLog();
+        } catch (...) {
+            // Another error is being reported already.
+        }
+    }
+    ConfigurationScope(const ConfigurationScope&) = delete;
+    ConfigurationScope& operator=(const ConfigurationScope&) = delete;
+
+    SetupConfig& config() { return *config_; }
+
+    // The normal end: writes setup.log (may throw) and frees the configuration.
+    void close() {
+        setup::setConfig(nullptr);
+        config_->writeInstallLog();
+        config_.reset();
+    }
+
+private:
+    std::unique_ptr<SetupConfig> config_;
+};
+
+// COM for the interface thread; anything but S_OK counts as failure.
+class ComScope {
+public:
+    ComScope() {
+        const HRESULT result = ::CoInitialize(nullptr);
+        if (result != S_OK) {
+            if (SUCCEEDED(result)) ::CoUninitialize();
+            throw WinException("Couldn't initialize COM");
+        }
+    }
+    ~ComScope() { ::CoUninitialize(); }
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+};
+
+int runSetup(int argc, char** argv) {
+    ConfigurationScope configuration;
+    SetupConfig& config = configuration.config();
+    int exitCode = 0;
+    {
+        ComScope com;
+        initCommonControls(WindowsVersion());
+        readCommandLine(config, argc, argv);
+        setup::setConfig(&config);
+
+        win::Icon icon = loadProgramIcon(SM_CXICON);
+        win::Icon smallIcon = loadProgramIcon(SM_CXSMICON);
+        WindowBase::registerClass(setup::kBackgroundClassName, icon.get(), smallIcon.get());
+
+        BackgroundWindow background(config);
+        if (!config.silent() && config.getBool("EnableUninstaller") && !reinstallCheck(config))
+            return 0;
+        config.beforeInstall().run();
+
+        background.createWindow();
+        exitCode = messageLoop();
+        carried::rethrowIfPending();
+    }
+    configuration.close();
+    if (exitCode == 0 && setup::failureExitCode() != 0) exitCode = setup::failureExitCode();
+    return exitCode;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    setup::setInstance(instance);
+    installOutOfMemoryHandler();
+    try {
+        return runSetup(__argc, __argv);
+    } catch (...) {
+        return reportSetupError(std::current_exception());
+    }
+}

@@ -1,0 +1,251 @@
+#!/usr/bin/env python3
+"""Draws setup's built-in art: the wizard's side picture (setup.bmp, 120 x 260, 16 colours) and
+the program icon (setup.ico, 32 x 32 and 16 x 16, 16 colours).
+
+The pictures are painted in full colour and reduced to the standard 16-colour palette with an
+ordered dither, which keeps them looking right on a 16-colour display. Run it after changing the
+drawing; the outputs are committed so the build needs no Python.
+"""
+import math
+import os
+import struct
+
+PALETTE = [
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
+    (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192),
+    (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0),
+    (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]
+
+BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
+
+
+def mix(a, b, t):
+    t = max(0.0, min(1.0, t))
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+
+
+def nearest(rgb):
+    best, best_d = 0, None
+    for i, p in enumerate(PALETTE):
+        d = sum((rgb[k] - p[k]) ** 2 for k in range(3))
+        if best_d is None or d < best_d:
+            best, best_d = i, d
+    return best
+
+
+def quantize(pixels, w, h, dither=True, strength=72.0):
+    out = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            rgb = pixels[y][x]
+            if rgb is None:
+                row.append(None)
+                continue
+            if dither:
+                off = (BAYER[y % 4][x % 4] / 16.0 - 0.5) * strength
+                rgb = tuple(c + off for c in rgb)
+            row.append(nearest(rgb))
+        out.append(row)
+    return out
+
+
+# A 5 x 7 pixel alphabet for the letters the pictures need.
+GLYPHS = {
+    'P': ["1111.", "1...1", "1...1", "1111.", "1....", "1....", "1...."],
+    'E': ["11111", "1....", "1....", "1111.", "1....", "1....", "11111"],
+    'B': ["1111.", "1...1", "1...1", "1111.", "1...1", "1...1", "1111."],
+    'R': ["1111.", "1...1", "1...1", "1111.", "1.1..", "1..1.", "1...1"],
+    'I': ["11111", "..1..", "..1..", "..1..", "..1..", "..1..", "11111"],
+    'X': ["1...1", "1...1", ".1.1.", "..1..", ".1.1.", "1...1", "1...1"],
+}
+
+
+def text_mask(text, scale):
+    """Returns the set of (x, y) pixels of text drawn at the given scale, and its size."""
+    pts = set()
+    cx = 0
+    for ch in text:
+        g = GLYPHS[ch]
+        for gy, line in enumerate(g):
+            for gx, c in enumerate(line):
+                if c == '1':
+                    for sy in range(scale):
+                        for sx in range(scale):
+                            pts.add((cx + gx * scale + sx, gy * scale + sy))
+        cx += 6 * scale
+    return pts, cx - scale, 7 * scale
+
+
+def side_picture():
+    w, h = 120, 260
+    px = [[None] * w for _ in range(h)]
+    horizon = 150
+    for y in range(h):
+        for x in range(w):
+            # Sky: deep blue at the top, light towards the horizon.
+            t = y / horizon
+            sky = mix((0, 0, 110), (20, 90, 230), t * 1.25) if t < 0.8 else \
+                mix((20, 90, 230), (40, 200, 255), (t - 0.8) / 0.2)
+            c = sky
+            # Soft clouds.
+            for (cx, cy, rx, ry) in ((30, 92, 26, 7), (88, 112, 22, 6), (60, 128, 30, 5)):
+                d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
+                if d < 1.0:
+                    c = mix(c, (255, 255, 255), (1.0 - d) * 1.3)
+            # Far hills, then the fairway, then the putting green.
+            far = horizon - 8 + 6 * math.sin(x / 17.0) + 4 * math.sin(x / 7.0 + 1)
+            if y >= far:
+                c = mix((0, 100, 90), (0, 120, 60), (y - far) / 20)
+            fair = horizon + 10 + 8 * math.sin(x / 23.0 + 2.0)
+            if y >= fair:
+                c = mix((0, 150, 0), (0, 95, 0), (y - fair) / 110)
+                # Mown stripes across the fairway.
+                if int((y - fair) / 9) % 2 == 0:
+                    c = mix(c, (60, 190, 40), 0.35)
+            gd = ((x - 74) / 42.0) ** 2 + ((y - 214) / 15.0) ** 2
+            if gd < 1.0:
+                c = mix((90, 230, 60), (40, 170, 30), gd)
+            px[y][x] = c
+    # Hole and its shadow.
+    for y in range(h):
+        for x in range(w):
+            if ((x - 80) / 5.0) ** 2 + ((y - 215) / 2.0) ** 2 < 1.0:
+                px[y][x] = (0, 0, 0)
+    # Flag stick and flag.
+    for y in range(152, 215):
+        px[y][80] = (255, 255, 255)
+        px[y][81] = (150, 150, 150)
+    for y in range(152, 168):
+        span = 18 - abs(y - 160) * 18 // 8
+        for x in range(82, 82 + max(0, span)):
+            px[y][x] = (255, 30, 20) if (x + y) % 5 else (180, 0, 0)
+    # The ball, lit from the upper left.
+    bx, by, r = 38, 233, 6.0
+    for y in range(h):
+        for x in range(w):
+            d = math.hypot(x - bx, y - by)
+            if d < r:
+                light = 1.0 - (((x - bx + 2) ** 2 + (y - by + 2) ** 2) ** 0.5) / (r * 1.6)
+                px[y][x] = mix((128, 128, 128), (255, 255, 255), light + 0.35)
+    for x in range(30, 47):
+        for y in range(239, 242):
+            if ((x - 39) / 8.0) ** 2 + ((y - 240) / 1.6) ** 2 < 1.0:
+                px[y][x] = mix(px[y][x], (0, 60, 0), 0.8)
+    idx = quantize(px, w, h)
+    # The product's name, drawn after the dither so its edges stay clean.
+    pts, tw, th = text_mask("PEBRIX", 3)
+    ox, oy = (w - tw) // 2, 24
+    for (x, y) in pts:
+        if 0 <= ox + x + 1 < w and 0 <= oy + y + 1 < h:
+            idx[oy + y + 1][ox + x + 1] = 0
+    for (x, y) in pts:
+        idx[oy + y][ox + x] = 11 if y < th // 2 else 15
+    # A thin line under the name, like a setup banner's rule.
+    for x in range(ox, ox + tw):
+        idx[oy + th + 5][x] = 7
+    return w, h, idx
+
+
+def icon_picture(size):
+    """The program icon: a setup box with a golf flag, the product's own sign."""
+    s = size / 32.0
+    px = [[None] * size for _ in range(size)]
+    for y in range(size):
+        for x in range(size):
+            fx, fy = (x + 0.5) / s, (y + 0.5) / s
+            # The box: front face, top and right side in perspective.
+            if 4 <= fx <= 22 and 13 <= fy <= 29:
+                px[y][x] = (0, 0, 255)
+            elif 22 < fx <= 28 and 13 - (fx - 22) <= fy <= 29 - (fx - 22):
+                px[y][x] = (0, 0, 128)
+            elif 7 <= fy < 13 and 4 + (13 - fy) <= fx <= 22 + (13 - fy) and fy >= 7:
+                px[y][x] = (0, 255, 255)
+            # A green band around the front.
+            if px[y][x] is not None and 20 <= fy <= 23 and fx <= 22:
+                px[y][x] = (0, 200, 0)
+    # The flag on the box.
+    pole_x = 16
+    for y in range(size):
+        for x in range(size):
+            fx, fy = (x + 0.5) / s, (y + 0.5) / s
+            if abs(fx - pole_x) < 0.9 / max(s, 0.6) and 1 <= fy <= 10.5:
+                px[y][x] = (255, 255, 255)
+            if pole_x + 0.5 < fx < pole_x + 11 and 1 <= fy <= 8 and \
+                    abs(fy - 4.5) <= (pole_x + 11 - fx) * 0.35:
+                px[y][x] = (255, 0, 0)
+    # Outline the shape so it reads on any desktop colour.
+    idx = quantize(px, size, size, dither=False)
+    out = [row[:] for row in idx]
+    for y in range(size):
+        for x in range(size):
+            if idx[y][x] is None:
+                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                    xx, yy = x + dx, y + dy
+                    if 0 <= xx < size and 0 <= yy < size and idx[yy][xx] is not None:
+                        out[y][x] = 0
+                        break
+    return out
+
+
+def bmp_bits(idx, w, h, transparent=0):
+    stride = ((w * 4 + 31) // 32) * 4
+    data = bytearray()
+    for y in range(h - 1, -1, -1):
+        row = bytearray(stride)
+        for x in range(w):
+            v = idx[y][x]
+            v = transparent if v is None else v
+            row[x // 2] |= (v << 4) if x % 2 == 0 else v
+        data += row
+    return bytes(data)
+
+
+def palette_bytes():
+    return b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in PALETTE)
+
+
+def write_bmp(path, w, h, idx):
+    bits = bmp_bits(idx, w, h)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 4, 0, len(bits), 2835, 2835, 16, 16)
+    pal = palette_bytes()
+    off = 14 + len(info) + len(pal)
+    head = struct.pack("<2sIHHI", b"BM", off + len(bits), 0, 0, off)
+    with open(path, "wb") as f:
+        f.write(head + info + pal + bits)
+
+
+def icon_image(size):
+    idx = icon_picture(size)
+    xor = bmp_bits(idx, size, size)
+    mask_stride = ((size + 31) // 32) * 4
+    mask = bytearray()
+    for y in range(size - 1, -1, -1):
+        row = bytearray(mask_stride)
+        for x in range(size):
+            if idx[y][x] is None:
+                row[x // 8] |= 0x80 >> (x % 8)
+        mask += row
+    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, len(xor) + len(mask),
+                       0, 0, 16, 0)
+    return info + palette_bytes() + xor + bytes(mask)
+
+
+def write_ico(path, sizes):
+    images = [icon_image(s) for s in sizes]
+    head = struct.pack("<HHH", 0, 1, len(images))
+    off = 6 + 16 * len(images)
+    entries = b""
+    for s, img in zip(sizes, images):
+        entries += struct.pack("<BBBBHHII", s, s, 16, 0, 1, 4, len(img), off)
+        off += len(img)
+    with open(path, "wb") as f:
+        f.write(head + entries + b"".join(images))
+
+
+if __name__ == "__main__":
+    here = os.path.dirname(os.path.abspath(__file__))
+    w, h, idx = side_picture()
+    write_bmp(os.path.join(here, "setup.bmp"), w, h, idx)
+    write_ico(os.path.join(here, "setup.ico"), [32, 16])

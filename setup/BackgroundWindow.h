@@ -1,0 +1,52 @@
+// The background window: paints the configured full-screen background, runs the splash, and
+// carries the wizard's controller. It exists in every run, visible or not, because it owns the
+// wizard's dialogs; destroying it ends the message loop.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "common/WinHandles.h"
+#include "setup/MainWindowBase.h"
+#include "setup/SplashPopup.h"
+
+class SetupConfig;
+class ViewerWaitThread;
+
+class BackgroundWindow : public MainWindowBase {
+public:
+    explicit BackgroundWindow(SetupConfig& config);
+    ~BackgroundWindow() override;
+
+    // Creates the (hidden) window; its creation starts the splash and, through it, the wizard.
+    // Throws WinException "Can't create application window", or what onCreate raised.
+    void createWindow();
+
+    bool onCreate() override;
+    void onSize(int width, int height) override;
+    void onEraseBackground() override {}
+    void onPaint() override;
+    void onCommand(unsigned id, WPARAM w, LPARAM l) override;
+    void onTimer() override;
+
+    // Renders the whole background for a client area of width x height into a new off-screen
+    // bitmap, which replaces the old one.
+    void render(int width, int height);
+
+private:
+    // The controller's steps.
+    void start();
+    void showPage(int page);
+    void finishActions();
+    void runApplication();
+    void finish();
+
+    SetupConfig& config_;
+    bool silent_;
+    SplashPopup splash_;
+    std::unique_ptr<ViewerWaitThread> viewer_;
+    win::Bitmap picture_;
+    int width_ = 0;
+    int height_ = 0;
+};

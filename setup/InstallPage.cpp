@@ -1,0 +1,130 @@
+// Page 8, Install: runs the install pass with its progress bar and status line.
+//
+// The pass talks to this page with SendMessage, so this thread must never block on it while it
+// runs: leaving during the pass asks it to stop and keeps the page's modal loop pumping until
+// its completion command arrives. Only then does the wizard end, so the installation log is
+// never written while the pass can still add to it.
+#include "common/ErrorReport.h"
+#include "install/InstallPass.h"
+#include "resources/setup/SetupResources.h"
+#include "setup/Commands.h"
+#include "setup/DialogTexts.h"
+#include "setup/ExitSetupDialog.h"
+#include "setup/PageHandler.h"
+#include "setup/ProcessState.h"
+#include "setup/SetupConfig.h"
+#include "setup/WizardPages.h"
+
+#include <memory>
+
+namespace {
+
+// Waits for the pass's thread to end while answering the messages it sends to the page's
+// controls; posted messages stay queued, so nothing else runs meanwhile.
+void waitAnsweringSentMessages(HANDLE thread) {
+    for (;;) {
+        DWORD result = ::MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE);
+        if (result != WAIT_OBJECT_0 + 1) return;
+        MSG message;
+        ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+class InstallPage : public PageHandler {
+public:
+    InstallPage(SetupConfig& config, HWND dialog)
+        : PageHandler(config), cancel_(::GetDlgItem(dialog, IDCANCEL)) {}
+
+    ~InstallPage() override { stopPass(); }
+
+    bool onInitDialog(HWND dialog) override {
+        setDialogTexts(dialog, config(), "ProcessTitle", {{IDCANCEL, "ProcessCancel"}});
+        try {
+            pass_ = std::make_unique<InstallPass>(dialog, config(),
+                                                  ::GetDlgItem(dialog, IDC_PROGRESS),
+                                                  ::GetDlgItem(dialog, IDC_STATUS));
+        } catch (const thread::GenericError&) {
+            return false;  // no pass: nothing runs, only leaving is possible
+        }
+        pass_->start();
+        centreOnDesktop(dialog);
+        return true;
+    }
+
+    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
+        switch (id) {
+        case cmd::CmdInstallDone:
+            passEnded_ = true;
+            if (!confirming_) endAfterPass(dialog);
+            return true;
+        case IDCANCEL:
+            askToLeave(dialog);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void onDestroy(HWND dialog) override {
+        stopPass();
+        PageHandler::onDestroy(dialog);
+    }
+
+private:
+    void askToLeave(HWND dialog) {
+        if (leaving_ || confirming_) return;
+        confirming_ = true;
+        const bool leave = confirmExit(dialog, config());
+        confirming_ = false;
+        if (leave) {
+            leaving_ = true;
+            if (!pass_ || passEnded_) {
+                endAfterPass(dialog);
+                return;
+            }
+            pass_->requestStop();
+            ::EnableWindow(cancel_, FALSE);
+        } else if (passEnded_) {
+            endAfterPass(dialog);
+        }
+    }
+
+    // The pass has posted its completion (or never ran).
+    void endAfterPass(HWND dialog) {
+        if (pass_) {
+            waitAnsweringSentMessages(pass_->handle());
+            std::exception_ptr failure = pass_->archiveFailure();
+            pass_.reset();
+            if (failure) {
+                // The archive could not be opened: nothing was installed. Show what the entry
+                // routine would show, and end the run with its exit code.
+                setup::setFailureExitCode(reportSetupError(failure));
+                endPage(dialog, cmd::CmdFinish);
+                return;
+            }
+        }
+        endPage(dialog, leaving_ ? cmd::CmdFinish : cmd::CmdNextPage);
+    }
+
+    // A page destroyed while its pass still runs (an error elsewhere ended the wizard): stop
+    // the pass and wait for it, since it uses the page's controls and the configuration.
+    void stopPass() {
+        if (!pass_) return;
+        pass_->requestStop();
+        waitAnsweringSentMessages(pass_->handle());
+        pass_.reset();
+    }
+
+    HWND cancel_;
+    std::unique_ptr<InstallPass> pass_;
+    bool passEnded_ = false;
+    bool confirming_ = false;
+    bool leaving_ = false;
+};
+
+}  // namespace
+
+INT_PTR runInstallPage(HWND owner, SetupConfig& config) {
+    DialogFactoryFor<InstallPage> factory(config);
+    return runModalDialog(IDD_INSTALL, owner, factory);
+}

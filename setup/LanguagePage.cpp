@@ -1,0 +1,74 @@
+// Page 0, Language: the offered languages; picking another reloads the texts.
+#include "resources/setup/SetupResources.h"
+#include "setup/Commands.h"
+#include "setup/DialogTexts.h"
+#include "setup/PageHandler.h"
+#include "setup/SetupConfig.h"
+#include "setup/WizardPages.h"
+
+#include <vector>
+
+namespace {
+
+class LanguagePage : public PageHandler {
+public:
+    LanguagePage(SetupConfig& config, HWND dialog)
+        : PageHandler(config), list_(::GetDlgItem(dialog, IDC_LIST)) {}
+
+    bool onInitDialog(HWND dialog) override {
+        attachPicture(dialog);
+        setDialogTexts(dialog, config(), "LanguageTitle",
+                       {{IDC_TEXT1, "LanguageText1"},
+                        {IDC_NEXT, "LanguageNext"},
+                        {IDCANCEL, "LanguageCancel"}});
+        std::string entry;
+        for (std::size_t i = 0; config().languageEntry(i, entry); ++i)
+            ::SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        // The list box's own prefix search from the top, ignoring letter case.
+        const std::string preferred = config().get("DefaultSetupLanguage");
+        ::SendMessageA(list_, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                       reinterpret_cast<LPARAM>(preferred.c_str()));
+        centreOnDesktop(dialog);
+        return true;
+    }
+
+    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
+        switch (id) {
+        case IDC_NEXT: {
+            std::string chosen;
+            // Nothing selected keeps the language in use.
+            if (selectedEntry(chosen) && chosen != config().get("DefaultSetupLanguage"))
+                config().switchLanguage(chosen);
+            endPage(dialog, cmd::CmdNextPage);
+            return true;
+        }
+        case IDCANCEL:
+            cancelPage(dialog);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool selectedEntry(std::string& out) const {
+        LRESULT index = ::SendMessageA(list_, LB_GETCURSEL, 0, 0);
+        if (index == LB_ERR) return false;
+        LRESULT length = ::SendMessageA(list_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+        if (length == LB_ERR) return false;
+        std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
+        ::SendMessageA(list_, LB_GETTEXT, static_cast<WPARAM>(index),
+                       reinterpret_cast<LPARAM>(text.data()));
+        out.assign(text.data());
+        return true;
+    }
+
+    HWND list_;
+};
+
+}  // namespace
+
+INT_PTR runLanguagePage(HWND owner, SetupConfig& config) {
+    DialogFactoryFor<LanguagePage> factory(config);
+    return runModalDialog(IDD_LANGUAGE, owner, factory);
+}

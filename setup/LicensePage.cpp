@@ -1,0 +1,52 @@
+// Page 2, License: the licence text; Yes goes on, No asks whether to leave.
+#include "resources/setup/SetupResources.h"
+#include "setup/Commands.h"
+#include "setup/DialogTexts.h"
+#include "setup/PageHandler.h"
+#include "setup/SetupConfig.h"
+#include "setup/WizardPages.h"
+
+namespace {
+
+class LicensePage : public PageHandler {
+public:
+    LicensePage(SetupConfig& config, HWND /*dialog*/) : PageHandler(config) {}
+
+    bool onInitDialog(HWND dialog) override {
+        setDialogTexts(dialog, config(), "LicenseTitle",
+                       {{IDC_TEXT1, "LicenseText1"},
+                        {IDC_TEXT2, "LicenseText2"},
+                        {IDC_BACK, "LicenseBack"},
+                        {IDYES, "LicenseYes"},
+                        {IDNO, "LicenseNo"}});
+        ::SetDlgItemTextA(dialog, IDC_EDIT,
+                          readTextFile(config().get("License_Pathname")).c_str());
+        centreOnDesktop(dialog);
+        ::SetFocus(::GetDlgItem(dialog, IDC_EDIT));
+        return false;  // the focus is set
+    }
+
+    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
+        switch (id) {
+        case IDYES:
+            endPage(dialog, cmd::CmdNextPage);
+            return true;
+        case IDC_BACK:
+            endPage(dialog, cmd::CmdPrevPage);
+            return true;
+        case IDNO:
+        case IDCANCEL:
+            cancelPage(dialog);
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+}  // namespace
+
+INT_PTR runLicensePage(HWND owner, SetupConfig& config) {
+    DialogFactoryFor<LicensePage> factory(config);
+    return runModalDialog(IDD_LICENSE, owner, factory);
+}

@@ -1,0 +1,32 @@
+// A picture file decoded by the system's OLE picture loader (bitmap, JPEG, GIF, icon,
+// metafile), shown at its natural size. Used by the splash and the pages' left picture.
+#pragma once
+
+#include <windows.h>
+#include <olectl.h>
+
+#include <string>
+
+#include "common/WinHandles.h"
+
+class OlePicture {
+public:
+    // Reads the whole file into memory and hands it to the loader as a stream. False (and
+    // nothing loaded) when the file cannot be read or decoded. Needs COM on this thread.
+    bool load(const std::string& path);
+    void release();
+    bool loaded() const { return static_cast<bool>(picture_); }
+
+    // Natural size in screen pixels: the picture's size in hundredths of a millimetre times
+    // the screen's pixels per logical inch, divided by 2540; 0 x 0 when nothing is loaded.
+    SIZE naturalSize() const { return size_; }
+
+    // Draws the picture at its natural size with its top-left corner at (x, y).
+    void render(HDC dc, int x, int y) const;
+
+private:
+    win::ComPtr<IPicture> picture_;
+    OLE_XSIZE_HIMETRIC widthHimetric_ = 0;
+    OLE_YSIZE_HIMETRIC heightHimetric_ = 0;
+    SIZE size_{0, 0};
+};

@@ -1,0 +1,35 @@
+// What the wizard pages share: the left picture, the standard page buttons, ending the page
+// with a result for the controller, and reading a text file into a control.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "setup/DialogHandler.h"
+#include "setup/PictureStatic.h"
+
+class PageHandler : public DialogHandler {
+public:
+    using DialogHandler::DialogHandler;
+
+    void onDestroy(HWND dialog) override;
+
+protected:
+    // Shows the configured picture (CustomDlgBitmap_Pathname) in control 1040.
+    void attachPicture(HWND dialog);
+    // Next (1003) ends with CmdNextPage, Back (1000) with CmdPrevPage, Cancel (2: also Esc and
+    // the close box) asks confirmExit and ends with CmdFinish when the user leaves. False for
+    // any other id.
+    bool standardCommand(HWND dialog, unsigned id);
+    // Runs confirmExit; ends the page with CmdFinish when the user leaves.
+    void cancelPage(HWND dialog);
+    static void endPage(HWND dialog, unsigned result) { ::EndDialog(dialog, result); }
+
+private:
+    PictureStatic picture_;
+};
+
+// The file's bytes, unchanged and in binary; empty when path is empty or the file cannot be
+// opened (a licence or readme that is missing simply shows nothing).
+std::string readTextFile(const std::string& path);

@@ -1,0 +1,36 @@
+// Page 3, Readme: the readme text.
+#include "resources/setup/SetupResources.h"
+#include "setup/DialogTexts.h"
+#include "setup/PageHandler.h"
+#include "setup/SetupConfig.h"
+#include "setup/WizardPages.h"
+
+namespace {
+
+class ReadmePage : public PageHandler {
+public:
+    ReadmePage(SetupConfig& config, HWND /*dialog*/) : PageHandler(config) {}
+
+    bool onInitDialog(HWND dialog) override {
+        setDialogTexts(dialog, config(), "ReadmeTitle",
+                       {{IDC_TEXT1, "ReadmeText1"},
+                        {IDC_BACK, "ReadmeBack"},
+                        {IDC_NEXT, "ReadmeNext"},
+                        {IDCANCEL, "ReadmeCancel"}});
+        ::SetDlgItemTextA(dialog, IDC_EDIT,
+                          readTextFile(config().get("Readme_Pathname")).c_str());
+        centreOnDesktop(dialog);
+        return true;
+    }
+
+    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
+        return standardCommand(dialog, id);
+    }
+};
+
+}  // namespace
+
+INT_PTR runReadmePage(HWND owner, SetupConfig& config) {
+    DialogFactoryFor<ReadmePage> factory(config);
+    return runModalDialog(IDD_README, owner, factory);
+}

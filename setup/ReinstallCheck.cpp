@@ -1,0 +1,119 @@
+// reinstallCheck: the per-product key, the Reinstall dialog and the three answers.
+#include "setup/ReinstallCheck.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "common/WinHandles.h"
+#include "resources/setup/SetupResources.h"
+#include "setup/Commands.h"
+#include "setup/DialogHandler.h"
+#include "setup/DialogTexts.h"
+#include "setup/ProgramStart.h"
+#include "setup/SetupConfig.h"
+#include "setup/WizardRules.h"
+
+namespace {
+
+// The values read here hold a path; the system keeps longer ones, the installer never wrote any.
+constexpr DWORD kMaxValueBytes = 260;
+
+class ReinstallHandler : public DialogHandler {
+public:
+    ReinstallHandler(SetupConfig& config, HWND /*dialog*/) : DialogHandler(config) {}
+
+    bool onInitDialog(HWND dialog) override {
+        setDialogTexts(dialog, config(), "ReinstallDialogTitle",
+                       {{IDC_TEXT1, "ReinstallDialogText"},
+                        {IDC_REINSTALL_YES, "ReinstallDialogYes"},
+                        {IDC_REINSTALL_NO, "ReinstallDialogNo"},
+                        {IDC_REINSTALL_CANCEL, "ReinstallDialogCancel"}});
+        centreOnDesktop(dialog);
+        return true;
+    }
+
+    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
+        switch (id) {
+        case IDC_REINSTALL_YES:
+            ::EndDialog(dialog, cmd::ReinstallYes);
+            return true;
+        case IDC_REINSTALL_NO:
+            ::EndDialog(dialog, cmd::ReinstallNo);
+            return true;
+        case IDC_REINSTALL_CANCEL:
+        case IDCANCEL:
+            ::EndDialog(dialog, cmd::ReinstallCancel);
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// A text value of at most kMaxValueBytes; false when it cannot be read as text.
+bool readText(HKEY key, const char* name, std::string& out) {
+    // The stored text need not end in a terminator: keep one byte spare for it.
+    char buffer[kMaxValueBytes + 1] = {};
+    DWORD size = kMaxValueBytes;
+    DWORD type = 0;
+    if (::RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
+        ERROR_SUCCESS)
+        return false;
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
+    buffer[size < kMaxValueBytes ? size : kMaxValueBytes] = '\0';
+    out = buffer;
+    return true;
+}
+
+std::string productKeyPath(const SetupConfig& config) {
+    return "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\" + config.companyName() + "\\" +
+           config.productName() + "\\" + config.productVersion();
+}
+
+// Starts the product's registered uninstaller; false when the key, the value or the start fails.
+bool startUninstaller(const SetupConfig& config) {
+    win::RegKey key;
+    const std::string path =
+        "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + config.productName();
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, key.receive()) !=
+        ERROR_SUCCESS)
+        return false;
+    std::string command;
+    if (!readText(key.get(), "UninstallString", command)) return false;
+    const std::string program = wizard::unquotedProgram(command);
+    return startProgram(command, wizard::folderPart(program));
+}
+
+}  // namespace
+
+bool reinstallCheck(SetupConfig& config) {
+    win::RegKey productKey;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, productKeyPath(config).c_str(), 0, KEY_QUERY_VALUE,
+                        productKey.receive()) != ERROR_SUCCESS)
+        return true;  // a first installation
+
+    DialogFactoryFor<ReinstallHandler> factory(config);
+    const INT_PTR answer = runModalDialog(IDD_REINSTALL, nullptr, factory);
+
+    if (answer == cmd::ReinstallYes) {
+        productKey.reset();
+        if (startUninstaller(config)) return false;  // the uninstaller takes over
+        ::MessageBoxA(nullptr, config.get("ReinstallDialogError1").c_str(), "Setup",
+                      MB_OK | MB_ICONWARNING);
+        return true;
+    }
+    if (answer == cmd::ReinstallNo) {
+        std::string value;
+        if (readText(productKey.get(), "AppDir", value)) {
+            config.set("DefaultInstallationPath", value);
+            config.setAppDir(value);
+        }
+        if (readText(productKey.get(), "AppShortcutFolder", value)) {
+            config.set("DefaultShortcutFolderName", value);
+            config.setOutputProgramGroup(value);
+        }
+        return true;
+    }
+    return false;  // Cancel
+}

@@ -1,0 +1,41 @@
+// Page 7, Start: the summary of where the product will go.
+#include "resources/setup/SetupResources.h"
+#include "setup/DialogTexts.h"
+#include "setup/PageHandler.h"
+#include "setup/SetupConfig.h"
+#include "setup/WizardPages.h"
+#include "setup/WizardRules.h"
+
+namespace {
+
+class StartSummaryPage : public PageHandler {
+public:
+    StartSummaryPage(SetupConfig& config, HWND /*dialog*/) : PageHandler(config) {}
+
+    bool onInitDialog(HWND dialog) override {
+        attachPicture(dialog);
+        setDialogTexts(dialog, config(), "StartTitle",
+                       {{IDC_TEXT1, "StartSText1"},
+                        {IDC_TEXT2, "StartSText2"},
+                        {IDC_BACK, "StartBack"},
+                        {IDC_NEXT, "StartNext"},
+                        {IDCANCEL, "StartCancel"}});
+        const std::string summary =
+            wizard::startSummary(config().get("StartEText1"), config().appDir(),
+                                 config().get("StartEText2"), config().outputProgramGroup());
+        ::SetDlgItemTextA(dialog, IDC_EDIT, summary.c_str());
+        centreOnDesktop(dialog);
+        return true;
+    }
+
+    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
+        return standardCommand(dialog, id);
+    }
+};
+
+}  // namespace
+
+INT_PTR runStartPage(HWND owner, SetupConfig& config) {
+    DialogFactoryFor<StartSummaryPage> factory(config);
+    return runModalDialog(IDD_START, owner, factory);
+}

@@ -1,0 +1,119 @@
+// Page 5, TargetDirectory: the application folder, with Browse and the disk space lines.
+#include "common/DiskSpace.h"
+#include "resources/setup/SetupResources.h"
+#include "setup/Commands.h"
+#include "setup/DialogTexts.h"
+#include "setup/FolderBrowser.h"
+#include "setup/PageHandler.h"
+#include "setup/SetupConfig.h"
+#include "setup/WizardPages.h"
+#include "setup/WizardRules.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// The edit field's text is taken up to this length.
+constexpr int kMaxFolderLength = 511;
+
+// A relative folder resolved against the current folder, so every later step (the log, the
+// registry, the shortcuts) sees the same full path; unchanged when the system cannot resolve it.
+std::string fullPath(const std::string& folder) {
+    DWORD needed = ::GetFullPathNameA(folder.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return folder;
+    std::vector<char> buffer(needed + 1, '\0');
+    DWORD length = ::GetFullPathNameA(folder.c_str(), needed + 1, buffer.data(), nullptr);
+    if (length == 0 || length > needed) return folder;
+    return std::string(buffer.data(), length);
+}
+
+class TargetDirectoryPage : public PageHandler {
+public:
+    TargetDirectoryPage(SetupConfig& config, HWND dialog)
+        : PageHandler(config), next_(::GetDlgItem(dialog, IDC_NEXT)) {}
+
+    bool onInitDialog(HWND dialog) override {
+        attachPicture(dialog);
+        setDialogTexts(dialog, config(), "TargetDirTitle",
+                       {{IDC_TEXT1, "TargetDirText1"},
+                        {IDC_TEXT2, "TargetDirText2"},
+                        {IDC_TEXT3, "TargetDirText3"},
+                        {IDC_TEXT4, "TargetDirText4"},
+                        {IDC_BROWSE, "TargetDirBrowse"},
+                        {IDC_BACK, "TargetDirBack"},
+                        {IDC_NEXT, "TargetDirNext"},
+                        {IDCANCEL, "TargetDirCancel"}});
+        const std::string appDir = config().appDir();
+        ::SetDlgItemTextA(dialog, IDC_EDIT, appDir.c_str());
+        required_ = config().getNumber("RequiredDiskSpace", 10);
+        if (required_ == 0) {
+            for (int id : {IDC_SPACE_REQUIRED_LABEL, IDC_SPACE_REQUIRED, IDC_SPACE_FREE_LABEL,
+                           IDC_SPACE_FREE})
+                ::ShowWindow(::GetDlgItem(dialog, id), SW_HIDE);
+        } else {
+            ::SetDlgItemTextA(dialog, IDC_SPACE_REQUIRED_LABEL,
+                              config().get("TargetDirText5").c_str());
+            ::SetDlgItemTextA(dialog, IDC_SPACE_FREE_LABEL, config().get("TargetDirText7").c_str());
+            ::SetDlgItemTextA(dialog, IDC_SPACE_REQUIRED,
+                              wizard::kilobytesText(required_).c_str());
+            updateSpace(dialog, appDir);
+        }
+        centreOnDesktop(dialog);
+        return true;
+    }
+
+    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
+        switch (id) {
+        case IDC_NEXT: {
+            const std::string folder = controlText(dialog, IDC_EDIT, kMaxFolderLength);
+            if (folder.empty()) return true;
+            config().setAppDir(fullPath(folder));
+            endPage(dialog, cmd::CmdNextPage);
+            return true;
+        }
+        case IDC_BACK:
+            config().setAppDir(config().defaultInstallationPath());
+            endPage(dialog, cmd::CmdPrevPage);
+            return true;
+        case IDC_BROWSE:
+            browse(dialog);
+            return true;
+        case IDCANCEL:
+            cancelPage(dialog);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void browse(HWND dialog) {
+        std::string folder;
+        if (!browseForFolder(dialog, config().get("ChooseDirText1"), config().get("ChooseDirTitle"),
+                             folder))
+            return;
+        const std::string target =
+            wizard::browsedTarget(folder, config().defaultDirectoryName());
+        ::SetDlgItemTextA(dialog, IDC_EDIT, target.c_str());
+        if (required_ != 0) updateSpace(dialog, target);
+    }
+
+    // Free space is compared and shown in full 64 bits: a cut to 32 bits would show a nearly
+    // empty disk on a volume of several terabytes.
+    void updateSpace(HWND dialog, const std::string& path) {
+        const std::uint64_t free = freeDiskSpaceKB(path);
+        ::EnableWindow(next_, free < required_ ? FALSE : TRUE);
+        ::SetDlgItemTextA(dialog, IDC_SPACE_FREE, wizard::kilobytesText(free).c_str());
+    }
+
+    HWND next_;
+    std::uint32_t required_ = 0;
+};
+
+}  // namespace
+
+INT_PTR runTargetDirectoryPage(HWND owner, SetupConfig& config) {
+    DialogFactoryFor<TargetDirectoryPage> factory(config);
+    return runModalDialog(IDD_TARGET_DIRECTORY, owner, factory);
+}
