@@ -54,7 +54,6 @@ _pebrixGuardResumeFrom:
     popl  %ebx
     popl  %ebp
     ret
-    .safeseh _pebrixGuardHandler
 )");
 
 namespace {

@@ -1,0 +1,135 @@
+// The Windows-free half of the common library: error texts, spare names, WinInit.Ini text,
+// registry root names, free-space query paths and version comparison.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/DiskSpace.h"
+#include "common/ErrorText.h"
+#include "common/FileException.h"
+#include "common/FileVersion.h"
+#include "common/RegistryRoot.h"
+#include "common/RestartText.h"
+
+TEST(FileErrorKindText, EveryKindAndOutsideTheTable) {
+    struct Case { int kind; const char* text; } cases[] = {
+        {0, "No error occurred"},
+        {1, "File not found"},
+        {2, "Can not open file"},
+        {3, "There was an error in read operation"},
+        {4, "There was an error trying to set the file pointer"},
+        {5, "The disk is full"},
+        {6, "The end of file was reached"},
+        {7, "Unknown error"},
+        {-1, "Unknown error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_STREQ(c.text, fileErrorKindText(c.kind));
+        EXPECT_STREQ(c.text, FileException("x", c.kind).kindText());
+    }
+}
+
+TEST(FileException, CopiesKeepPathAndKind) {
+    FileException original(std::string("setup.zip"), FileNotFound);
+    FileException copy = original;
+    EXPECT_EQ("setup.zip", copy.path());
+    EXPECT_EQ(1, copy.kind());
+}
+
+TEST(ErrorText, ReportFormats) {
+    EXPECT_EQ("Couldn't initialize COM, Error 5", winErrorText("Couldn't initialize COM", 5));
+    // The code is printed signed, as the report's %d does.
+    EXPECT_EQ("RegisterClassEx, Error -2147467259", winErrorText("RegisterClassEx", 0x80004005u));
+    EXPECT_EQ("File not found: \"setup.zip\"", fileErrorText(1, "setup.zip"));
+    // A path is data: format directives in it stay as they are.
+    EXPECT_EQ("Can not open file: \"C:\\100%s%d\\Setup.ini\"",
+              fileErrorText(2, "C:\\100%s%d\\Setup.ini"));
+}
+
+TEST(SpareName, ReplacesTheLastDllOfTheFileNameOnly) {
+    struct Case { const char* destination; int number; const char* spare; } cases[] = {
+        {"C:\\Windows\\System\\x.dll", 3, "C:\\Windows\\System\\x.003"},
+        {"C:\\Windows\\System\\x.dll", 998, "C:\\Windows\\System\\x.998"},
+        {"C:\\App\\dllhost.dll", 1, "C:\\App\\dllhost.001"},   // the last occurrence
+        {"C:\\dlls\\x.dll", 1, "C:\\dlls\\x.001"},
+        {"x.dll", 12, "x.012"},
+        {"C:\\mydll\\readme.txt", 1, ""},                      // only the folder has it
+        {"C:\\App\\X.DLL", 1, ""},                             // the letters are case-sensitive
+        {"C:\\dll\\", 1, ""},
+        {"", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination);
+        EXPECT_EQ(c.spare, spareName(c.destination, c.number));
+    }
+}
+
+TEST(WinInitText, EntryLine) {
+    EXPECT_EQ("C:\\WINDOWS\\SYSTEM\\X.DLL=C:\\TEMP\\X.TMP\r\n",
+              winInitEntry("C:\\WINDOWS\\SYSTEM\\X.DLL", "C:\\TEMP\\X.TMP"));
+    EXPECT_EQ("NUL=C:\\TEMP\\DEL1.TMP\r\n", winInitEntry("", "C:\\TEMP\\DEL1.TMP"));
+}
+
+TEST(WinInitText, InsertsAfterTheExactHeaderOrAppendsOne) {
+    const std::string e = "NUL=C:\\A\r\n";
+    struct Case { const char* name; std::string before; std::string after; } cases[] = {
+        {"empty file", "", "[Rename]\r\n" + e},
+        {"header with entries", "[Rename]\r\nB=C\r\n", "[Rename]\r\n" + e + "B=C\r\n"},
+        {"header among sections", "[boot]\r\nx=1\r\n[Rename]\r\nB=C\r\n[z]\r\n",
+         "[boot]\r\nx=1\r\n[Rename]\r\n" + e + "B=C\r\n[z]\r\n"},
+        {"first of two headers", "[Rename]\r\n[Rename]\r\n", "[Rename]\r\n" + e + "[Rename]\r\n"},
+        {"other letter case", "[rename]\r\nB=C\r\n", "[rename]\r\nB=C\r\n[Rename]\r\n" + e},
+        {"no carriage return", "[Rename]\nB=C\n", "[Rename]\nB=C\n[Rename]\r\n" + e},
+        {"last line without line end", "[boot]\r\nx=1", "[boot]\r\nx=1\r\n[Rename]\r\n" + e},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.after, insertWinInitEntry(c.before, e));
+    }
+}
+
+TEST(RegistryRootNames, ExactNamesOnly) {
+    struct Case { const char* name; std::optional<RegistryRoot> root; } cases[] = {
+        {"HKCR", RegistryRoot::ClassesRoot}, {"HKCU", RegistryRoot::CurrentUser},
+        {"HKLM", RegistryRoot::LocalMachine}, {"HKU", RegistryRoot::Users},
+        {"hklm", std::nullopt}, {"HKLM ", std::nullopt}, {"HKEY_LOCAL_MACHINE", std::nullopt},
+        {"HKCC", std::nullopt}, {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.root, parseRegistryRoot(c.name));
+        if (c.root) {
+            EXPECT_STREQ(c.name, registryRootName(*c.root));
+        }
+    }
+}
+
+TEST(DiskSpaceQueryPath, DriveRootOrPathAsItIs) {
+    struct Case { const char* path; const char* query; } cases[] = {
+        {"D:\\Games\\Pebrix", "D:\\"}, {"c:", "c:\\"}, {"C:\\", "C:\\"},
+        {"\\\\server\\share\\dir", "\\\\server\\share\\dir"}, {"relative\\dir", "relative\\dir"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(c.query, diskSpaceQueryPath(c.path));
+    }
+}
+
+TEST(FileVersionCompare, MostSignificantHalfFirstUnsigned) {
+    struct Case { FileVersion a, b; int expected; } cases[] = {
+        {{0x00010002, 0x00030004}, {0x00010002, 0x00030004}, 0},
+        {{0x00010002, 0xFFFFFFFF}, {0x0001000A, 0x00000000}, -1},  // 1.2.65535.65535 < 1.10
+        {{0x0001000A, 0}, {0x00010002, 0x00030004}, 1},
+        {{0x00010002, 0x00030004}, {0x00010002, 0x00030005}, -1},
+        {{0x80000000, 0}, {0x7FFFFFFF, 0xFFFFFFFF}, 1},             // unsigned, not signed
+        {{0, 0x80000000}, {0, 0x7FFFFFFF}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.a.ms << "." << c.a.ls << " vs " << c.b.ms
+                                        << "." << c.b.ls);
+        EXPECT_EQ(c.expected, compareFileVersions(c.a, c.b));
+        EXPECT_EQ(-c.expected, compareFileVersions(c.b, c.a));
+    }
+}
