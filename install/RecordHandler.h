@@ -1,7 +1,11 @@
 // Base of the install pass's record handlers: one handler per kind of configuration record.
 #pragma once
 
+#include <functional>
 #include <string>
+
+// Replaces the %NAME% references of one field in place (SetupConfig::expand).
+using FieldExpander = std::function<void(std::string&)>;
 
 class RecordHandler {
 public:

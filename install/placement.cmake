@@ -22,7 +22,12 @@ target_compile_definitions(log_reader PUBLIC PEBRIX_UNINSTALLER)
 target_link_libraries(log_reader PUBLIC $<TARGET_NAME_IF_EXISTS:common_portable>)
 
 if(PEBRIX_WINDOWS)
-    add_library(install_engine STATIC ${CMAKE_CURRENT_SOURCE_DIR}/SetupArchive.cpp)
+    add_library(install_engine STATIC
+        ${CMAKE_CURRENT_SOURCE_DIR}/SetupArchive.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/FileCopier.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/FolderChain.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/FolderRecordHandler.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/FileRecordHandler.cpp)
     target_include_directories(install_engine PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(install_engine PUBLIC install_portable
         $<TARGET_NAME_IF_EXISTS:setup_config> common minizip)

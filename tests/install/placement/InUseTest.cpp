@@ -1,0 +1,109 @@
+// Replacing a library that another process has loaded: at the restart on the NT family, through
+// WinInit.Ini on the 95 family.
+#include "install/FileRecordHandler.h"
+#include "install/InstallLog.h"
+
+#include "PlacementTestSupport.h"
+#include "WinTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+std::string windowsFolder()
+{
+    char folder[MAX_PATH] = {};
+    GetWindowsDirectoryA(folder, MAX_PATH);
+    return folder;
+}
+
+// Each destination is installed at version 1.0.0.5, held loaded by another process, and then
+// given version 1.0.0.6 under rule 1. With "dll" in its name the file in use is renamed aside
+// and replaced at once; without, the replacement is scheduled and its source must survive
+// until the restart.
+TEST(InUse, NtFamilyReplacesAtRestart)
+{
+    for (const char* name : {"inuse.dll", "inuse.ocx"}) {
+        SCOPED_TRACE(name);
+        TempFolder temp;
+        const std::string destination = temp.path() + "\\" + name;
+        InstallLog log(temp.path(), false);
+        FieldExpander none;
+        {
+            FileRecordHandler files(log, nullptr, none, fixture("placement.zip"));
+            files.process("x,versioned_5.dll," + destination);
+            ASSERT_EQ(5, versionBuild(destination));
+        }
+        LibraryHolder holder(destination);
+        ASSERT_TRUE(holder.loaded());
+        {
+            FileRecordHandler files(log, nullptr, none, fixture("placement.zip"));
+            files.process("x,versioned_6.dll," + destination + ",0,1");
+            EXPECT_TRUE(files.restartNeeded());
+        }
+        EXPECT_EQ(1, std::count(log.entries(InstallLog::AppFiles).begin(),
+                                log.entries(InstallLog::AppFiles).end(), destination));
+        holder.release();
+        EXPECT_LE(2u, filesIn(temp.path()).size()) << "the spare or the scheduled source waits for the restart";
+
+        simulateRestart();
+        EXPECT_EQ(6, versionBuild(destination));
+        EXPECT_EQ(std::vector<std::string>{name}, filesIn(temp.path())) << "leftovers after the restart";
+    }
+}
+
+// The 95 family, emulated for the one process that runs the record.
+TEST(InUse, WindowsNinetyFiveFamilyWritesWinInit)
+{
+    const std::string runner = "placement_record.exe";
+    const std::string appDefaults = "Software\\Wine\\AppDefaults\\" + runner;
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, appDefaults.c_str(), 0, nullptr, 0,
+                                             KEY_SET_VALUE, nullptr, &key, nullptr));
+    RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>("win98"), 6);
+    RegCloseKey(key);
+
+    const std::string winInit = windowsFolder() + "\\wininit.ini";
+    const std::string winInitDone = windowsFolder() + "\\wininit.bak";
+    const bool hadWinInit = fileExists(winInit);
+    const bool hadDone = fileExists(winInitDone);
+
+    TempFolder temp;
+    const std::string destination = temp.path() + "\\inuse.dll";
+    {
+        InstallLog log(temp.path(), false);
+        FileRecordHandler files(log, nullptr, FieldExpander(), fixture("placement.zip"));
+        files.process("x,versioned_5.dll," + destination);
+    }
+    LibraryHolder holder(destination);
+    ASSERT_TRUE(holder.loaded());
+    const long code = runAndWait("\"" + programFolder() + "\\" + runner + "\" \"" + fixture("placement.zip")
+                                 + "\" \"" + temp.path() + "\" x,versioned_6.dll," + destination + ",0,1");
+    RegDeleteKeyA(HKEY_CURRENT_USER, appDefaults.c_str());
+    EXPECT_EQ(0, code) << "restartNeeded stays false on the 95 family";
+    EXPECT_NE(std::string::npos, readFile(temp.path() + "\\record.out").find(destination));
+
+    const std::string entries = readFile(winInit);
+    char shortName[MAX_PATH] = {};
+    GetShortPathNameA(destination.c_str(), shortName, MAX_PATH);
+    EXPECT_EQ(0u, entries.find("[Rename]\r\n")) << entries;
+    EXPECT_NE(std::string::npos, entries.find(std::string("\r\n") + shortName + "=")) << entries;
+    EXPECT_EQ(5, versionBuild(destination));
+
+    holder.release();
+    simulateRestart();
+    EXPECT_EQ(6, versionBuild(destination));
+    std::vector<std::string> left = filesIn(temp.path());
+    left.erase(std::remove(left.begin(), left.end(), "record.out"), left.end());
+    EXPECT_EQ(std::vector<std::string>{"inuse.dll"}, left);
+
+    if (!hadWinInit)
+        DeleteFileA(winInit.c_str());
+    if (!hadDone)
+        DeleteFileA(winInitDone.c_str());
+}
+
+}  // namespace
