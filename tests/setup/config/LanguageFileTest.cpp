@@ -93,6 +93,7 @@ TEST(LanguageFileTest, SwitchingKeepsTextsTheNewFileLacks) {
     folder.writeSetup({"[GENERAL_INFO]", "ProductName=Pebrix", kWizard});
     folder.write("German.dat", germanDat());
     SetupConfig config(folder.path());
+    EXPECT_EQ(config.get("FinishCheck2"), "");  // its box is not shown
     config.switchLanguage("German");
     EXPECT_EQ(config.get("DefaultSetupLanguage"), "German");
     EXPECT_EQ(config.get("WelcomeTitle"), "Willkommen");
@@ -102,7 +103,8 @@ TEST(LanguageFileTest, SwitchingKeepsTextsTheNewFileLacks) {
     EXPECT_EQ(config.get("ProcessTitle"), "Installiere");
     EXPECT_EQ(config.get("ExitSetupTitle"), "Beenden?");
     EXPECT_EQ(config.get("FinishCheck1"), "Liesmich");
-    EXPECT_EQ(config.get("FinishCheck2"), "Run it");  // a switch reads both captions
+    // Its box is not shown, so start-up skipped it; a switch reads both captions.
+    EXPECT_EQ(config.get("FinishCheck2"), "Starten");
     EXPECT_EQ(config.get("LanguageTitle"), "Language");  // the Language page is not re-read
     EXPECT_EQ(config.message(10), "Neustart");
     EXPECT_EQ(config.message(11), "");  // messages come from the new file only

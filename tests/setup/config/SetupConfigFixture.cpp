@@ -87,7 +87,7 @@ std::string germanDat() {
         "[LANGUAGE_DIALOG]", "Dialog_Title=Sprache",
         "[WELCOME_DIALOG]", "Dialog_Title=Willkommen", "Static1=Zeile eins", "Static2=",
         "[PROCESS_DIALOG]", "Dialog_Title=Installiere",
-        "[FINISH_DIALOG]", "Check1=Liesmich",
+        "[FINISH_DIALOG]", "Check1=Liesmich", "Check2=Starten",
         "[EXIT_SETUP_DIALOG]", "Dialog_Title=Beenden?",
         "[STRINGS]", "10=Neustart",
         "[UNINSTALL_DIALOG]", "1001=Deinstallation", "1101=Bestaetigen",

@@ -3,6 +3,8 @@
 #include "SetupConfigFixture.h"
 
 #include "common/FileException.h"
+#include "common/WinHandles.h"
+#include "common/WindowsVersion.h"
 #include "install/InstallLog.h"
 #include "setup/SetupConfig.h"
 
@@ -180,6 +182,73 @@ TEST(SetupConfigLoadTest, FolderVariables) {
     char windows[MAX_PATH] = {};
     GetWindowsDirectoryA(windows, MAX_PATH);
     EXPECT_EQ(config.get("WinDir"), windows);
+}
+
+// Runs in a copy of this program that Wine presents as Windows 98 (see the test below); skipped
+// in a normal run.
+TEST(SetupConfigOn95FamilyChild, CommonFoldersAreTheUsersOwn) {
+    char folder[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("PEBRIX_CONFIG_CHILD_FOLDER", folder, MAX_PATH) == 0) {
+        GTEST_SKIP() << "only run by CommonFoldersFollowTheWindowsFamily";
+    }
+    ASSERT_TRUE(WindowsVersion().is9x());
+    SetupConfig config(folder);
+    EXPECT_EQ(config.get("CommonStartMenuPrograms"), config.get("StartMenuPrograms"));
+    EXPECT_EQ(config.get("CommonDesktop"), config.get("Desktop"));
+    EXPECT_EQ(config.get("CommonStartUp"), config.get("StartUp"));
+    EXPECT_EQ(config.get("CommonStartMenu"), config.get("StartMenu"));
+    EXPECT_EQ(config.get("CommonAppSCFolder"), config.get("StartMenuPrograms") + "\\Golf");
+    EXPECT_NE(config.get("CommonStartMenuPrograms"), specialFolder(CSIDL_COMMON_PROGRAMS));
+    // Tells the parent that this test ran rather than skipped.
+    win::Handle marker(CreateFileA((std::string(folder) + "\\child-ran").c_str(), GENERIC_WRITE,
+                                   0, nullptr, CREATE_ALWAYS, 0, nullptr));
+}
+
+TEST(SetupConfigLoadTest, CommonFoldersFollowTheWindowsFamily) {
+    // Wine's per-program version setting touches only a copy with its own name, so test
+    // programs running at the same time in this prefix keep seeing the NT family.
+    ConfigFolder folder;
+    folder.writeSetup({"[SETUP_INFO]", "DefaultShortcutFolderName=Golf"});
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    const std::string copyName = "config_test_win98_" + std::to_string(GetCurrentProcessId()) + ".exe";
+    const std::string copy = folder.file(copyName);
+    ASSERT_TRUE(CopyFileA(self, copy.c_str(), FALSE));
+    folder.track(copyName);
+    const char* const parent = "Software\\Wine\\AppDefaults";
+    HKEY key = nullptr;
+    const bool parentExisted =
+        RegOpenKeyExA(HKEY_CURRENT_USER, parent, 0, KEY_READ, &key) == ERROR_SUCCESS;
+    if (parentExisted) RegCloseKey(key);
+    const std::string defaults = std::string(parent) + "\\" + copyName;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, defaults.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                              nullptr, &key, nullptr), ERROR_SUCCESS);
+    RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>("win98"), 6);
+    RegCloseKey(key);
+
+    SetEnvironmentVariableA("PEBRIX_CONFIG_CHILD_FOLDER", folder.path().c_str());
+    std::string line = "\"" + copy + "\" --gtest_filter=SetupConfigOn95FamilyChild.*";
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back('\0');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    const BOOL started = CreateProcessA(copy.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0,
+                                        nullptr, folder.path().c_str(), &startup, &info);
+    SetEnvironmentVariableA("PEBRIX_CONFIG_CHILD_FOLDER", nullptr);
+    DWORD exitCode = 1;
+    if (started) {
+        win::Handle process(info.hProcess);
+        win::Handle thread(info.hThread);
+        WaitForSingleObject(process.get(), 60000);
+        GetExitCodeProcess(process.get(), &exitCode);
+    }
+    RegDeleteKeyA(HKEY_CURRENT_USER, defaults.c_str());
+    if (!parentExisted) RegDeleteKeyA(HKEY_CURRENT_USER, parent);
+    folder.track("child-ran");
+    ASSERT_TRUE(started);
+    EXPECT_EQ(exitCode, 0u) << "the Windows 98 run failed; run it by hand for details";
+    EXPECT_NE(GetFileAttributesA(folder.file("child-ran").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(SetupConfigLoadTest, BackgroundWindowKeys) {
