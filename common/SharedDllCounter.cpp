@@ -14,11 +14,14 @@ bool openSharedDlls(REGSAM access, win::RegKey& key) {
            ERROR_SUCCESS;
 }
 
+// A count is four bytes of number; a value of another shape (a string, say) is unreadable.
 bool readCount(HKEY key, const std::string& path, DWORD& count) {
     DWORD value = 0;
     DWORD size = sizeof value;
-    if (::RegQueryValueExA(key, path.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
-                           &size) != ERROR_SUCCESS || size != sizeof value)
+    DWORD type = 0;
+    if (::RegQueryValueExA(key, path.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
+                           &size) != ERROR_SUCCESS || size != sizeof value ||
+        (type != REG_DWORD && type != REG_BINARY))
         return false;
     count = value;
     return true;
