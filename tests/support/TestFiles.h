@@ -86,7 +86,8 @@ bool deleteRegTree(HKEY root, const std::string& subKey);
 
 // A sorted text of a registry branch: one line per key ("Sub\Key") and per value
 // ("Sub\Key|name=TYPE:data"; data of strings as is, DWORDs in hex, others as hex bytes),
-// paths relative to subKey, the default value named "@". Empty when the key is missing.
+// paths relative to subKey (values of subKey itself start with "|"), the default value named
+// "@". Empty when the key is missing.
 std::string registrySnapshot(HKEY root, const std::string& subKey);
 
 // Lines present in only one of two snapshots, "-line" (only before) and "+line" (only after),

@@ -51,7 +51,9 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 class Process {
 public:
     // Starts commandLine (program path first, quoted when it has spaces) in workingDir (empty:
-    // the test's own folder). Throws DriverError when CreateProcess fails.
+    // the test's own folder). Throws DriverError when CreateProcess fails. The first start
+    // sets Wine's X11 "Managed" to "N" when it is unset (no window manager on our displays:
+    // managed windows cost 2 s each time one is hidden).
     static Process start(const std::string& commandLine, const std::string& workingDir = "",
                          const Environment& extraEnv = {});
 
@@ -140,6 +142,9 @@ HWND control(HWND parent, int id);
 // The child with this id; throws DriverError naming parent and id when there is none.
 HWND requireControl(HWND parent, int id);
 
+// The centre of the control in parent's client coordinates (for clickAt and friends).
+POINT controlCentre(HWND parent, int id);
+
 // Text of an edit, static, button or any other control (WM_GETTEXT).
 std::string controlText(HWND parent, int id);
 bool isVisible(HWND parent, int id);     // the control and all its parents are visible
@@ -150,10 +155,11 @@ bool isChecked(HWND parent, int id);     // checkState == BST_CHECKED
 
 // Sets an edit control's text with WM_SETTEXT; the owner gets EN_CHANGE as from typing.
 void setEditText(HWND parent, int id, const std::string& text);
-// Clicks a button through the button's own handling (posted BM_CLICK): check boxes and radio
-// buttons toggle, the parent gets BN_CLICKED. Returns at once, so a click that opens a modal
-// dialog never blocks. Throws DriverError when the button is missing, hidden or disabled, as a
-// user could not click it either.
+// Clicks a button through the button's own handling (BM_CLICK): check boxes and radio buttons
+// toggle, the parent gets BN_CLICKED. Returns once the program has handled the click, or after
+// at most 250 ms while handling goes on (a modal dialog it opened is running), so a click never
+// blocks the test. Throws DriverError when the button is missing, hidden or disabled, as a user
+// could not click it either.
 void clickButton(HWND parent, int id);
 // Posts WM_COMMAND(id, code) from the control to parent, without the button's own handling.
 void postCommand(HWND parent, int id, WORD notifyCode = BN_CLICKED);
@@ -165,7 +171,8 @@ std::vector<std::string> listItems(HWND parent, int id);
 int listSelection(HWND parent, int id);                    // -1: none (single selection)
 std::vector<int> listSelections(HWND parent, int id);      // multiple selection boxes
 std::string listSelectedText(HWND parent, int id);         // "" when none
-// Selects one item and tells the parent with LBN_SELCHANGE, as a user's click would.
+// Selects one item and tells the parent with LBN_SELCHANGE, as a user's click would (handled
+// on return, like clickButton).
 void selectListItem(HWND parent, int id, int index);
 // Selects the first item whose text equals text; false (nothing changed) when there is none.
 bool selectListItem(HWND parent, int id, const std::string& text);
@@ -262,9 +269,10 @@ struct Image {
     bool empty() const { return pixels.empty(); }
 };
 
-// The window as it is on screen (nullptr: the whole screen). Waits for the window's thread to
-// finish painting first; clientOnly limits it to the client area. Falls back to PrintWindow
-// when the window is covered or off screen. Empty image when the window is gone.
+// The window as it is on screen (nullptr: the whole screen), with whatever lies above it.
+// Waits for the window's thread to finish painting first; clientOnly limits it to the client
+// area. Falls back to PrintWindow when the window is minimised or entirely off screen. Empty
+// image when the window is gone.
 Image capture(HWND window, bool clientOnly = false);
 // Writes a 24-bit PNG; false when the file cannot be written.
 bool savePng(const Image& image, const std::string& path);
