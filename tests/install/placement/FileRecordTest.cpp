@@ -46,6 +46,8 @@ protected:
         return [folder](std::string& text) {
             for (std::size_t at; (at = text.find("%T%")) != std::string::npos;)
                 text.replace(at, 3, folder);
+            for (std::size_t at; (at = text.find("%C%")) != std::string::npos;)
+                text.replace(at, 3, folder + "\\Games, Puzzles");
         };
     }
 
@@ -245,6 +247,18 @@ TEST(SetupArchive, OpenFailuresNameTheArchive)
     EXPECT_FALSE(archive.locate("data.bin.old"));
     archive.close();
     SetCurrentDirectoryA(previous);
+}
+
+// A typed folder may hold a comma: the fields are split before they are expanded.
+TEST_F(Placement, CommaInsideAnExpandedFieldShiftsNothing)
+{
+    folders().process("%C%\\Sub");
+    EXPECT_EQ((std::vector<std::string>{at("Games, Puzzles"), at("Games, Puzzles\\Sub")}),
+              logged(InstallLog::AppDir));
+    files().process("x,data.bin,%C%\\Sub\\f.bin,8,0");
+    EXPECT_EQ("data from the archive", readFile(at("Games, Puzzles\\Sub\\f.bin")));
+    EXPECT_FALSE(contains(logged(InstallLog::AppFiles), at("Games, Puzzles\\Sub\\f.bin")))
+        << "flag 8 was read from the fourth field";
 }
 
 TEST_F(Placement, FolderRecordsRecordEveryCreatedLevel)
