@@ -16,6 +16,7 @@ namespace walk {
 namespace {
 
 using namespace std::chrono_literals;
+using fixture::regString;
 
 // The product's own registration, as its Setup.ini names it.
 const char kUserDataKey[] = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\Pebrix Games\\Pebrix\\1.0";

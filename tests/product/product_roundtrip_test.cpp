@@ -16,6 +16,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using namespace fixture;
 
 const char kUserDataKey[] = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\Pebrix Games\\Pebrix\\1.0";
 
