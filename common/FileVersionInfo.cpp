@@ -7,20 +7,6 @@
 #include "common/ModuleFileName.h"
 #include "common/WinHandles.h"
 
-namespace {
-
-struct LoadCall {
-    const char* path;
-    HMODULE module;
-};
-
-void loadLibrary(void* p) {
-    auto* call = static_cast<LoadCall*>(p);
-    call->module = ::LoadLibraryA(call->path);
-}
-
-}  // namespace
-
 FileVersionInfo::FileVersionInfo(const std::string& path) {
     // Plain data files and missing files fail here and have no version.
     win::Library data(::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
@@ -28,12 +14,14 @@ FileVersionInfo::FileVersionInfo(const std::string& path) {
     data.reset();
 
     // Loading runs the library's start-up code: a fault there means no version.
-    LoadCall call{path.c_str(), nullptr};
-    if (guardedCall(&loadLibrary, &call) != 0) return;
-    win::Library library(call.module);
+    HMODULE library = loadLibraryGuarded(path);
     if (!library) return;
+    readFrom(moduleFileName(library));
+    // A fault in its clean-up code leaves what was read valid: the file's version is known.
+    freeLibraryGuarded(library);
+}
 
-    std::string name = moduleFileName(library.get());
+void FileVersionInfo::readFrom(const std::string& name) {
     DWORD ignored = 0;
     DWORD size = ::GetFileVersionInfoSizeA(name.c_str(), &ignored);
     if (size == 0) return;

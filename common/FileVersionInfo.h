@@ -21,6 +21,8 @@ public:
     FileVersion fileVersion() const { return {fixed_.dwFileVersionMS, fixed_.dwFileVersionLS}; }
 
 private:
+    void readFrom(const std::string& loadedName);
+
     VS_FIXEDFILEINFO fixed_{};
     bool valid_ = false;
     std::vector<char> buffer_;

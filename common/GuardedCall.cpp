@@ -78,3 +78,27 @@ extern "C" EXCEPTION_DISPOSITION __cdecl pebrixGuardHandler(EXCEPTION_RECORD* re
 std::uint32_t guardedCall(void (*fn)(void* context), void* context) {
     return pebrixGuardedCall(fn, context);
 }
+
+namespace {
+
+struct LoadCall {
+    const char* path;
+    HMODULE module;
+};
+
+void loadLibrary(void* p) {
+    auto* call = static_cast<LoadCall*>(p);
+    call->module = ::LoadLibraryA(call->path);
+}
+
+void freeLibrary(void* module) { ::FreeLibrary(static_cast<HMODULE>(module)); }
+
+}  // namespace
+
+HMODULE loadLibraryGuarded(const std::string& path) {
+    LoadCall call{path.c_str(), nullptr};
+    if (guardedCall(&loadLibrary, &call) != 0) return nullptr;
+    return call.module;
+}
+
+bool freeLibraryGuarded(HMODULE library) { return guardedCall(&freeLibrary, library) == 0; }

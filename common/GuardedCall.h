@@ -6,7 +6,17 @@
 // code that is discarded afterwards (a library's entry point), never C++ code of ours.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
+#include <string>
 
 // The fault's exception code, or 0 when fn returned normally.
 std::uint32_t guardedCall(void (*fn)(void* context), void* context);
+
+// LoadLibraryA with the library's start-up code guarded: nullptr when the library cannot be
+// loaded or its start-up code faults.
+HMODULE loadLibraryGuarded(const std::string& path);
+
+// FreeLibrary with the library's clean-up code guarded: false when that code faults.
+bool freeLibraryGuarded(HMODULE library);

@@ -9,18 +9,6 @@
 
 namespace {
 
-struct LoadCall {
-    const char* path;
-    HMODULE module;
-};
-
-void loadLibrary(void* p) {
-    auto* call = static_cast<LoadCall*>(p);
-    call->module = ::LoadLibraryA(call->path);
-}
-
-void freeLibrary(void* module) { ::FreeLibrary(static_cast<HMODULE>(module)); }
-
 using EntryPoint = HRESULT(WINAPI*)();
 
 void callEntryPoint(void* entry) { reinterpret_cast<EntryPoint>(entry)(); }
@@ -33,13 +21,13 @@ bool callRegistrationEntry(const std::string& path, const char* entryName) {
         win::Library data(::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
         if (!data) return false;
     }
-    LoadCall load{path.c_str(), nullptr};
-    if (guardedCall(&loadLibrary, &load) != 0 || !load.module) return false;
+    HMODULE library = loadLibraryGuarded(path);
+    if (!library) return false;
 
-    FARPROC entry = ::GetProcAddress(load.module, entryName);
+    FARPROC entry = ::GetProcAddress(library, entryName);
     bool ok = entry != nullptr &&
               guardedCall(&callEntryPoint, reinterpret_cast<void*>(entry)) == 0;
-    if (guardedCall(&freeLibrary, load.module) != 0) ok = false;
+    if (!freeLibraryGuarded(library)) ok = false;
     return ok;
 }
 

@@ -22,6 +22,36 @@ bool acquired(DWORD result) { return result == WAIT_OBJECT_0 || result == WAIT_A
 
 bool waitReturned(DWORD result) { return acquired(result) || result == WAIT_TIMEOUT; }
 
+// Takes a newly created named object, or fails when creation failed or the name was taken
+// (then the handle to the existing object is closed again).
+template <typename Error>
+void adoptCreated(win::Handle& owner, HANDLE created, DWORD error, const char* cannotCreate,
+                  const char* alreadyExists) {
+    if (!created) throw Error(cannotCreate);
+    owner.reset(created);
+    if (error == ERROR_ALREADY_EXISTS) {
+        owner.reset();
+        throw Error(alreadyExists);
+    }
+}
+
+// Waits without limit; anything but a wait result fails with message.
+template <typename Error>
+DWORD waitWithoutLimit(HANDLE h, const char* message) {
+    DWORD result = ::WaitForSingleObject(h, INFINITE);
+    if (!waitReturned(result)) throw Error(message);
+    return result;
+}
+
+// true when the object was acquired in time, false on time-out.
+template <typename Error>
+bool waitAtMost(HANDLE h, DWORD milliseconds, const char* message) {
+    DWORD result = ::WaitForSingleObject(h, milliseconds);
+    if (acquired(result)) return true;
+    if (result == WAIT_TIMEOUT) return false;
+    throw Error(message);
+}
+
 const int kPriorities[] = {
     THREAD_PRIORITY_LOWEST,  THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
     THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_TIME_CRITICAL,
@@ -70,9 +100,7 @@ void Thread::setPriority(int index) {
 }
 
 DWORD Thread::wait() {
-    DWORD result = ::WaitForSingleObject(handle_.get(), INFINITE);
-    if (!waitReturned(result)) throw Error("Waiting for thread termination failed.");
-    return result;
+    return waitWithoutLimit<Error>(handle_.get(), "Waiting for thread termination failed.");
 }
 
 DWORD Thread::wait(DWORD milliseconds) { return ::WaitForSingleObject(handle_.get(), milliseconds); }
@@ -84,12 +112,7 @@ Semaphore::Semaphore(LONG initialCount, const char* name) {
     HANDLE h = ::CreateSemaphoreA(&sa, initialCount, 0x7FFFFFFF, name);
     // ERROR_ALREADY_EXISTS comes with a valid handle: read it before anything else.
     DWORD error = ::GetLastError();
-    if (!h) throw Error("Can't create semaphore.");
-    handle_.reset(h);
-    if (error == ERROR_ALREADY_EXISTS) {
-        handle_.reset();
-        throw Error("Semaphore already exists.");
-    }
+    adoptCreated<Error>(handle_, h, error, "Can't create semaphore.", "Semaphore already exists.");
 }
 
 Semaphore::Semaphore(const char* name) {
@@ -98,16 +121,11 @@ Semaphore::Semaphore(const char* name) {
 }
 
 DWORD Semaphore::lock() {
-    DWORD result = ::WaitForSingleObject(handle_.get(), INFINITE);
-    if (!waitReturned(result)) throw Error("Lock of the semaphore failed.");
-    return result;
+    return waitWithoutLimit<Error>(handle_.get(), "Lock of the semaphore failed.");
 }
 
 bool Semaphore::lock(DWORD milliseconds) {
-    DWORD result = ::WaitForSingleObject(handle_.get(), milliseconds);
-    if (acquired(result)) return true;
-    if (result == WAIT_TIMEOUT) return false;
-    throw Error("Lock of the semaphore failed.");
+    return waitAtMost<Error>(handle_.get(), milliseconds, "Lock of the semaphore failed.");
 }
 
 void Semaphore::unlock(LONG count) {
@@ -153,12 +171,7 @@ SyncEvent::SyncEvent(bool initialState, bool manualReset, const char* name) {
     HANDLE h = ::CreateEventA(&sa, manualReset ? TRUE : FALSE, initialState ? TRUE : FALSE, name);
     // ERROR_ALREADY_EXISTS comes with a valid handle: read it before anything else.
     DWORD error = ::GetLastError();
-    if (!h) throw Error("Can't create event.");
-    handle_.reset(h);
-    if (error == ERROR_ALREADY_EXISTS) {
-        handle_.reset();
-        throw Error("Event already exists.");
-    }
+    adoptCreated<Error>(handle_, h, error, "Can't create event.", "Event already exists.");
 }
 
 SyncEvent::SyncEvent(const char* name) {
@@ -174,17 +187,10 @@ void SyncEvent::reset() {
     if (!::ResetEvent(handle_.get())) throw Error("Can't reset event.");
 }
 
-DWORD SyncEvent::wait() {
-    DWORD result = ::WaitForSingleObject(handle_.get(), INFINITE);
-    if (!waitReturned(result)) throw Error("Wait failed.");
-    return result;
-}
+DWORD SyncEvent::wait() { return waitWithoutLimit<Error>(handle_.get(), "Wait failed."); }
 
 bool SyncEvent::wait(DWORD milliseconds) {
-    DWORD result = ::WaitForSingleObject(handle_.get(), milliseconds);
-    if (acquired(result)) return true;
-    if (result == WAIT_TIMEOUT) return false;
-    throw Error("Wait failed.");
+    return waitAtMost<Error>(handle_.get(), milliseconds, "Wait failed.");
 }
 
 // ---- Sleep
