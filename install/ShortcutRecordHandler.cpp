@@ -12,13 +12,15 @@
 #include <objidl.h>
 #include <shlobj.h>
 
-namespace {
-
 // The Internet shortcut's interface is missing from the toolchain's headers. Only SetURL is
 // called, so only the methods up to it are declared; the order is the interface's.
+// Trap: it must not go into the anonymous namespace. The compiler then knows every class that
+// could implement it in this program - none - and turns the call into unreachable code.
 struct IUniformResourceLocatorA : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetURL(LPCSTR url, DWORD flags) = 0;
 };
+
+namespace {
 
 const CLSID kClsidInternetShortcut = {0xFBF23B40, 0xE3F0, 0x101B, {0x84, 0x88, 0x00, 0xAA, 0x00, 0x3E, 0x56, 0xF8}};
 const IID kIidUniformResourceLocatorA = {0xFBF23B80, 0xE3F0, 0x101B, {0x84, 0x88, 0x00, 0xAA, 0x00, 0x3E, 0x56, 0xF8}};

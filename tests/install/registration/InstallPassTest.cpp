@@ -1,0 +1,380 @@
+// The install pass end to end: a Setup.ini and a setup.zip in a private folder, windows of this
+// test standing in for the Install page's progress bar, status text and dialog.
+#include "TestSetup.h"
+
+#include "install/InstallLog.h"
+#include "install/InstallPass.h"
+#include "common/FileException.h"
+#include "setup/Commands.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace regtest;
+using Texts = std::vector<std::string>;
+
+namespace {
+
+// What the pass sent to the page's controls and posted to the page.
+struct PageRecord {
+    long rangeLow = -1, rangeHigh = -1;
+    long step = -1;
+    int stepsTaken = 0;
+    Texts statusTexts;
+    int doneCommands = 0;
+    int otherCommands = 0;
+    std::function<void(PageRecord&)> onStep;  // called on the page's thread after every step
+    InstallPass* pass = nullptr;              // the pass being run, for onStep
+};
+
+LRESULT CALLBACK recorderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* record = reinterpret_cast<PageRecord*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (record != nullptr) {
+        switch (message) {
+        case PBM_SETRANGE32:
+            record->rangeLow = static_cast<long>(wParam);
+            record->rangeHigh = static_cast<long>(lParam);
+            return 0;
+        case PBM_SETSTEP:
+            record->step = static_cast<long>(wParam);
+            return 0;
+        case PBM_STEPIT:
+            ++record->stepsTaken;
+            if (record->onStep) record->onStep(*record);
+            return 0;
+        case WM_SETTEXT:
+            record->statusTexts.push_back(reinterpret_cast<const char*>(lParam));
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == cmd::CmdInstallDone && HIWORD(wParam) == 0 && lParam == 0) {
+                ++record->doneCommands;
+            } else {
+                ++record->otherCommands;
+            }
+            return 0;
+        }
+    }
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND recorderWindow(PageRecord& record) {
+    static const bool registered = [] {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = recorderProc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "PebrixPassRecorder";
+        return ::RegisterClassA(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    HWND window = ::CreateWindowA("PebrixPassRecorder", "", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr,
+                                  ::GetModuleHandleA(nullptr), nullptr);
+    ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&record));
+    return window;
+}
+
+// Runs one pass as the Install page does: create, start, pump messages until the completion
+// command arrives, then look a little longer for a second one.
+struct PassResult {
+    PageRecord page;
+    std::exception_ptr archiveFailure;
+    std::size_t totalRecords = 0;
+    bool finished = false;
+};
+
+void runPass(SetupConfig& config, PassResult& result) {
+    HWND page = recorderWindow(result.page);
+    HWND bar = recorderWindow(result.page);
+    HWND status = recorderWindow(result.page);
+    auto pass = std::make_unique<InstallPass>(page, config, bar, status);
+    result.page.pass = pass.get();
+    pass->start();
+    const DWORD deadline = ::GetTickCount() + 30000;
+    MSG msg;
+    while (result.page.doneCommands == 0 && ::GetTickCount() < deadline) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    }
+    result.finished = result.page.doneCommands > 0;
+    if (result.finished) {
+        EXPECT_EQ(pass->wait(5000), WAIT_OBJECT_0) << "the thread ends right after posting";
+        const DWORD settle = ::GetTickCount() + 200;
+        while (::GetTickCount() < settle) {
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+            ::Sleep(10);
+        }
+        result.archiveFailure = pass->archiveFailure();
+        result.totalRecords = pass->totalRecords();
+        result.page.pass = nullptr;
+        pass.reset();
+    } else {
+        ADD_FAILURE() << "no completion command within 30 s";
+        pass.release();  // its thread may still run: never delete it then
+    }
+    ::DestroyWindow(page);
+    ::DestroyWindow(bar);
+    ::DestroyWindow(status);
+}
+
+// One product under a unique name, with its registry traces removed afterwards.
+class InstallPassTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tag_ = uniqueTag();
+        product_ = "PebrixPassTest-" + tag_;
+        company_ = "PebrixPassCo-" + tag_;
+        regBase_ = "Software\\PebrixTest\\Pass-" + tag_;
+        extension_ = ".pbxpass" + tag_;
+        programId_ = "PebrixPassTest.Doc-" + tag_;
+        hadVendorKey_ = keyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
+    }
+    void TearDown() override {
+        setup_.reset();
+        deleteKeyTree(HKEY_LOCAL_MACHINE, uninstallKey());
+        deleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\" + company_);
+        if (!hadVendorKey_) deleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
+        deleteKeyTree(HKEY_CURRENT_USER, regBase_);
+        deleteKeyTree(HKEY_CURRENT_USER, "Software\\PebrixTest");
+        deleteKeyTree(HKEY_CLASSES_ROOT, extension_);
+        deleteKeyTree(HKEY_CLASSES_ROOT, programId_);
+    }
+
+    std::string uninstallKey() const {
+        return "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + product_;
+    }
+    std::string userDataKey() const {
+        return "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\" + company_ + "\\" + product_ + "\\2.0";
+    }
+
+    // Setup.ini: the product, then the given sections. AppDir lies inside the setup folder,
+    // which the folder's own clean-up removes.
+    std::string ini(const Texts& sections, bool enableUninstaller = true) const {
+        Texts lines = {"[GENERAL_INFO]", "ProductName=" + product_, "CompanyName=" + company_,
+                       "ProductVersion=2.0", "[SETUP_INFO]",
+                       std::string("EnableUninstaller=") + (enableUninstaller ? "Yes" : "No"),
+                       "AddRemoveProgramsDescription=Pebrix, the golf puzzle",
+                       "DefaultInstallationPath=%SetupDir%\\App", "DefaultShortcutFolderName=Pebrix"};
+        lines.insert(lines.end(), sections.begin(), sections.end());
+        return crlf(lines);
+    }
+
+    void load(const std::string& setupIni, const std::string* zip) {
+        setup_ = std::make_unique<TestSetup>("pass", setupIni, zip);
+    }
+    SetupConfig& config() { return setup_->config(); }
+    std::string appDir() { return config().appDir(); }
+
+    std::string tag_, product_, company_, regBase_, extension_, programId_;
+    bool hadVendorKey_ = false;
+    std::unique_ptr<TestSetup> setup_;
+};
+
+TEST_F(InstallPassTest, WithoutRecordSectionsOnlyTheRegistrationIsWritten) {
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "EnableUninstaller=Yes" : "EnableUninstaller=No");
+        const std::string zip = storedZip({{"unused.txt", "x"}});
+        load(ini({}, enabled), &zip);
+        PassResult result;
+        runPass(config(), result);
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.page.doneCommands, 1);
+        EXPECT_EQ(result.page.otherCommands, 0);
+        EXPECT_EQ(result.page.rangeLow, 0);
+        EXPECT_EQ(result.page.rangeHigh, 0);
+        EXPECT_EQ(result.page.step, 1);
+        EXPECT_EQ(result.page.stepsTaken, 0);
+        EXPECT_EQ(result.page.statusTexts, (Texts{"", "Create registry keys", "Create shortcuts", "", ""}));
+        EXPECT_FALSE(result.archiveFailure);
+
+        EXPECT_EQ(keyExists(HKEY_LOCAL_MACHINE, uninstallKey()), enabled);
+        std::string value;
+        if (enabled) {
+            EXPECT_TRUE(readString(HKEY_LOCAL_MACHINE, uninstallKey(), "DisplayName", value));
+            EXPECT_EQ(value, "Pebrix, the golf puzzle");
+            EXPECT_TRUE(readString(HKEY_LOCAL_MACHINE, uninstallKey(), "UninstallString", value));
+            EXPECT_EQ(value, "\"" + appDir() + "\\uninstall.exe\"");
+        }
+        EXPECT_TRUE(readString(HKEY_LOCAL_MACHINE, userDataKey(), "AppDir", value));
+        EXPECT_EQ(value, appDir());
+        EXPECT_TRUE(readString(HKEY_LOCAL_MACHINE, userDataKey(), "AppShortcutFolder", value));
+        EXPECT_EQ(value, "Pebrix");
+
+        ASSERT_NE(config().installLog(), nullptr);
+        const std::string prefix = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\" + company_;
+        Texts keys = {"HKLM," + prefix, "HKLM," + prefix + "\\" + product_, "HKLM," + userDataKey()};
+        if (enabled) keys.insert(keys.begin(), "HKLM," + uninstallKey());
+        EXPECT_EQ(config().installLog()->entries(InstallLog::RegEntry), keys);
+        TearDown();
+    }
+}
+
+// A configuration with a record of every kind; two registry records fail.
+Texts everySection(const std::string& regBase, const std::string& extension, const std::string& programId) {
+    return {"[RUNAPPS]",
+            "AfterInstall=%WinSysDir%\\cmd.exe,/c echo done>\"%SetupDir%\\after.txt\"",
+            "[APPLICATION_FOLDERS]",
+            "%AppDir%\\Data",
+            "[APPLICATION_FILES]",
+            "x,readme.txt,%AppDir%\\readme.txt,0,0",
+            "[REGISTRY_ENTRIES]",
+            "key,HKCU," + regBase,
+            "value,HKCU," + regBase + ",Where,s,%AppDir%",
+            "value,HKCU," + regBase + "\\Missing,Name,s,data",
+            "key,hkcu," + regBase,
+            "[FILE_TYPES]",
+            extension + "," + programId + ",Pebrix course,\"%AppDir%\\pebrix.exe\" \"%1\"",
+            "[SHORTCUTS]",
+            "s,%AppDir%\\Menu\\Pebrix,%AppDir%\\pebrix.exe"};
+}
+
+// setup.log as written: its lines by section header, in file order.
+std::map<std::string, Texts> logSections(const std::string& text) {
+    std::map<std::string, Texts> sections;
+    Texts* current = nullptr;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        const std::string line = text.substr(start, end - start);
+        if (!line.empty() && line[0] == '[') {
+            current = &sections[line];
+        } else if (current != nullptr) {
+            current->push_back(line);
+        }
+    }
+    EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
+    return sections;
+}
+
+TEST_F(InstallPassTest, EveryKindOfRecordEndsUpInTheLogs) {
+    const std::string zip = storedZip({{"readme.txt", "Read me.\r\n"}});
+    load(ini(everySection(regBase_, extension_, programId_)), &zip);
+    PassResult result;
+    runPass(config(), result);
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.page.doneCommands, 1);
+    EXPECT_EQ(result.totalRecords, 8u);
+    EXPECT_EQ(result.page.rangeHigh, 8);
+    EXPECT_EQ(result.page.stepsTaken, 8);
+    EXPECT_FALSE(result.archiveFailure);
+
+    const std::string app = appDir();
+    EXPECT_EQ(readFile(app + "\\readme.txt"), "Read me.\r\n");
+    EXPECT_TRUE(fileExists(app + "\\Menu\\Pebrix.lnk"));
+    std::string value;
+    EXPECT_TRUE(readString(HKEY_CURRENT_USER, regBase_, "Where", value));
+    EXPECT_EQ(value, app);
+    EXPECT_TRUE(fileExists(setup_->folder() / "after.txt")) << "AfterInstall ran and was waited for";
+
+    const std::string errorLog = app + "\\error.log";
+    EXPECT_EQ(readFile(errorLog),
+              "Cannot create value:key='" + regBase_ + "\\Missing' value name='Name' value type='s' value='data\r\n"
+              "Invalid major key:hkcu\r\n");
+
+    ASSERT_NE(config().installLog(), nullptr);
+    config().writeInstallLog();
+    const std::string prefix = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\" + company_;
+    Texts expected = {"[COMMON]", "Application_Name=" + product_};
+    for (const char* key : {"1001", "1101", "1102", "1201", "1202", "1203", "1204", "1302", "1400",
+                            "1401", "1402", "1403", "1404"}) {
+        expected.push_back(std::string(key) + "=Text " + key);
+    }
+    const Texts rest = {
+        "[SHAREDFILES]", "[STDFILES]",
+        "[APPFILES]", errorLog, app + "\\Menu\\Pebrix.lnk", app + "\\readme.txt", app + "\\setup.log",
+        "[APPFOLDERS]", app + "\\Menu",
+        "[APPDIR]", app + "\\Data", app,
+        "[REGENTRY]", "HKLM," + userDataKey(), "HKLM," + prefix + "\\" + product_, "HKLM," + prefix,
+        "HKLM," + uninstallKey(), "HKCR," + programId_ + "\\shell\\open\\command",
+        "HKCR," + programId_, "HKCR," + extension_, "HKCU," + regBase_,
+        "[REGDLLS]", "[RUNAPPS]"};
+    expected.insert(expected.end(), rest.begin(), rest.end());
+    EXPECT_EQ(readFile(app + "\\setup.log"), crlf(expected));
+}
+
+TEST_F(InstallPassTest, ImitationStepsThroughEverythingAndChangesNothing) {
+    const std::string zip = storedZip({{"readme.txt", "Read me."}});
+    load(ini(everySection(regBase_, extension_, programId_)), &zip);
+    config().set("Imitation", "Y");
+    PassResult result;
+    runPass(config(), result);
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.page.doneCommands, 1);
+    EXPECT_EQ(result.page.rangeHigh, 8);
+    EXPECT_EQ(result.page.stepsTaken, 8) << "every record still costs its step";
+    EXPECT_EQ(result.page.statusTexts, (Texts{"", "Create registry keys", "Create shortcuts", "", ""}));
+
+    EXPECT_FALSE(folderExists(appDir()));
+    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, regBase_));
+    EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, extension_));
+    EXPECT_FALSE(keyExists(HKEY_LOCAL_MACHINE, uninstallKey()));
+    EXPECT_FALSE(keyExists(HKEY_LOCAL_MACHINE, userDataKey()));
+    EXPECT_TRUE(fileExists(setup_->folder() / "after.txt")) << "AfterInstall runs in imitation too";
+    config().writeInstallLog();
+    EXPECT_FALSE(fileExists(appDir() + "\\setup.log"));
+}
+
+TEST_F(InstallPassTest, MissingArchiveIsReportedAndLeavesAnEarlierLogAlone) {
+    load(ini(everySection(regBase_, extension_, programId_)), nullptr);
+    ::CreateDirectoryA(appDir().c_str(), nullptr);
+    writeFile(appDir() + "\\setup.log", "earlier installation");
+    PassResult result;
+    runPass(config(), result);
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.page.doneCommands, 1);
+    EXPECT_EQ(result.page.stepsTaken, 0);
+    ASSERT_TRUE(result.archiveFailure);
+    try {
+        std::rethrow_exception(result.archiveFailure);
+    } catch (const FileException& e) {
+        EXPECT_EQ(e.path(), "setup.zip");
+        EXPECT_EQ(e.kind(), FileNotFound);
+    } catch (...) {
+        ADD_FAILURE() << "not a FileException";
+    }
+    EXPECT_EQ(config().installLog(), nullptr) << "the log was discarded";
+    config().writeInstallLog();
+    EXPECT_EQ(readFile(appDir() + "\\setup.log"), "earlier installation");
+    EXPECT_FALSE(folderExists(appDir() + "\\Data"));
+    EXPECT_FALSE(keyExists(HKEY_LOCAL_MACHINE, uninstallKey()));
+    EXPECT_FALSE(keyExists(HKEY_LOCAL_MACHINE, userDataKey()));
+    EXPECT_FALSE(fileExists(setup_->folder() / "after.txt"));
+}
+
+TEST_F(InstallPassTest, StopSkipsTheRestButRegistersWhatWasPlaced) {
+    Texts sections = {"[RUNAPPS]", "AfterInstall=%WinSysDir%\\cmd.exe,/c echo done>\"%SetupDir%\\after.txt\"",
+                      "[APPLICATION_FOLDERS]"};
+    for (int i = 0; i < 30; ++i) sections.push_back("%AppDir%\\F" + std::to_string(i));
+    sections.push_back("[REGISTRY_ENTRIES]");
+    sections.push_back("key,HKCU," + regBase_);
+    const std::string zip = storedZip({{"unused.txt", "x"}});
+    load(ini(sections), &zip);
+    PassResult result;
+    result.page.onStep = [](PageRecord& page) {
+        if (page.stepsTaken == 3) page.pass->requestStop();
+    };
+    runPass(config(), result);
+    ASSERT_TRUE(result.finished) << "a stop must not deadlock";
+    EXPECT_EQ(result.page.doneCommands, 1);
+    EXPECT_EQ(result.page.rangeHigh, 31);
+    EXPECT_EQ(result.page.stepsTaken, 3);
+
+    const std::string app = appDir();
+    EXPECT_TRUE(folderExists(app + "\\F2"));
+    EXPECT_FALSE(folderExists(app + "\\F3"));
+    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, regBase_));
+    EXPECT_FALSE(fileExists(setup_->folder() / "after.txt")) << "AfterInstall is skipped after a stop";
+    EXPECT_TRUE(keyExists(HKEY_LOCAL_MACHINE, uninstallKey())) << "still registered for removal";
+    EXPECT_TRUE(keyExists(HKEY_LOCAL_MACHINE, userDataKey()));
+
+    config().writeInstallLog();
+    auto written = logSections(readFile(app + "\\setup.log"));
+    EXPECT_EQ(written["[APPDIR]"], (Texts{app + "\\F2", app + "\\F1", app + "\\F0", app}));
+    EXPECT_EQ(written["[REGENTRY]"].size(), 4u) << "the uninstall key and three user-data levels";
+}
+
+}  // namespace
