@@ -132,15 +132,14 @@ protected:
         regBase_ = "Software\\PebrixTest\\Pass-" + tag_;
         extension_ = ".pbxpass" + tag_;
         programId_ = "PebrixPassTest.Doc-" + tag_;
-        hadVendorKey_ = keyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
     }
     void TearDown() override {
         setup_.reset();
         deleteKeyTree(HKEY_LOCAL_MACHINE, uninstallKey());
         deleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\" + company_);
-        if (!hadVendorKey_) deleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
+        deleteEmptyKeys(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software\\Dorrik\\UserData", "SOFTWARE");
         deleteKeyTree(HKEY_CURRENT_USER, regBase_);
-        deleteKeyTree(HKEY_CURRENT_USER, "Software\\PebrixTest");
+        deleteEmptyKeys(HKEY_CURRENT_USER, "Software\\PebrixTest", "Software");
         deleteKeyTree(HKEY_CLASSES_ROOT, extension_);
         deleteKeyTree(HKEY_CLASSES_ROOT, programId_);
     }
@@ -171,7 +170,6 @@ protected:
     std::string appDir() { return config().appDir(); }
 
     std::string tag_, product_, company_, regBase_, extension_, programId_;
-    bool hadVendorKey_ = false;
     std::unique_ptr<TestSetup> setup_;
 };
 

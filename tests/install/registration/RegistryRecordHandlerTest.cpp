@@ -37,9 +37,9 @@ protected:
         deleteKeyTree(HKEY_LOCAL_MACHINE, base_);
         deleteKeyTree(HKEY_USERS, usersBase_);
         deleteKeyTree(HKEY_CLASSES_ROOT, classesBase_);
-        deleteKeyTree(HKEY_CURRENT_USER, "Software\\PebrixTest");
-        deleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\PebrixTest");
-        deleteKeyTree(HKEY_USERS, ".DEFAULT\\Software\\PebrixTest");
+        deleteEmptyKeys(HKEY_CURRENT_USER, "Software\\PebrixTest", "Software");
+        deleteEmptyKeys(HKEY_LOCAL_MACHINE, "Software\\PebrixTest", "Software");
+        deleteEmptyKeys(HKEY_USERS, ".DEFAULT\\Software\\PebrixTest", ".DEFAULT\\Software");
     }
 
     // A new log, error log and handler over the same configuration: the log drops repeats, so
@@ -243,16 +243,14 @@ protected:
     void SetUp() override {
         RegistryRecords::SetUp();
         company_ = "PebrixTestCo-" + tag_;
-        hadVendorKey_ = keyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
     }
     void TearDown() override {
         deleteKeyTree(HKEY_LOCAL_MACHINE, prefix_ + company_);
-        if (!hadVendorKey_) deleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
+        deleteEmptyKeys(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software\\Dorrik\\UserData", "SOFTWARE");
         RegistryRecords::TearDown();
     }
     const std::string prefix_ = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\";
     std::string company_;
-    bool hadVendorKey_ = false;
 };
 
 TEST_F(UserData, ThreeLevelsRecordedAndFourValues) {

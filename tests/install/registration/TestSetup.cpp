@@ -187,6 +187,14 @@ std::string uniqueTag() {
 
 void deleteKeyTree(HKEY root, const std::string& path) { ::SHDeleteKeyA(root, path.c_str()); }
 
+void deleteEmptyKeys(HKEY root, std::string path, const std::string& stopAt) {
+    while (path.size() > stopAt.size() && ::RegDeleteKeyA(root, path.c_str()) == ERROR_SUCCESS) {
+        const std::size_t slash = path.rfind('\\');
+        if (slash == std::string::npos) break;
+        path.erase(slash);
+    }
+}
+
 bool keyExists(HKEY root, const std::string& path) {
     HKEY key = nullptr;
     if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;

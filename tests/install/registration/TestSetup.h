@@ -68,6 +68,9 @@ std::string uniqueTag();
 // Deletes a registry key with all its subkeys; nothing when it does not exist.
 void deleteKeyTree(HKEY root, const std::string& path);
 bool keyExists(HKEY root, const std::string& path);
+// Deletes the key and then each parent up to (not including) stopAt, as long as each is empty,
+// so keys that another test or program keeps there stay.
+void deleteEmptyKeys(HKEY root, std::string path, const std::string& stopAt);
 // REG_SZ value, or false when absent or of another type.
 bool readString(HKEY root, const std::string& path, const std::string& name, std::string& out);
 // Any value: its type and bytes; false when absent.
