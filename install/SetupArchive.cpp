@@ -84,55 +84,62 @@ bool SetupArchive::extractCurrent(const std::string& path)
 {
     if (!archive_)
         return false;
-    unzFile zip = static_cast<unzFile>(archive_);
     unz_file_info info;
-    lastError_ = unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+    lastError_ = unzGetCurrentFileInfo(static_cast<unzFile>(archive_), &info, nullptr, 0, nullptr, 0,
+                                       nullptr, 0);
     if (lastError_ != UNZ_OK)
         return false;
 
     const std::string temporary = makeTemporaryBeside(path);
     if (temporary.empty())
         return false;
-    bool complete = false;
+    bool complete;
     {
         win::Handle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file)   // a scanner or indexer may hold a new file for a moment: one more try
             file.reset(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file) {
-            lastError_ = unzOpenCurrentFile(zip);
-            if (lastError_ == UNZ_OK) {
-                complete = true;
-                for (;;) {
-                    const int got = unzReadCurrentFile(zip, buffer_.get(), kBufferSize);
-                    if (got == 0)
-                        break;
-                    DWORD written = 0;
-                    if (got < 0 || !WriteFile(file.get(), buffer_.get(), static_cast<DWORD>(got), &written, nullptr)
-                        || written != static_cast<DWORD>(got)) {
-                        if (got < 0)
-                            lastError_ = got;
-                        complete = false;
-                        break;
-                    }
-                }
-                if (complete) {
-                    FILETIME local, utc;
-                    if (DosDateTimeToFileTime(HIWORD(info.dosDate), LOWORD(info.dosDate), &local)
-                        && LocalFileTimeToFileTime(&local, &utc))
-                        SetFileTime(file.get(), &utc, nullptr, &utc);
-                }
-                // The CRC of the whole entry is checked here; a mismatch fails the copy.
-                const int closed = unzCloseCurrentFile(zip);
-                if (lastError_ == UNZ_OK)
-                    lastError_ = closed;
-                complete = complete && closed == UNZ_OK;
-            }
-        }
+        complete = file && copyCurrentInto(file.get(), info.dosDate);
     }
     if (complete && replaceFile(temporary, path))
         return true;
     DeleteFileA(temporary.c_str());
     return false;
+}
+
+bool SetupArchive::copyCurrentInto(void* file, unsigned long dosDate)
+{
+    unzFile zip = static_cast<unzFile>(archive_);
+    lastError_ = unzOpenCurrentFile(zip);
+    if (lastError_ != UNZ_OK)
+        return false;
+    bool complete = true;
+    for (;;) {
+        const int got = unzReadCurrentFile(zip, buffer_.get(), kBufferSize);
+        if (got == 0)
+            break;
+        DWORD written = 0;
+        if (got < 0) {
+            lastError_ = got;
+            complete = false;
+            break;
+        }
+        if (!WriteFile(file, buffer_.get(), static_cast<DWORD>(got), &written, nullptr)
+            || written != static_cast<DWORD>(got)) {
+            complete = false;
+            break;
+        }
+    }
+    if (complete) {
+        FILETIME local, utc;
+        if (DosDateTimeToFileTime(HIWORD(dosDate), LOWORD(dosDate), &local)
+            && LocalFileTimeToFileTime(&local, &utc))
+            SetFileTime(file, &utc, nullptr, &utc);
+    }
+    // The CRC of the whole entry is checked here; a mismatch fails the copy.
+    const int closed = unzCloseCurrentFile(zip);
+    if (lastError_ == UNZ_OK)
+        lastError_ = closed;
+    return complete && closed == UNZ_OK;
 }

@@ -35,6 +35,10 @@ public:
     int lastError() const { return lastError_; }
 
 private:
+    // Streams the current entry into the open file (a HANDLE), sets its times, closes the
+    // entry; true when every byte arrived and the CRC matched.
+    bool copyCurrentInto(void* file, unsigned long dosDate);
+
     void* archive_ = nullptr;   // unzFile
     std::unique_ptr<char[]> buffer_;
     int lastError_ = 0;
