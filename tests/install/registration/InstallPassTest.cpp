@@ -375,4 +375,20 @@ TEST_F(InstallPassTest, StopSkipsTheRestButRegistersWhatWasPlaced) {
     EXPECT_EQ(written["[REGENTRY]"].size(), 4u) << "the uninstall key and three user-data levels";
 }
 
+TEST_F(InstallPassTest, ErrorLogThatCannotBeWrittenEndsThePassQuietly) {
+    // No record makes AppDir, so error.log has no folder to go into.
+    const std::string zip = storedZip({{"unused.txt", "x"}});
+    load(ini({"[REGISTRY_ENTRIES]", "key,hklm,Software\\X"}), &zip);
+    PassResult result;
+    runPass(config(), result);
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.page.doneCommands, 1);
+    EXPECT_EQ(result.page.stepsTaken, 1);
+    EXPECT_FALSE(result.archiveFailure);
+    EXPECT_TRUE(keyExists(HKEY_LOCAL_MACHINE, uninstallKey())) << "registered before error.log";
+    ASSERT_NE(config().installLog(), nullptr);
+    EXPECT_EQ(config().installLog()->entries(InstallLog::AppFiles), Texts{appDir() + "\\setup.log"})
+        << "error.log is not listed when it could not be written";
+}
+
 }  // namespace

@@ -243,6 +243,12 @@ protected:
     void SetUp() override {
         RegistryRecords::SetUp();
         company_ = "PebrixTestCo-" + tag_;
+        SetupConfig& config = setup_->config();
+        config.set("CompanyName", company_);
+        config.set("ProductName", "Golf");
+        config.set("ProductVersion", "1.0");
+        config.set("AppDir", "C:\\Games\\Golf");
+        config.set("OutputProgramGroup", "Games\\Golf");
     }
     void TearDown() override {
         deleteKeyTree(HKEY_LOCAL_MACHINE, prefix_ + company_);
@@ -255,11 +261,6 @@ protected:
 
 TEST_F(UserData, ThreeLevelsRecordedAndFourValues) {
     SetupConfig& config = setup_->config();
-    config.set("CompanyName", company_);
-    config.set("ProductName", "Golf");
-    config.set("ProductVersion", "1.0");
-    config.set("AppDir", "C:\\Games\\Golf");
-    config.set("OutputProgramGroup", "Games\\Golf");
     handler_->createKey(HKEY_LOCAL_MACHINE, prefix_ + company_);  // existing levels are recorded too
     handler_->writeUserData(config);
 
@@ -281,10 +282,6 @@ TEST_F(UserData, ThreeLevelsRecordedAndFourValues) {
 
 TEST_F(UserData, EmptyShortcutFolderIsNotWrittenAndAnEmptyLevelEndsTheChain) {
     SetupConfig& config = setup_->config();
-    config.set("CompanyName", company_);
-    config.set("ProductName", "Golf");
-    config.set("ProductVersion", "1.0");
-    config.set("AppDir", "C:\\Games\\Golf");
     config.set("OutputProgramGroup", "");
     handler_->writeUserData(config);
     const std::string key = prefix_ + company_ + "\\Golf\\1.0";
