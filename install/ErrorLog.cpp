@@ -1,19 +1,8 @@
 // Collecting and writing error.log.
 #include "install/ErrorLog.h"
 
-#include "common/FileException.h"
 #include "install/InstallLog.h"
-
-#include <cstdio>
-#include <memory>
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-}  // namespace
+#include "install/LineFile.h"
 
 ErrorLog::ErrorLog(const std::string& appDir, InstallLog& log)
     : path_(appDir + "\\error.log"), log_(log)
@@ -34,17 +23,10 @@ void ErrorLog::write()
 {
     if (texts_.empty())
         return;
-    // Binary mode with explicit CR LF, so the bytes are the same whatever the runtime does.
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path_.c_str(), "wb"));
-    if (!file)
-        throw FileException(path_, 5);
-    for (const std::string& text : texts_) {
-        if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()
-            || std::fwrite("\r\n", 1, 2, file.get()) != 2 || std::fflush(file.get()) != 0)
-            throw FileException(path_, 5);
-    }
-    if (std::fclose(file.release()) != 0)
-        throw FileException(path_, 5);
+    LineFile file(path_);
+    for (const std::string& text : texts_)
+        file.writeLine(text);
+    file.close();
     texts_.clear();
     log_.setCategory(LogCategory::Application);
     log_.add(LogKind::File, path_);

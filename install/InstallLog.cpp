@@ -1,20 +1,13 @@
 // Collecting and writing setup.log.
 #include "install/InstallLog.h"
 
-#include "common/FileException.h"
-
-#include <cstdio>
-#include <memory>
+#include "install/LineFile.h"
 
 namespace {
 
 const char* const kHeaders[InstallLog::SectionCount] = {
     "[COMMON]", "[SHAREDFILES]", "[STDFILES]", "[APPFILES]", "[APPFOLDERS]",
     "[APPDIR]", "[REGENTRY]",    "[REGDLLS]",  "[RUNAPPS]",
-};
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 }  // namespace
@@ -95,24 +88,28 @@ const char* InstallLog::header(Section section)
     return section < SectionCount ? kHeaders[section] : "";
 }
 
-std::string InstallLog::render() const
+template <typename Line>
+void InstallLog::forEachLine(Line line) const
 {
-    std::string out;
-    if (imitation_)
-        return out;
     for (int s = 0; s < SectionCount; ++s) {
-        out += kHeaders[s];
-        out += "\r\n";
+        line(std::string(kHeaders[s]));
         const std::vector<std::string>& texts = sections_[s].texts;
         // [COMMON] keeps the order of addition; every other section is written newest first.
         if (s == Common) {
             for (const std::string& text : texts)
-                out.append(text).append("\r\n");
+                line(text);
         } else {
             for (auto it = texts.rbegin(); it != texts.rend(); ++it)
-                out.append(*it).append("\r\n");
+                line(*it);
         }
     }
+}
+
+std::string InstallLog::render() const
+{
+    std::string out;
+    if (!imitation_)
+        forEachLine([&out](const std::string& text) { out.append(text).append("\r\n"); });
     return out;
 }
 
@@ -120,26 +117,7 @@ void InstallLog::write() const
 {
     if (imitation_)
         return;
-    // Binary mode: the CR LF line ends are written explicitly, never translated.
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(targetPath_.c_str(), "wb"));
-    if (!file)
-        throw FileException(targetPath_, 5);
-    auto writeLine = [&](const std::string& text) {
-        if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()
-            || std::fwrite("\r\n", 1, 2, file.get()) != 2 || std::fflush(file.get()) != 0)
-            throw FileException(targetPath_, 5);
-    };
-    for (int s = 0; s < SectionCount; ++s) {
-        writeLine(kHeaders[s]);
-        const std::vector<std::string>& texts = sections_[s].texts;
-        if (s == Common) {
-            for (const std::string& text : texts)
-                writeLine(text);
-        } else {
-            for (auto it = texts.rbegin(); it != texts.rend(); ++it)
-                writeLine(*it);
-        }
-    }
-    if (std::fclose(file.release()) != 0)
-        throw FileException(targetPath_, 5);
+    LineFile file(targetPath_);
+    forEachLine([&file](const std::string& text) { file.writeLine(text); });
+    file.close();
 }

@@ -66,6 +66,10 @@ private:
         std::unordered_set<std::string> seen;  // the same texts, for the repeat check
     };
 
+    // Calls line(text) for every line of the file in order, without its CR LF.
+    template <typename Line>
+    void forEachLine(Line line) const;
+
     std::string targetPath_;
     bool imitation_;
     LogCategory category_ = LogCategory::Application;

@@ -8,6 +8,7 @@
 add_library(install_portable STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/InstallLog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ErrorLog.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/LineFile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/RecordTokenizer.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/FolderLevels.cpp)
 target_include_directories(install_portable PUBLIC ${CMAKE_SOURCE_DIR})

@@ -94,23 +94,18 @@ private:
     bool loaded_ = false;
 };
 
-inline unsigned long long lastWriteTime(const std::string& path)
+// The file's last-write time, or with creation set its creation time; 0 when unreadable.
+inline unsigned long long fileTime(const std::string& path, bool creation = false)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
         return 0;
-    return (static_cast<unsigned long long>(data.ftLastWriteTime.dwHighDateTime) << 32)
-           | data.ftLastWriteTime.dwLowDateTime;
+    const FILETIME& t = creation ? data.ftCreationTime : data.ftLastWriteTime;
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
 }
 
-inline unsigned long long creationTime(const std::string& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
-        return 0;
-    return (static_cast<unsigned long long>(data.ftCreationTime.dwHighDateTime) << 32)
-           | data.ftCreationTime.dwLowDateTime;
-}
+inline unsigned long long lastWriteTime(const std::string& path) { return fileTime(path); }
+inline unsigned long long creationTime(const std::string& path) { return fileTime(path, true); }
 
 inline void setLastWriteTime(const std::string& path, unsigned long long time)
 {
