@@ -202,6 +202,23 @@ bool selectComboItem(HWND parent, int id, const std::string& text) {
     return false;
 }
 
+HWND focusedWindow(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+int focusedControlId(HWND window) {
+    HWND focus = focusedWindow(window);
+    return focus ? GetDlgCtrlID(focus) : 0;
+}
+
+int defaultButtonId(HWND dialog) {
+    LRESULT r = detail::send(dialog, DM_GETDEFID, 0, 0, "DM_GETDEFID");
+    return HIWORD(r) == DC_HASDEFID ? LOWORD(r) : 0;
+}
+
 Progress progress(HWND parent, int id) {
     HWND c = requireControl(parent, id);
     Progress p;

@@ -185,6 +185,13 @@ int comboSelection(HWND parent, int id);
 void selectComboItem(HWND parent, int id, int index);
 bool selectComboItem(HWND parent, int id, const std::string& text);
 
+// The window with the keyboard focus in window's thread (GetGUIThreadInfo), or nullptr.
+HWND focusedWindow(HWND window);
+// Its control id; 0 when nothing has the focus.
+int focusedControlId(HWND window);
+// The dialog's default push button (DM_GETDEFID); 0 when it has none.
+int defaultButtonId(HWND dialog);
+
 // A progress bar's state (PBM_GETPOS, PBM_GETRANGE).
 struct Progress {
     int position = 0;
@@ -233,6 +240,18 @@ void clickAt(HWND window, POINT client, MouseButton button = MouseButton::Left);
 void doubleClickAt(HWND window, POINT client);
 // Fallback without the foreground: button down/up messages posted to window.
 void postClickAt(HWND window, POINT client, MouseButton button = MouseButton::Left);
+
+// ---------------------------------------------------------------------------------------------
+// Menus. Wine cannot read another process's menus (its menu handles are valid in their own
+// process only), so menus are driven, not read: by command id, or by keys as a user would.
+
+// Posts WM_COMMAND(commandId, 0, 0) as choosing the item does. The item's state cannot be
+// checked, and the program gets no WM_INITMENUPOPUP first.
+void chooseMenuCommand(HWND window, int commandId);
+// Alt+menuKey opens the menu bar's menu, itemKey chooses its item (real input).
+void chooseMenuByKeys(HWND window, char menuKey, char itemKey);
+// An open popup menu (class #32768) of the process (0: any), or nullptr on time-out.
+HWND waitForPopupMenu(DWORD processId = 0, Ms timeout = kDefaultTimeout);
 
 // ---------------------------------------------------------------------------------------------
 // Message boxes

@@ -86,6 +86,9 @@ void onCommand(HWND dlg, int id, int code) {
     case IDC_MARK:
         SetDlgItemTextA(dlg, IDC_ECHO, "marked");
         break;
+    case IDM_MARK:
+        SetDlgItemTextA(dlg, IDC_ECHO, "marked by menu");
+        break;
     case IDC_EDIT:
         if (code == EN_CHANGE) SetDlgItemTextA(dlg, IDC_CHANGES, std::to_string(++g_changes).c_str());
         break;
@@ -114,6 +117,7 @@ void onCommand(HWND dlg, int id, int code) {
         ask(dlg);
         break;
     case IDCANCEL:
+    case IDM_EXIT:
         EndDialog(dlg, g_options.exitCode);
         break;
     default:

@@ -20,3 +20,6 @@
 #define IDC_FOLDER 1016
 #define IDC_MARK 1017
 #define IDC_CLICKS 1018
+#define IDR_DEMO_MENU 200
+#define IDM_MARK 2001
+#define IDM_EXIT 2002

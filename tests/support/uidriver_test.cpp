@@ -163,6 +163,9 @@ TEST(UiDriverControls, ReadsAndOperatesControlsById) {
 
     ui::postCommand(d, IDC_MARK);
     EXPECT_TRUE(ui::waitForText(d, IDC_ECHO, "marked", 5s));
+
+    EXPECT_EQ(ui::defaultButtonId(d), IDC_COPY);
+    EXPECT_EQ(ui::focusedControlId(d), IDC_CHECK) << "the last clicked button has the focus";
 }
 
 TEST(UiDriverControls, SelectsListAndComboItemsAndTellsTheProgram) {
@@ -249,6 +252,29 @@ TEST(UiDriverInput, KeyboardReachesTheFocusAndTheDialog) {
 
     ui::pressEscape(d);
     EXPECT_EQ(demo.process.waitForExit(), std::optional<DWORD>(3));
+}
+
+TEST(UiDriverMenus, ChoosesItemsByCommandAndByKeys) {
+    Demo demo("5");
+    ASSERT_NE(demo.dialog, nullptr);
+    HWND d = demo.dialog;
+    EXPECT_EQ(ui::focusedControlId(d), IDC_EDIT) << "a dialog starts with its first tab stop";
+
+    ui::chooseMenuCommand(d, IDM_MARK);
+    EXPECT_TRUE(ui::waitForText(d, IDC_ECHO, "marked by menu", 5s));
+    ui::clickButton(d, IDC_MARK);
+    ASSERT_EQ(ui::controlText(d, IDC_ECHO), "marked");
+
+    ui::pressAlt(d, 'f');
+    HWND popup = ui::waitForPopupMenu(demo.process.id());
+    ASSERT_NE(popup, nullptr) << ui::describeWindows(demo.process.id());
+    EXPECT_NE(ui::saveScreenshot(nullptr, "uidriver_menu"), "");
+    ui::pressKey(d, 'M');
+    EXPECT_TRUE(ui::waitForText(d, IDC_ECHO, "marked by menu", 5s));
+    EXPECT_TRUE(ui::waitForWindowGone(popup));
+
+    ui::chooseMenuByKeys(d, 'f', 'x');
+    EXPECT_EQ(demo.process.waitForExit(), std::optional<DWORD>(5));
 }
 
 TEST(UiDriverInput, MouseClicksWhereItIsTold) {
