@@ -5,11 +5,13 @@
 
 #include <windows.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "TestFiles.h"
 #include "UiDriver.h"
 #include "common/FileVersionInfo.h"
+#include "common/GuardedCall.h"
 #include "common/ModuleFileName.h"
 #include "common/ServerRegistration.h"
 
@@ -20,6 +22,26 @@ std::string lib(const char* name) { return ui::buildPath(std::string("tests/comm
 bool loaded(const std::string& path) { return GetModuleHandleA(path.c_str()) != nullptr; }
 
 }  // namespace
+
+TEST(GuardedCall, ReturnsTheCodeOfAFaultTheCallLeftUnhandled) {
+    int value = 0;
+    EXPECT_EQ(0u, guardedCall([](void* p) { *static_cast<int*>(p) = 42; }, &value));
+    EXPECT_EQ(42, value);
+    EXPECT_EQ(static_cast<std::uint32_t>(EXCEPTION_ACCESS_VIOLATION),
+              guardedCall([](void*) { *static_cast<volatile int*>(nullptr) = 1; }, nullptr));
+    // A raised error that may not be continued (as foreign C++ throws are) is taken as well.
+    EXPECT_EQ(0xE0001234u, guardedCall([](void*) {
+                  RaiseException(0xE0001234u, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+              }, nullptr));
+    // A fault inside an inner guard stays there; the outer call returns normally.
+    EXPECT_EQ(0u, guardedCall([](void* p) {
+                  *static_cast<std::uint32_t*>(p) =
+                      guardedCall([](void*) { *static_cast<volatile int*>(nullptr) = 1; }, nullptr);
+              }, &value));
+    EXPECT_EQ(static_cast<int>(EXCEPTION_ACCESS_VIOLATION), value);
+    // The thread's handler chain is whole again: our own exceptions still work.
+    EXPECT_THROW(throw std::runtime_error("after faults"), std::runtime_error);
+}
 
 TEST(FileVersionInfo, ReadsTheFixedRecordOfVersionedLibraries) {
     FileVersionInfo a(lib("versioned_a.dll"));
