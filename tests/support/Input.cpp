@@ -95,9 +95,11 @@ void typeText(HWND window, const std::string& text) {
         SHORT scan = VkKeyScanA(ch);
         if (scan == -1) {
             // No key makes this character on the current layout: send it as a character.
+            wchar_t wide = 0;
+            if (MultiByteToWideChar(CP_ACP, 0, &ch, 1, &wide, 1) != 1) continue;
             INPUT in{};
             in.type = INPUT_KEYBOARD;
-            in.ki.wScan = static_cast<unsigned char>(ch);
+            in.ki.wScan = static_cast<WORD>(wide);
             in.ki.dwFlags = KEYEVENTF_UNICODE;
             inputs.push_back(in);
             in.ki.dwFlags |= KEYEVENTF_KEYUP;

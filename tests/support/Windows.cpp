@@ -81,12 +81,26 @@ std::string lastErrorText(const char* call, DWORD error) {
 
 namespace {
 
+// The caption the system keeps for a window of another process: reading it sends nothing, so
+// a hung program on the desktop cannot slow every search down.
+std::string storedCaption(HWND w) {
+    std::string text(256, '\0');
+    for (;;) {
+        int n = GetWindowTextA(w, text.data(), static_cast<int>(text.size()));
+        if (n < static_cast<int>(text.size()) - 1 || text.size() >= (1u << 20)) {
+            text.resize(n > 0 ? n : 0);
+            return text;
+        }
+        text.resize(text.size() * 2);  // possibly cut short: ask again with more room
+    }
+}
+
 bool matches(HWND w, const WindowQuery& q) {
     if (q.visibleOnly && !IsWindowVisible(w)) return false;
     if (q.processId && windowProcessId(w) != q.processId) return false;
     if (!q.className.empty() && className(w) != q.className) return false;
     if (!q.caption.empty()) {
-        std::string caption = windowText(w);
+        std::string caption = storedCaption(w);
         if (q.captionContains ? caption.find(q.caption) == std::string::npos : caption != q.caption)
             return false;
     }
@@ -165,19 +179,18 @@ std::string windowText(HWND window) {
     // WM_GETTEXT reaches controls of other processes (edit controls keep their own text);
     // a hung program falls back to the caption the system keeps.
     DWORD_PTR length = 0;
-    if (SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL,
+    if (SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
                             static_cast<UINT>(detail::kSendTimeout.count()), &length)) {
         std::string text(length + 1, '\0');
         DWORD_PTR copied = 0;
         if (SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                                SMTO_NORMAL, static_cast<UINT>(detail::kSendTimeout.count()), &copied)) {
+                                SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                                static_cast<UINT>(detail::kSendTimeout.count()), &copied)) {
             text.resize(copied <= length ? copied : length);
             return text;
         }
     }
-    char buffer[1024] = {};
-    int n = GetWindowTextA(window, buffer, sizeof buffer);
-    return std::string(buffer, n > 0 ? n : 0);
+    return storedCaption(window);
 }
 
 std::string className(HWND window) {
