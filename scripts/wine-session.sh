@@ -28,6 +28,12 @@ wine_session_begin() {
         wineboot -i >/dev/null 2>&1 || true
         wineserver -w
     fi
+    # No window manager runs on the virtual display: unmanaged windows spare Wine its two-second
+    # wait for one each time a window is hidden.
+    if ! grep -qs '"Managed"="N"' "$WINEPREFIX/user.reg"; then
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+        wineserver -w
+    fi
     wineserver -p
 }
 
