@@ -4,8 +4,10 @@
 #   wine_session_begin <build dir> [prefix]     (prefix: default <build dir>/wineprefix)
 
 wine_session_begin() {
-    build_dir="$1"
+    mkdir -p "$1"
+    build_dir=$(cd "$1" && pwd)
     export WINEPREFIX="${2:-$build_dir/wineprefix}"
+    case "$WINEPREFIX" in /*) ;; *) WINEPREFIX="$PWD/$WINEPREFIX" ;; esac
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
     WINE_SESSION_XVFB_PID=""
