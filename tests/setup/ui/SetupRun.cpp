@@ -96,6 +96,23 @@ IniText& IniText::line(const std::string& sectionName, const std::string& text) 
     return *this;
 }
 
+IniText& IniText::clear(const std::string& sectionName) {
+    section(sectionName).lines.clear();
+    return *this;
+}
+
+IniText& IniText::remove(const std::string& sectionName, const std::string& key) {
+    Section& s = section(sectionName);
+    const std::string prefix = key + "=";
+    for (auto it = s.lines.begin(); it != s.lines.end(); ++it) {
+        if (it->compare(0, prefix.size(), prefix) == 0) {
+            s.lines.erase(it);
+            break;
+        }
+    }
+    return *this;
+}
+
 IniText::Section& IniText::section(const std::string& name) {
     for (Section& s : sections_)
         if (s.name == name) return s;

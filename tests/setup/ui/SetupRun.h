@@ -23,6 +23,10 @@ public:
     IniText& set(const std::string& section, const std::string& key, const std::string& value);
     // Appends a raw line (a record) to section.
     IniText& line(const std::string& section, const std::string& text);
+    // Takes every line out of section.
+    IniText& clear(const std::string& section);
+    // Takes key out of section (a file that lacks the key).
+    IniText& remove(const std::string& section, const std::string& key);
     std::string text() const;
 
 private:

@@ -1,0 +1,303 @@
+// The Install page and what follows it under Wine: progress, leaving during the pass, an
+// unreadable archive, the finishing actions and the restart question.
+#include <gtest/gtest.h>
+
+#include "SetupRun.h"
+#include "TestFiles.h"
+#include "UiDriver.h"
+
+using setuptest::SetupRun;
+using setuptest::tagged;
+
+namespace {
+
+const ui::Ms kExitTimeout{20000};
+
+std::string en(const char* section, const char* key) { return tagged("EN", section, key); }
+
+void expectExit(ui::Process& process, DWORD code) {
+    auto exit = process.waitForExit(kExitTimeout);
+    ASSERT_TRUE(exit.has_value()) << "setup still runs:\n" << ui::describeWindows(process.id());
+    EXPECT_EQ(*exit, code);
+}
+
+HWND page(const ui::Process& setup, const char* section, ui::Ms timeout = ui::kDefaultTimeout) {
+    return setuptest::waitForPage(setup, en(section, "Dialog_Title"), timeout);
+}
+
+std::string readText(const std::string& path) { return fixture::readFile(path).value_or(""); }
+
+// A document type whose "open" runs the helper as a viewer, for the time of one test.
+class ViewerRegistration {
+public:
+    explicit ViewerRegistration(const std::string& viewer) {
+        fixture::setRegString(HKEY_CLASSES_ROOT, kExtension, "", kProgId);
+        fixture::setRegString(HKEY_CLASSES_ROOT, std::string(kProgId) + "\\shell\\open\\command",
+                              "", "\"" + viewer + "\" view \"%1\"");
+    }
+    ~ViewerRegistration() {
+        fixture::deleteRegTree(HKEY_CLASSES_ROOT, kExtension);
+        fixture::deleteRegTree(HKEY_CLASSES_ROOT, kProgId);
+    }
+    static constexpr const char* kExtension = ".pbxuitest";
+    static constexpr const char* kProgId = "PebrixUiTestDocument";
+};
+
+// Files scheduled for replacement at the next start land in this value; tests put it back.
+class PendingRenamesGuard {
+public:
+    PendingRenamesGuard() { saved_ = read(&existed_); }
+    ~PendingRenamesGuard() {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+        if (existed_)
+            RegSetValueExA(key, kValue, 0, REG_MULTI_SZ,
+                           reinterpret_cast<const BYTE*>(saved_.data()),
+                           static_cast<DWORD>(saved_.size()));
+        else
+            RegDeleteValueA(key, kValue);
+        RegCloseKey(key);
+    }
+
+private:
+    static std::string read(bool* existed) {
+        *existed = false;
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+            return {};
+        DWORD size = 0;
+        std::string data;
+        if (RegQueryValueExA(key, kValue, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
+            data.resize(size);
+            RegQueryValueExA(key, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&data[0]), &size);
+            data.resize(size);
+            *existed = true;
+        }
+        RegCloseKey(key);
+        return data;
+    }
+    static constexpr const char* kKey = "System\\CurrentControlSet\\Control\\Session Manager";
+    static constexpr const char* kValue = "PendingFileRenameOperations";
+    std::string saved_;
+    bool existed_ = false;
+};
+
+}  // namespace
+
+TEST(InstallPage, ProgressThenLeavingStopsThePassAndTheLogMatchesTheDisk) {
+    SetupRun run;
+    run.enablePages({"FinishDialog"});
+    constexpr int kFolders = 80;
+    for (int i = 0; i < kFolders; ++i)
+        run.ini().line("APPLICATION_FOLDERS", "%AppDir%\\d" + std::to_string(i));
+    ui::Process setup = run.start();
+    HWND install = page(setup, "PROCESS_DIALOG");
+    ASSERT_NE(install, nullptr);
+    // One step per record: the standard folder and file records and the 80 folders.
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::progress(install, 1032).high == kFolders + 2; }))
+        << ui::progress(install, 1032).high;
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::progress(install, 1032).position >= 3; }));
+    setuptest::screenshot(install, "tagged_install_progress");
+
+    ASSERT_TRUE(IsWindowVisible(install)) << ui::describeWindows(setup.id()) << "exit "
+                                          << setup.waitForExit(ui::Ms(100)).value_or(12345);
+    ui::clickButton(install, IDCANCEL);
+    HWND confirm = page(setup, "EXIT_SETUP_DIALOG");
+    ASSERT_NE(confirm, nullptr);
+    ui::clickButton(confirm, 1001);
+    EXPECT_TRUE(ui::waitForEnabled(install, IDCANCEL, false, ui::kShortTimeout));
+    expectExit(setup, 0);
+    EXPECT_EQ(ui::findWindow({en("FINISH_DIALOG", "Dialog_Title"), "#32770", setup.id()}), nullptr);
+
+    const std::string log = readText(run.appDir() + "\\setup.log");
+    ASSERT_FALSE(log.empty());
+    int placed = 0;
+    for (int i = 0; i < kFolders; ++i) {
+        const std::string folder = run.appDir() + "\\d" + std::to_string(i);
+        const bool exists = fixture::folderExists(folder);
+        placed += exists;
+        EXPECT_EQ(log.find("\r\n" + folder + "\r\n") != std::string::npos, exists) << folder;
+    }
+    EXPECT_GT(placed, 0);
+    EXPECT_LT(placed, kFolders);
+    // What was placed can still be removed: the product is registered all the same.
+    EXPECT_TRUE(fixture::regKeyExists(HKEY_LOCAL_MACHINE, setuptest::userDataKey(run.product())));
+}
+
+TEST(InstallPage, ResumeDuringThePassLetsItFinish) {
+    SetupRun run;
+    run.enablePages({"FinishDialog"});
+    for (int i = 0; i < 20; ++i) run.ini().line("APPLICATION_FOLDERS", "%AppDir%\\d" + std::to_string(i));
+    ui::Process setup = run.start();
+    HWND install = page(setup, "PROCESS_DIALOG");
+    ASSERT_NE(install, nullptr);
+    ui::clickButton(install, IDCANCEL);
+    HWND confirm = page(setup, "EXIT_SETUP_DIALOG");
+    ASSERT_NE(confirm, nullptr);
+    // Let the pass end while the question is open; Resume then moves on to Finish.
+    ASSERT_TRUE(ui::waitUntil([&] { return fixture::fileExists(run.appDir() + "\\readme.txt"); }));
+    ui::waitUntil([&] { return fixture::folderExists(run.appDir() + "\\d19"); });
+    ui::clickButton(confirm, 1000);
+    HWND finish = page(setup, "FINISH_DIALOG", ui::Ms(20000));
+    ASSERT_NE(finish, nullptr);
+    ui::clickButton(finish, 1018);
+    expectExit(setup, 0);
+    EXPECT_TRUE(fixture::folderExists(run.appDir() + "\\d19"));
+}
+
+TEST(InstallPage, UnreadableArchiveIsReportedAndKeepsTheEarlierLog) {
+    SetupRun run;
+    run.enablePages({"FinishDialog"});
+    run.ini().set("SETUP_INFO", "EnableUninstaller", "Y");
+    run.writeFile("app\\setup.log", "an earlier log\r\n");
+    // setup.zip exists, so the start-up check passes, but it is no archive.
+    run.prepare();
+    run.writeFile("setup.zip", "this is not a zip archive");
+    ui::Process setup = run.launch();
+    auto box = ui::waitForMessageBox(setup.id(), "Error", ui::Ms(15000));
+    ASSERT_TRUE(box.has_value()) << ui::describeWindows(setup.id());
+    EXPECT_EQ(box->text, "File not found: \"setup.zip\"");
+    EXPECT_EQ(box->icon, ui::MessageIcon::Warning);
+    ui::dismissMessageBox(box->window, IDOK);
+    expectExit(setup, static_cast<DWORD>(-1));
+    EXPECT_EQ(readText(run.appDir() + "\\setup.log"), "an earlier log\r\n");
+    EXPECT_FALSE(fixture::regKeyExists(HKEY_LOCAL_MACHINE, setuptest::uninstallKey(run.product())));
+}
+
+class FinishActions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        run.enablePages({"FinishDialog"});
+        viewer = run.installHelper("viewer\\viewer.exe");
+        application = run.installHelper("Test App\\app.exe");
+        registration = std::make_unique<ViewerRegistration>(viewer);
+        run.writeZip({{"readme.txt", "Read me first.\r\n"}, {"notes.pbxuitest", "notes\r\n"}});
+        run.ini()
+            .line("APPLICATION_FILES", "doc,notes.pbxuitest,%AppDir%\\notes.pbxuitest,0,0")
+            .set("FINISH_DIALOG", "Show_ViewReadme_CheckBox", "yes")
+            .set("FINISH_DIALOG", "Show_ViewReadme_Checked", "yes")
+            .set("FINISH_DIALOG", "Readme_Pathname", "%AppDir%\\notes.pbxuitest")
+            .set("FINISH_DIALOG", "Show_RunApplication_CheckBox", "yes")
+            .set("FINISH_DIALOG", "Show_RunApplication_Checked", "no")
+            // A path with a blank, unquoted: started as exactly this program.
+            .set("FINISH_DIALOG", "Application_Pathname", application);
+    }
+
+    std::string viewerLog() const { return readText(run.file("viewer\\helper.log")); }
+    std::string applicationLog() const { return readText(run.file("Test App\\helper.log")); }
+
+    SetupRun run;
+    std::string viewer, application;
+    std::unique_ptr<ViewerRegistration> registration;
+};
+
+TEST_F(FinishActions, TheApplicationStartsOnlyAfterTheReadmeViewerHasEnded) {
+    ui::Process setup = run.start();
+    HWND finish = page(setup, "FINISH_DIALOG", ui::Ms(20000));
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(ui::controlText(finish, 1020), en("FINISH_DIALOG", "Check1"));
+    EXPECT_EQ(ui::controlText(finish, 1021), en("FINISH_DIALOG", "Check2"));
+    EXPECT_TRUE(ui::isChecked(finish, 1020));
+    EXPECT_FALSE(ui::isChecked(finish, 1021));
+    ui::setChecked(finish, 1021, true);
+    ASSERT_TRUE(ui::waitForChecked(finish, 1021, true));
+    setuptest::screenshot(finish, "tagged_finish_boxes");
+    ui::clickButton(finish, 1018);
+
+    const std::string document = run.appDir() + "\\notes.pbxuitest";
+    ASSERT_TRUE(ui::waitUntil([&] { return viewerLog().find("view-start") != std::string::npos; }))
+        << ui::describeWindows(setup.id());
+    EXPECT_NE(viewerLog().find(document), std::string::npos) << viewerLog();
+    // The viewer still runs: no application yet, and setup waits.
+    EXPECT_FALSE(ui::waitUntil([&] { return !applicationLog().empty(); }, ui::Ms(500)));
+    EXPECT_TRUE(setup.running());
+
+    fixture::writeFile(document + ".close", "");
+    ASSERT_TRUE(ui::waitUntil([&] { return !applicationLog().empty(); }));
+    EXPECT_NE(viewerLog().find("view-end"), std::string::npos);
+    EXPECT_EQ(applicationLog(), "run  | cwd=" + run.file("Test App") + "\r\n");
+    expectExit(setup, 0);
+}
+
+TEST_F(FinishActions, RehearsalSkipsBoth) {
+    ui::Process setup = run.start("-i");
+    HWND finish = page(setup, "FINISH_DIALOG", ui::Ms(20000));
+    ASSERT_NE(finish, nullptr);
+    ui::setChecked(finish, 1021, true);
+    ASSERT_TRUE(ui::waitForChecked(finish, 1021, true));
+    ui::clickButton(finish, 1018);
+    expectExit(setup, 0);
+    EXPECT_EQ(viewerLog(), "");
+    EXPECT_EQ(applicationLog(), "");
+}
+
+TEST_F(FinishActions, UncheckedBoxesDoNothing) {
+    ui::Process setup = run.start();
+    HWND finish = page(setup, "FINISH_DIALOG", ui::Ms(20000));
+    ASSERT_NE(finish, nullptr);
+    ui::setChecked(finish, 1020, false);
+    ASSERT_TRUE(ui::waitForChecked(finish, 1020, false));
+    ui::clickButton(finish, 1018);
+    expectExit(setup, 0);
+    EXPECT_EQ(viewerLog(), "");
+    EXPECT_EQ(applicationLog(), "");
+}
+
+// A file that cannot be replaced now (the test holds it open without sharing) is replaced at
+// the next start, and the end of the wizard asks about restarting.
+TEST(RestartQuestion, AfterAnInstallThatNeedsARestartAlsoWhenCancelledLater) {
+    for (bool cancelLater : {false, true}) {
+        SCOPED_TRACE(cancelLater ? "cancelled during the registry records" : "finished");
+        PendingRenamesGuard pending;
+        SetupRun run;
+        run.enablePages({"FinishDialog"});
+        for (int i = 0; i < 40; ++i)
+            run.ini().line("REGISTRY_ENTRIES", "value,HKCU,Software\\PebrixTests\\none" +
+                                                   std::to_string(i) + ",v,S,1");
+        // Rule 3: replaced because the archive's copy is newer than this one from 2001.
+        run.ini().clear("APPLICATION_FILES");
+        run.ini().line("APPLICATION_FILES", "doc,readme.txt,%AppDir%\\readme.txt,0,3");
+        fixture::writeFile(run.appDir() + "\\readme.txt", "in use");
+        HANDLE held = CreateFileA((run.appDir() + "\\readme.txt").c_str(),
+                                  GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        SYSTEMTIME old{2001, 1, 0, 1, 12, 0, 0, 0};
+        FILETIME oldTime{};
+        SystemTimeToFileTime(&old, &oldTime);
+        ASSERT_TRUE(SetFileTime(held, &oldTime, &oldTime, &oldTime));
+        ui::Process setup = run.start();
+        if (cancelLater) {
+            HWND install = page(setup, "PROCESS_DIALOG");
+            ASSERT_NE(install, nullptr);
+            ASSERT_TRUE(ui::waitForText(install, 1033, "Create registry keys"));
+            ui::clickButton(install, IDCANCEL);
+            HWND confirm = page(setup, "EXIT_SETUP_DIALOG");
+            ASSERT_NE(confirm, nullptr);
+            ui::clickButton(confirm, 1001);
+        } else {
+            HWND finish = page(setup, "FINISH_DIALOG", ui::Ms(20000));
+            ASSERT_NE(finish, nullptr);
+            ui::clickButton(finish, 1018);
+        }
+        auto box = ui::waitForMessageBox(setup.id(), "EN restart caption", ui::Ms(15000));
+        CloseHandle(held);
+        ASSERT_TRUE(box.has_value()) << ui::describeWindows(setup.id());
+        EXPECT_EQ(box->text, "EN restart question");
+        EXPECT_EQ(box->icon, ui::MessageIcon::Question);
+        EXPECT_EQ(box->buttons, (std::vector<int>{IDYES, IDNO}));
+        if (!cancelLater) setuptest::screenshot(box->window, "tagged_restart_question");
+        ui::dismissMessageBox(box->window, IDNO);
+        expectExit(setup, 0);
+    }
+}
+
+TEST(RestartQuestion, NotAskedWhenNothingNeedsIt) {
+    SetupRun run;
+    run.enablePages({"FinishDialog"});
+    ui::Process setup = run.start();
+    HWND finish = page(setup, "FINISH_DIALOG", ui::Ms(20000));
+    ASSERT_NE(finish, nullptr);
+    ui::clickButton(finish, 1018);
+    expectExit(setup, 0);
+}

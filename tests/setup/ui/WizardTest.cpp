@@ -1,0 +1,463 @@
+// The wizard under Wine: page sequences, every page's texts, Back and Cancel, the language
+// switch, and the behaviour of the pages that do more than show text.
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include <set>
+
+#include "SetupRun.h"
+#include "TestFiles.h"
+#include "UiDriver.h"
+
+using setuptest::SetupRun;
+using setuptest::tagged;
+
+namespace {
+
+const ui::Ms kExitTimeout{15000};
+
+std::string en(const char* section, const char* key) { return tagged("EN", section, key); }
+
+void expectExit(ui::Process& process, DWORD code) {
+    auto exit = process.waitForExit(kExitTimeout);
+    ASSERT_TRUE(exit.has_value()) << "setup still runs:\n" << ui::describeWindows(process.id());
+    EXPECT_EQ(*exit, code);
+}
+
+struct ControlKey {
+    int id;
+    const char* key;
+};
+
+// Every text the page shows names the language key it came from.
+void expectTexts(HWND page, const char* section, std::initializer_list<ControlKey> controls,
+                 const std::string& tag = "EN") {
+    EXPECT_EQ(ui::windowText(page), tagged(tag, section, "Dialog_Title"));
+    for (const ControlKey& c : controls) {
+        SCOPED_TRACE(std::string(section) + " control " + std::to_string(c.id));
+        EXPECT_EQ(ui::controlText(page, c.id), tagged(tag, section, c.key));
+    }
+}
+
+HWND page(const ui::Process& setup, const char* section, ui::Ms timeout = ui::kDefaultTimeout) {
+    return setuptest::waitForPage(setup, en(section, "Dialog_Title"), timeout);
+}
+
+// Cancel on page, then Exit Setup.
+void leaveWizard(const ui::Process& setup, HWND from) {
+    ui::clickButton(from, IDCANCEL);
+    HWND exitDialog = page(setup, "EXIT_SETUP_DIALOG");
+    ASSERT_NE(exitDialog, nullptr);
+    ui::clickButton(exitDialog, 1001);
+}
+
+// The id of the control that has the keyboard focus in window's thread.
+int focusedControl(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return -1;
+    return info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : 0;
+}
+
+std::string userPrograms() {
+    char path[MAX_PATH] = {};
+    SHGetSpecialFolderPathA(nullptr, path, CSIDL_PROGRAMS, FALSE);
+    return path;
+}
+
+}  // namespace
+
+TEST(Wizard, EveryPageInOrderWithItsTextsAndTheInstalledResult) {
+    SetupRun run;
+    run.enablePages({"LanguageDialog", "WelcomeDialog", "LicenseDialog", "ReadmeDialog",
+                     "UserInfoDialog", "TargetDirectoryDialog", "ProgramGroupDialog",
+                     "StartDialog", "FinishDialog"});
+    // A licence with a byte 0xFF is shown in full: the byte is an ordinary character.
+    const std::string licence = "Licence line one\r\nSecond line \xFF and the rest\r\n";
+    const std::string readme = "Readme text\r\nwith two lines\r\n";
+    run.writeFile("licence.txt", licence);
+    run.writeFile("readme.txt", readme);
+    run.ini()
+        .set("SETUP_INFO", "RequiredDiskSpace", "1")
+        .set("LICENSE_DIALOG", "License_Pathname", "%SetupDir%\\licence.txt")
+        .set("README_DIALOG", "Readme_Pathname", "%SetupDir%\\readme.txt")
+        .set("SETUP_INFO", "EnableUninstaller", "Y");
+
+    ui::Process setup = run.start();
+
+    HWND p = page(setup, "LANGUAGE_DIALOG");
+    ASSERT_NE(p, nullptr);
+    expectTexts(p, "LANGUAGE_DIALOG", {{1009, "Static1"}, {1003, "Next"}, {2, "Cancel"}});
+    EXPECT_EQ(ui::listItems(p, 1017), std::vector<std::string>{"English"});
+    EXPECT_EQ(ui::listSelectedText(p, 1017), "English");
+    setuptest::screenshot(p, "tagged_language");
+    ui::clickButton(p, 1003);
+
+    p = page(setup, "WELCOME_DIALOG");
+    ASSERT_NE(p, nullptr);
+    expectTexts(p, "WELCOME_DIALOG",
+                {{1009, "Static1"}, {1010, "Static2"}, {1011, "Static3"}, {1012, "Static4"},
+                 {1000, "Back"}, {1003, "Next"}, {2, "Cancel"}});
+    EXPECT_TRUE(ui::isVisible(p, 1000));  // a Language page comes before
+    ui::clickButton(p, 1003);
+
+    p = page(setup, "LICENSE_DIALOG");
+    ASSERT_NE(p, nullptr);
+    expectTexts(p, "LICENSE_DIALOG",
+                {{1009, "Static1"}, {1010, "Static2"}, {1000, "Back"}, {6, "Yes"}, {7, "No"}});
+    EXPECT_EQ(ui::controlText(p, 1005), licence);
+    EXPECT_EQ(focusedControl(p), 1005);  // the page puts the focus on the licence text
+    ui::clickButton(p, 6);
+
+    p = page(setup, "README_DIALOG");
+    ASSERT_NE(p, nullptr);
+    expectTexts(p, "README_DIALOG",
+                {{1009, "Static1"}, {1000, "Back"}, {1003, "Next"}, {2, "Cancel"}});
+    EXPECT_EQ(ui::controlText(p, 1005), readme);
+    ui::clickButton(p, 1003);
+
+    p = page(setup, "USER_INFO_DIALOG");
+    ASSERT_NE(p, nullptr);
+    expectTexts(p, "USER_INFO_DIALOG",
+                {{1009, "Static1"}, {1010, "Static2"}, {1011, "Static3"}, {1012, "Static4"},
+                 {1000, "Back"}, {1003, "Next"}, {2, "Cancel"}});
+    for (int id : {1005, 1030, 1031}) EXPECT_EQ(ui::controlText(p, id), "");
+    ui::setEditText(p, 1005, "Typed name");
+    ui::clickButton(p, 1003);
+
+    p = page(setup, "TARGET_DIRECTORY_DIALOG");
+    ASSERT_NE(p, nullptr);
+    expectTexts(p, "TARGET_DIRECTORY_DIALOG",
+                {{1009, "Static1"}, {1010, "Static2"}, {1011, "Static3"}, {1012, "Static4"},
+                 {1013, "Static5"}, {1015, "Static7"}, {1006, "Browse"}, {1000, "Back"},
+                 {1003, "Next"}, {2, "Cancel"}});
+    EXPECT_EQ(ui::controlText(p, 1005), run.appDir());
+    EXPECT_EQ(ui::controlText(p, 1037), "1 KB");
+    EXPECT_TRUE(ui::isEnabled(p, 1003));
+    ui::clickButton(p, 1003);
+
+    p = page(setup, "PROGRAM_GROUP_DIALOG");
+    ASSERT_NE(p, nullptr);
+    expectTexts(p, "PROGRAM_GROUP_DIALOG",
+                {{1009, "Static1"}, {1010, "Static2"}, {1011, "Static3"}, {1000, "Back"},
+                 {1003, "Next"}, {2, "Cancel"}});
+    EXPECT_EQ(ui::controlText(p, 1005), run.product().name);
+    ui::setEditText(p, 1005, "Chosen Group");
+    ui::clickButton(p, 1003);
+
+    p = page(setup, "START_DIALOG");
+    ASSERT_NE(p, nullptr);
+    expectTexts(p, "START_DIALOG",
+                {{1009, "Static1"}, {1010, "Static2"}, {1000, "Back"}, {1003, "Next"},
+                 {2, "Cancel"}});
+    EXPECT_EQ(ui::controlText(p, 1005), en("START_DIALOG", "String1") + "\r\n  " + run.appDir() +
+                                            "\r\n\r\n" + en("START_DIALOG", "String2") +
+                                            "\r\n  Chosen Group");
+    ui::clickButton(p, 1003);
+
+    p = page(setup, "FINISH_DIALOG", ui::Ms(20000));
+    ASSERT_NE(p, nullptr);
+    expectTexts(p, "FINISH_DIALOG",
+                {{1009, "Static1"}, {1010, "Static2"}, {1000, "Back"}, {1018, "Finish"}});
+    EXPECT_FALSE(ui::isEnabled(p, 1000));
+    // Neither box is configured: both hidden.
+    EXPECT_FALSE(ui::isVisible(p, 1020));
+    EXPECT_FALSE(ui::isVisible(p, 1021));
+    ui::clickButton(p, 1018);
+    expectExit(setup, 0);
+
+    EXPECT_EQ(fixture::readFile(run.appDir() + "\\readme.txt"), "Read me first.\r\n");
+    const std::string log = fixture::readFile(run.appDir() + "\\setup.log").value_or("");
+    EXPECT_NE(log.find(run.appDir() + "\\readme.txt\r\n"), std::string::npos) << log;
+    const std::string key = setuptest::userDataKey(run.product());
+    EXPECT_EQ(fixture::regString(HKEY_LOCAL_MACHINE, key, "AppDir"), run.appDir());
+    EXPECT_EQ(fixture::regString(HKEY_LOCAL_MACHINE, key, "AppShortcutFolder"), "Chosen Group");
+    EXPECT_EQ(fixture::regString(HKEY_LOCAL_MACHINE, setuptest::uninstallKey(run.product()),
+                                 "UninstallString"),
+              "\"" + run.appDir() + "\\uninstall.exe\"");
+}
+
+TEST(Wizard, PageSequencesFollowTheDialogSwitches) {
+    struct Case {
+        std::vector<std::string> switches;
+        std::vector<const char*> pages;  // sections of the pages, in the order they open
+    };
+    const Case cases[] = {
+        {{"WelcomeDialog", "StartDialog"}, {"WELCOME_DIALOG", "START_DIALOG", "PROCESS_DIALOG"}},
+        {{"ReadmeDialog", "ProgramGroupDialog", "FinishDialog"},
+         {"README_DIALOG", "PROGRAM_GROUP_DIALOG", "PROCESS_DIALOG", "FINISH_DIALOG"}},
+        {{"FinishDialog"}, {"PROCESS_DIALOG", "FINISH_DIALOG"}},
+        {{}, {"PROCESS_DIALOG"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pages.front());
+        SetupRun run;
+        run.enablePages(c.switches);
+        for (int i = 0; i < 8; ++i)
+            run.ini().line("APPLICATION_FOLDERS", "%AppDir%\\d" + std::to_string(i));
+        ui::Process setup = run.start();
+        for (const char* section : c.pages) {
+            SCOPED_TRACE(section);
+            HWND p = page(setup, section);
+            ASSERT_NE(p, nullptr);
+            if (std::string(section) == "WELCOME_DIALOG") EXPECT_FALSE(ui::isVisible(p, 1000));
+            if (std::string(section) == "FINISH_DIALOG")
+                ui::clickButton(p, 1018);
+            else if (std::string(section) != "PROCESS_DIALOG")
+                ui::clickButton(p, 1003);
+        }
+        expectExit(setup, 0);
+        EXPECT_TRUE(fixture::fileExists(run.appDir() + "\\readme.txt"));
+    }
+}
+
+TEST(Wizard, BackReturnsPageByPageAndEndsTheWizardOnTheFirst) {
+    SetupRun run;
+    run.enablePages({"LicenseDialog", "ReadmeDialog", "StartDialog"});
+    ui::Process setup = run.start();
+    const char* forward[] = {"LICENSE_DIALOG", "README_DIALOG", "START_DIALOG"};
+    for (const char* section : forward) {
+        HWND p = page(setup, section);
+        ASSERT_NE(p, nullptr);
+        if (section != forward[2]) ui::clickButton(p, section == forward[0] ? 6 : 1003);
+    }
+    for (const char* section : {"START_DIALOG", "README_DIALOG", "LICENSE_DIALOG"}) {
+        HWND p = page(setup, section);
+        ASSERT_NE(p, nullptr);
+        ui::clickButton(p, 1000);
+    }
+    // Back on the first page ends the wizard at once, without asking, and installs nothing.
+    expectExit(setup, 0);
+    EXPECT_FALSE(fixture::folderExists(run.appDir()));
+}
+
+TEST(Wizard, CancelAsksAndResumeStays) {
+    SetupRun run;
+    run.enablePages({"WelcomeDialog", "LicenseDialog"});
+    ui::Process setup = run.start();
+    HWND welcome = page(setup, "WELCOME_DIALOG");
+    ASSERT_NE(welcome, nullptr);
+
+    ui::clickButton(welcome, IDCANCEL);
+    HWND confirm = page(setup, "EXIT_SETUP_DIALOG");
+    ASSERT_NE(confirm, nullptr);
+    expectTexts(confirm, "EXIT_SETUP_DIALOG",
+                {{1009, "Static1"}, {1010, "Static2"}, {1011, "Static3"}, {1000, "Resume"},
+                 {1001, "Exit"}});
+    setuptest::screenshot(confirm, "tagged_exit_setup");
+    ui::clickButton(confirm, 1000);
+    ASSERT_TRUE(ui::waitForWindowGone(confirm));
+    ASSERT_TRUE(ui::waitForIdle(welcome));
+    EXPECT_TRUE(IsWindowVisible(welcome));
+
+    // Esc asks the same; closing the confirmation leaves like Exit Setup.
+    ui::postCommand(welcome, IDCANCEL);
+    confirm = page(setup, "EXIT_SETUP_DIALOG");
+    ASSERT_NE(confirm, nullptr);
+    ui::clickButton(confirm, 1000);
+    ASSERT_TRUE(ui::waitForWindowGone(confirm));
+    ui::clickButton(welcome, 1003);
+
+    // License: No asks too.
+    HWND license = page(setup, "LICENSE_DIALOG");
+    ASSERT_NE(license, nullptr);
+    ui::clickButton(license, 7);
+    confirm = page(setup, "EXIT_SETUP_DIALOG");
+    ASSERT_NE(confirm, nullptr);
+    ui::closeWindow(confirm);
+    expectExit(setup, 0);
+    EXPECT_FALSE(fixture::folderExists(run.appDir()));
+}
+
+TEST(Wizard, FinishPageIgnoresEscAndTheCloseBox) {
+    SetupRun run;
+    run.enablePages({"FinishDialog"});
+    ui::Process setup = run.start();
+    HWND finish = page(setup, "FINISH_DIALOG", ui::Ms(20000));
+    ASSERT_NE(finish, nullptr);
+    ui::postCommand(finish, IDCANCEL);
+    ui::closeWindow(finish);
+    ASSERT_TRUE(ui::waitForIdle(finish));
+    EXPECT_TRUE(IsWindowVisible(finish));
+    EXPECT_EQ(ui::findWindow({en("EXIT_SETUP_DIALOG", "Dialog_Title"), "#32770", setup.id()}),
+              nullptr);
+    ui::clickButton(finish, 1018);
+    expectExit(setup, 0);
+}
+
+TEST(Wizard, LanguageSwitchReadsTheNewFileAndKeepsTextsItLacks) {
+    SetupRun run;
+    run.enablePages({"LanguageDialog", "WelcomeDialog"});
+    run.ini().set("SETUP_INFO", "SetupLanguages", "English,German");
+    run.writeLanguage("German", setuptest::taggedLanguage("DE").remove("WELCOME_DIALOG", "Static3"));
+    ui::Process setup = run.start();
+    HWND language = page(setup, "LANGUAGE_DIALOG");
+    ASSERT_NE(language, nullptr);
+    ASSERT_TRUE(ui::selectListItem(language, 1017, "German"));
+    ui::clickButton(language, 1003);
+
+    HWND welcome = setuptest::waitForPage(setup, tagged("DE", "WELCOME_DIALOG", "Dialog_Title"));
+    ASSERT_NE(welcome, nullptr);
+    expectTexts(welcome, "WELCOME_DIALOG",
+                {{1009, "Static1"}, {1010, "Static2"}, {1012, "Static4"}, {1003, "Next"}}, "DE");
+    EXPECT_EQ(ui::controlText(welcome, 1011), en("WELCOME_DIALOG", "Static3"));
+
+    // Back shows the Language page again, still with the first file's texts (never re-read).
+    ui::clickButton(welcome, 1000);
+    language = page(setup, "LANGUAGE_DIALOG");
+    ASSERT_NE(language, nullptr);
+    EXPECT_EQ(ui::listSelectedText(language, 1017), "German");
+    ui::clickButton(language, IDCANCEL);
+    HWND confirm = setuptest::waitForPage(setup, tagged("DE", "EXIT_SETUP_DIALOG", "Dialog_Title"));
+    ASSERT_NE(confirm, nullptr);
+    ui::clickButton(confirm, 1001);
+    expectExit(setup, 0);
+}
+
+TEST(Wizard, TargetDirectorySpaceLines) {
+    struct Case {
+        const char* required;
+        bool linesShown;
+        bool nextEnabled;
+    };
+    const Case cases[] = {
+        {"0", false, true},
+        {"", false, true},
+        {"1", true, true},
+        {"4000000000", true, false},  // about 3.7 TiB: more than any test machine has free
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("RequiredDiskSpace ") + c.required);
+        SetupRun run;
+        run.enablePages({"TargetDirectoryDialog"});
+        run.ini().set("SETUP_INFO", "RequiredDiskSpace", c.required);
+        ui::Process setup = run.start();
+        HWND p = page(setup, "TARGET_DIRECTORY_DIALOG");
+        ASSERT_NE(p, nullptr);
+        for (int id : {1013, 1015, 1037, 1038}) EXPECT_EQ(ui::isVisible(p, id), c.linesShown) << id;
+        EXPECT_EQ(ui::isEnabled(p, 1003), c.nextEnabled);
+        if (c.linesShown) {
+            EXPECT_EQ(ui::controlText(p, 1037), std::string(c.required) + " KB");
+            const std::string free = ui::controlText(p, 1038);
+            ASSERT_GE(free.size(), 4u);
+            EXPECT_EQ(free.substr(free.size() - 3), " KB");
+            // Typing elsewhere does not refresh the free space (only opening and Browse do).
+            ui::setEditText(p, 1005, "Q:\\nowhere");
+            ASSERT_TRUE(ui::waitForIdle(p));
+            EXPECT_EQ(ui::controlText(p, 1038), free);
+            EXPECT_EQ(ui::isEnabled(p, 1003), c.nextEnabled);
+        }
+        if (std::string(c.required) == "4000000000") setuptest::screenshot(p, "tagged_target_no_space");
+        leaveWizard(setup, p);
+        expectExit(setup, 0);
+    }
+}
+
+TEST(Wizard, TargetDirectoryNextTakesAFullPathAndIgnoresAnEmptyField) {
+    SetupRun run;
+    run.enablePages({"TargetDirectoryDialog", "StartDialog"});
+    ui::Process setup = run.start();
+    HWND p = page(setup, "TARGET_DIRECTORY_DIALOG");
+    ASSERT_NE(p, nullptr);
+    ui::setEditText(p, 1005, "");
+    ui::clickButton(p, 1003);
+    ASSERT_TRUE(ui::waitForIdle(p));
+    EXPECT_TRUE(IsWindowVisible(p));
+
+    // A relative folder is taken relative to setup's current folder, as a full path.
+    ui::setEditText(p, 1005, "rel\\Tool");
+    ui::clickButton(p, 1003);
+    HWND start = page(setup, "START_DIALOG");
+    ASSERT_NE(start, nullptr);
+    const std::string summary = ui::controlText(start, 1005);
+    EXPECT_NE(summary.find("\r\n  " + run.file("rel\\Tool") + "\r\n"), std::string::npos) << summary;
+
+    // Back on Start, then Back on TargetDirectory resets the folder to Setup.ini's default.
+    ui::clickButton(start, 1000);
+    p = page(setup, "TARGET_DIRECTORY_DIALOG");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(ui::controlText(p, 1005), run.file("rel\\Tool"));
+    ui::clickButton(p, 1000);
+    expectExit(setup, 0);
+}
+
+TEST(Wizard, BrowseAddsTheDefaultDirectoryNameToTheChosenFolder) {
+    SetupRun run;
+    run.enablePages({"TargetDirectoryDialog"});
+    run.ini().set("SETUP_INFO", "DefaultInstallationPath", run.file("Base\\Tool"));
+    ui::Process setup = run.start();
+    HWND p = page(setup, "TARGET_DIRECTORY_DIALOG");
+    ASSERT_NE(p, nullptr);
+    const std::string before = ui::controlText(p, 1005);
+
+    // Cancelling the browser changes nothing.
+    ui::clickButton(p, 1006);
+    HWND browser = page(setup, "CHOOSE_DIRECTORY_DIALOG");
+    ASSERT_NE(browser, nullptr);
+    EXPECT_NE(ui::describeWindow(browser).find(en("CHOOSE_DIRECTORY_DIALOG", "Static1")),
+              std::string::npos)
+        << ui::describeWindow(browser);
+    setuptest::screenshot(browser, "tagged_browse");
+    ui::clickButton(browser, IDCANCEL);
+    ASSERT_TRUE(ui::waitForWindowGone(browser));
+    ASSERT_TRUE(ui::waitForIdle(p));
+    EXPECT_EQ(ui::controlText(p, 1005), before);
+
+    // OK on the browser's first folder (the desktop folder, the root of the tree).
+    ui::clickButton(p, 1006);
+    browser = page(setup, "CHOOSE_DIRECTORY_DIALOG");
+    ASSERT_NE(browser, nullptr);
+    ui::clickButton(browser, IDOK);
+    ASSERT_TRUE(ui::waitForWindowGone(browser));
+    char desktop[MAX_PATH] = {};
+    SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE);
+    EXPECT_TRUE(ui::waitForText(p, 1005, std::string(desktop) + "\\Tool"))
+        << ui::controlText(p, 1005);
+    leaveWizard(setup, p);
+    expectExit(setup, 0);
+}
+
+TEST(Wizard, ProgramGroupListsStartMenuFoldersAndCopiesTheChoice) {
+    const std::string programs = userPrograms();
+    ASSERT_FALSE(programs.empty());
+    const std::string tag = "PebrixUiGroup" + std::to_string(GetCurrentProcessId());
+    const std::string folderA = programs + "\\" + tag + "A";
+    const std::string folderB = programs + "\\" + tag + "B";
+    const std::string plainFile = programs + "\\" + tag + "C.lnk";
+    fixture::makeFolders(folderA);
+    fixture::makeFolders(folderB);
+    fixture::writeFile(plainFile, "not a folder");
+    struct Cleanup {
+        std::vector<std::string> paths;
+        ~Cleanup() { for (const auto& p : paths) fixture::removeTree(p); }
+    } cleanup{{folderA, folderB, plainFile}};
+
+    SetupRun run;
+    run.enablePages({"ProgramGroupDialog"});
+    // The preselection ignores letter case and matches by prefix.
+    run.ini().set("SETUP_INFO", "DefaultShortcutFolderName", "pebrixuigroup" +
+                                                                 std::to_string(GetCurrentProcessId()) + "b");
+    ui::Process setup = run.start();
+    HWND p = page(setup, "PROGRAM_GROUP_DIALOG");
+    ASSERT_NE(p, nullptr);
+    const auto items = ui::listItems(p, 1017);
+    const std::set<std::string> listed(items.begin(), items.end());
+    EXPECT_EQ(listed.count(tag + "A"), 1u);
+    EXPECT_EQ(listed.count(tag + "B"), 1u);
+    EXPECT_EQ(listed.count(tag + "C.lnk"), 0u);
+    EXPECT_TRUE(std::is_sorted(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
+        return lstrcmpiA(a.c_str(), b.c_str()) < 0;
+    }));
+    EXPECT_EQ(ui::listSelectedText(p, 1017), tag + "B");
+    EXPECT_EQ(ui::controlText(p, 1005), "pebrixuigroup" + std::to_string(GetCurrentProcessId()) + "b");
+
+    ASSERT_TRUE(ui::selectListItem(p, 1017, tag + "A"));
+    EXPECT_TRUE(ui::waitForText(p, 1005, tag + "A"));
+    ui::setEditText(p, 1005, "");
+    ui::clickButton(p, 1003);
+    ASSERT_TRUE(ui::waitForIdle(p));
+    EXPECT_TRUE(IsWindowVisible(p));
+    leaveWizard(setup, p);
+    expectExit(setup, 0);
+}
