@@ -40,8 +40,8 @@ std::string windowsDirectory() {
 enum class WinInitResult { Written, NotOpened, NotWritten };
 
 WinInitResult writeWinInitEntry(const std::string& source, const std::string& destination) {
-    std::string entry = winInitEntry(destination.empty() ? std::string() : shortNameIfExists(destination),
-                                     shortNameIfExists(source));
+    std::string left = destination.empty() ? std::string() : shortNameIfExists(destination);
+    std::string entry = winInitEntry(left, shortNameIfExists(source));
     std::string path = windowsDirectory() + "\\WinInit.Ini";
 
     // No sharing: Windows and other installers must not see the file half rewritten.
@@ -55,7 +55,8 @@ WinInitResult writeWinInitEntry(const std::string& source, const std::string& de
     DWORD room = size + static_cast<DWORD>(entry.size()) + 10 + 2;
     DWORD newSize = 0;
     {
-        win::Handle mapping(::CreateFileMappingA(file.get(), nullptr, PAGE_READWRITE, 0, room, nullptr));
+        win::Handle mapping(
+            ::CreateFileMappingA(file.get(), nullptr, PAGE_READWRITE, 0, room, nullptr));
         if (!mapping) return WinInitResult::NotWritten;
         win::MappedView view(::MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, room));
         if (!view) return WinInitResult::NotWritten;

@@ -103,7 +103,9 @@ DWORD Thread::wait() {
     return waitWithoutLimit<Error>(handle_.get(), "Waiting for thread termination failed.");
 }
 
-DWORD Thread::wait(DWORD milliseconds) { return ::WaitForSingleObject(handle_.get(), milliseconds); }
+DWORD Thread::wait(DWORD milliseconds) {
+    return ::WaitForSingleObject(handle_.get(), milliseconds);
+}
 
 // ---- Semaphore
 
@@ -140,7 +142,9 @@ namespace {
 void initializeSection(void* section) {
     ::InitializeCriticalSection(static_cast<CRITICAL_SECTION*>(section));
 }
-void enterSection(void* section) { ::EnterCriticalSection(static_cast<CRITICAL_SECTION*>(section)); }
+void enterSection(void* section) {
+    ::EnterCriticalSection(static_cast<CRITICAL_SECTION*>(section));
+}
 }  // namespace
 #endif
 
@@ -148,7 +152,8 @@ CritSect::CritSect() {
 #ifdef PEBRIX_UNINSTALLER
     ::InitializeCriticalSection(&section_);
 #else
-    if (guardedCall(&initializeSection, &section_) != 0) throw Error("Can't create critical section.");
+    if (guardedCall(&initializeSection, &section_) != 0)
+        throw Error("Can't create critical section.");
 #endif
 }
 
