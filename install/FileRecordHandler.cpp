@@ -7,6 +7,7 @@
 #include "install/FolderChain.h"
 #include "install/InstallLog.h"
 #include "install/RecordTokenizer.h"
+#include "install/TemporaryFile.h"
 
 #include <utility>
 
@@ -114,13 +115,11 @@ bool FileRecordHandler::compareAndReplace(long rule, const std::string& member,
 {
     // The archive copy goes beside the destination: a move scheduled for the restart must stay
     // on one volume, and it keeps its source until then.
-    const std::size_t slash = destination.find_last_of('\\');
-    const std::string folder = slash == std::string::npos ? std::string(".") : destination.substr(0, slash);
-    char temporary[MAX_PATH];
-    if (folder.size() > MAX_PATH - 14 || GetTempFileNameA(folder.c_str(), "tmp", 0, temporary) == 0)
+    const std::string temporary = makeTemporaryBeside(destination);
+    if (temporary.empty())
         return false;
     if (!extractDirect(member, temporary)) {
-        DeleteFileA(temporary);
+        DeleteFileA(temporary.c_str());
         return false;
     }
 
@@ -143,7 +142,7 @@ bool FileRecordHandler::compareAndReplace(long rule, const std::string& member,
     if (ruleReplaces(rule, evidence))
         outcome = copier_.copy(temporary, destination);
     if (outcome != FileCopier::Outcome::AtRestart)
-        DeleteFileA(temporary);
+        DeleteFileA(temporary.c_str());
     return true;
 }
 

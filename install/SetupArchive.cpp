@@ -3,6 +3,7 @@
 
 #include "common/FileException.h"
 #include "common/WinHandles.h"
+#include "install/TemporaryFile.h"
 
 #include <unzip.h>
 #include <windows.h>
@@ -13,23 +14,6 @@ namespace {
 
 // 2 asks minizip for the comparison without regard to letter case whatever it was built for.
 constexpr int kCaseInsensitive = 2;
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-// A new, empty file in folder whose name no other file has; empty text when none can be made.
-std::string makeTemporaryBeside(const std::string& path)
-{
-    char name[MAX_PATH];
-    // GetTempFileNameA wants the folder to fit MAX_PATH - 14 characters.
-    const std::string folder = folderOf(path);
-    if (folder.size() > MAX_PATH - 14 || GetTempFileNameA(folder.c_str(), "tmp", 0, name) == 0)
-        return std::string();
-    return name;
-}
 
 bool replaceFile(const std::string& from, const std::string& to)
 {
