@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace ui {
 namespace {
 
@@ -31,6 +33,18 @@ std::string itemText(HWND c, UINT lenMessage, UINT textMessage, int index, const
     WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
                         nullptr, nullptr);
     return text;
+}
+
+std::vector<std::string> allItems(HWND c, UINT countMessage, UINT lenMessage, UINT textMessage) {
+    LRESULT count = detail::send(c, countMessage, 0, 0, "item count");
+    std::vector<std::string> items;
+    for (int i = 0; i < count; ++i) items.push_back(itemText(c, lenMessage, textMessage, i, "item text"));
+    return items;
+}
+
+int indexOf(const std::vector<std::string>& items, const std::string& text) {
+    auto it = std::find(items.begin(), items.end(), text);
+    return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
 
 bool multipleSelection(HWND list) {
@@ -101,12 +115,7 @@ void setChecked(HWND parent, int id, bool checked) {
 }
 
 std::vector<std::string> listItems(HWND parent, int id) {
-    HWND c = requireControl(parent, id);
-    LRESULT count = detail::send(c, LB_GETCOUNT, 0, 0, "LB_GETCOUNT");
-    std::vector<std::string> items;
-    for (int i = 0; i < count; ++i)
-        items.push_back(itemText(c, LB_GETTEXTLEN, LB_GETTEXT, i, "LB_GETTEXT"));
-    return items;
+    return allItems(requireControl(parent, id), LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
 }
 
 int listSelection(HWND parent, int id) {
@@ -153,14 +162,9 @@ void selectListItem(HWND parent, int id, int index) {
 }
 
 bool selectListItem(HWND parent, int id, const std::string& text) {
-    std::vector<std::string> items = listItems(parent, id);
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i] == text) {
-            selectListItem(parent, id, static_cast<int>(i));
-            return true;
-        }
-    }
-    return false;
+    int index = indexOf(listItems(parent, id), text);
+    if (index >= 0) selectListItem(parent, id, index);
+    return index >= 0;
 }
 
 void setListItemSelected(HWND parent, int id, int index, bool selected) {
@@ -171,12 +175,7 @@ void setListItemSelected(HWND parent, int id, int index, bool selected) {
 }
 
 std::vector<std::string> comboItems(HWND parent, int id) {
-    HWND c = requireControl(parent, id);
-    LRESULT count = detail::send(c, CB_GETCOUNT, 0, 0, "CB_GETCOUNT");
-    std::vector<std::string> items;
-    for (int i = 0; i < count; ++i)
-        items.push_back(itemText(c, CB_GETLBTEXTLEN, CB_GETLBTEXT, i, "CB_GETLBTEXT"));
-    return items;
+    return allItems(requireControl(parent, id), CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
 }
 
 int comboSelection(HWND parent, int id) {
@@ -192,14 +191,9 @@ void selectComboItem(HWND parent, int id, int index) {
 }
 
 bool selectComboItem(HWND parent, int id, const std::string& text) {
-    std::vector<std::string> items = comboItems(parent, id);
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i] == text) {
-            selectComboItem(parent, id, static_cast<int>(i));
-            return true;
-        }
-    }
-    return false;
+    int index = indexOf(comboItems(parent, id), text);
+    if (index >= 0) selectComboItem(parent, id, index);
+    return index >= 0;
 }
 
 HWND focusedWindow(HWND window) {

@@ -29,4 +29,21 @@ std::vector<HWND> descendants(HWND parent);
 // Windows error text for a failed call, with its number.
 std::string lastErrorText(const char* call, DWORD error);
 
+// A top-down 32-bit DIB section of the given size, selected into its own memory DC; owns both.
+struct Canvas {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    void* bits = nullptr;
+    int width = 0, height = 0;
+
+    Canvas(int w, int h);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    bool ok() const { return dc && bitmap && bits; }
+    // A copy of the pixels drawn so far.
+    Image image() const;
+};
+
 }  // namespace ui::detail

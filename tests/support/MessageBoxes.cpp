@@ -16,34 +16,14 @@ bool isMessageBox(HWND w) {
 // Draws icon over a plain background; the pixels that the background does not change are the
 // icon's own.
 Image rendered(HICON icon, int w, int h, COLORREF background) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    Image img;
-    if (dc && bitmap) {
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        HBRUSH brush = CreateSolidBrush(background);
-        RECT all{0, 0, w, h};
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
-        DrawIconEx(dc, 0, 0, icon, w, h, 0, nullptr, DI_NORMAL);
-        GdiFlush();
-        img.width = w;
-        img.height = h;
-        const auto* px = static_cast<const std::uint32_t*>(bits);
-        img.pixels.assign(px, px + static_cast<size_t>(w) * h);
-        for (auto& p : img.pixels) p &= 0xFFFFFF;
-        SelectObject(dc, old);
-    }
-    if (bitmap) DeleteObject(bitmap);
-    if (dc) DeleteDC(dc);
-    return img;
+    detail::Canvas canvas(w, h);
+    if (!canvas.ok()) return {};
+    HBRUSH brush = CreateSolidBrush(background);
+    RECT all{0, 0, w, h};
+    FillRect(canvas.dc, &all, brush);
+    DeleteObject(brush);
+    DrawIconEx(canvas.dc, 0, 0, icon, w, h, 0, nullptr, DI_NORMAL);
+    return canvas.image();
 }
 
 // Share of the icon's opaque pixels that the shown picture has too; 0 when nothing compares.

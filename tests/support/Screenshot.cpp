@@ -22,50 +22,47 @@ void waitForPaint(HWND window) {
     waitUntil([&] { return !paintPending(window); }, Ms(1000));
 }
 
-// A top-down 32-bit DIB section of the given size, selected into a memory DC.
-struct Canvas {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    void* bits = nullptr;
-    int width = 0, height = 0;
+}  // namespace
 
-    Canvas(int w, int h) : width(w), height(h) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;  // negative: rows run top to bottom
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (dc && bitmap) old = SelectObject(dc, bitmap);
-    }
-    ~Canvas() {
-        if (old) SelectObject(dc, old);
-        if (bitmap) DeleteObject(bitmap);
-        if (dc) DeleteDC(dc);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    bool ok() const { return dc && bitmap && bits; }
+namespace detail {
 
-    Image image() const {
-        Image img;
-        img.width = width;
-        img.height = height;
-        GdiFlush();
-        const auto* px = static_cast<const std::uint32_t*>(bits);
-        img.pixels.assign(px, px + static_cast<size_t>(width) * height);
-        // A 32-bit DIB word is 0xXXRRGGBB; the top byte is undefined after BitBlt.
-        for (auto& p : img.pixels) p &= 0xFFFFFF;
-        return img;
-    }
-};
+Canvas::Canvas(int w, int h) : width(w), height(h) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;  // negative: rows run top to bottom
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc = CreateCompatibleDC(nullptr);
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dc && bitmap) old = SelectObject(dc, bitmap);
+}
+
+Canvas::~Canvas() {
+    if (old) SelectObject(dc, old);
+    if (bitmap) DeleteObject(bitmap);
+    if (dc) DeleteDC(dc);
+}
+
+Image Canvas::image() const {
+    Image img;
+    img.width = width;
+    img.height = height;
+    GdiFlush();
+    const auto* px = static_cast<const std::uint32_t*>(bits);
+    img.pixels.assign(px, px + static_cast<size_t>(width) * height);
+    // A 32-bit DIB word is 0xXXRRGGBB; the top byte is undefined after BitBlt.
+    for (auto& p : img.pixels) p &= 0xFFFFFF;
+    return img;
+}
+
+}  // namespace detail
+
+namespace {
 
 Image fromScreen(const RECT& r) {
-    Canvas canvas(r.right - r.left, r.bottom - r.top);
+    detail::Canvas canvas(r.right - r.left, r.bottom - r.top);
     if (!canvas.ok()) return {};
     HDC screen = GetDC(nullptr);
     BOOL ok = BitBlt(canvas.dc, 0, 0, canvas.width, canvas.height, screen, r.left, r.top,
@@ -79,7 +76,7 @@ Image printed(HWND window, bool clientOnly) {
     if (clientOnly) GetClientRect(window, &r);
     else GetWindowRect(window, &r);
     if (r.right <= r.left || r.bottom <= r.top) return {};
-    Canvas canvas(r.right - r.left, r.bottom - r.top);
+    detail::Canvas canvas(r.right - r.left, r.bottom - r.top);
     if (!canvas.ok() || !PrintWindow(window, canvas.dc, clientOnly ? PW_CLIENTONLY : 0)) return {};
     return canvas.image();
 }
