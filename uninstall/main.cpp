@@ -1,4 +1,20 @@
-// Entry of the uninstaller (a shell until the removal engine lands).
+// Entry of the uninstaller: the role follows from the number of arguments.
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+#include <cstdlib>
+
+#include "uninstall/CommandLines.h"
+#include "uninstall/UninstallRoles.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    // The run-time library's own split of the command line, the program name counted first.
+    switch (uninstall::roleForArgumentCount(__argc)) {
+    case uninstall::Role::Unregistration:
+        return uninstall::runUnregistration(__argv[1]);
+    case uninstall::Role::RelaunchedCopy:
+        return uninstall::runRelaunchedCopy(instance, __argv);
+    case uninstall::Role::FirstStart:
+    default:
+        return uninstall::runFirstStart();
+    }
+}

@@ -1,0 +1,179 @@
+// The uninstaller's processes: the first start handing over to a temporary copy, the copy's
+// exit codes and its own deletion at the next restart, and the missing-log report.
+#include <gtest/gtest.h>
+
+#include <winternl.h>
+
+#include <algorithm>
+
+#include "tests/uninstall/UninstallTestSupport.h"
+
+namespace {
+
+using namespace untest;
+
+// The command line another process was started with, read from its process parameters.
+std::string commandLineOf(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    if (process == nullptr) return "<cannot open>";
+    using QueryFn = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    auto query = reinterpret_cast<QueryFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
+    std::string out = "<cannot read>";
+    PROCESS_BASIC_INFORMATION basic{};
+    PEB peb{};
+    RTL_USER_PROCESS_PARAMETERS parameters{};
+    if (query && query(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) == 0 &&
+        ReadProcessMemory(process, basic.PebBaseAddress, &peb, sizeof peb, nullptr) &&
+        ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof parameters, nullptr)) {
+        std::wstring wide(parameters.CommandLine.Length / sizeof(wchar_t), L'\0');
+        if (ReadProcessMemory(process, parameters.CommandLine.Buffer, &wide[0], parameters.CommandLine.Length,
+                              nullptr)) {
+            const int n = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0,
+                                              nullptr, nullptr);
+            out.assign(static_cast<std::size_t>(n), '\0');
+            WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), &out[0], n, nullptr,
+                                nullptr);
+        }
+    }
+    CloseHandle(process);
+    return out;
+}
+
+std::string imagePathOf(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId);
+    if (process == nullptr) return "";
+    char path[MAX_PATH * 4] = {};
+    DWORD size = sizeof path;
+    using QueryImageFn = BOOL(WINAPI*)(HANDLE, DWORD, LPSTR, PDWORD);
+    auto queryImage = reinterpret_cast<QueryImageFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "QueryFullProcessImageNameA")));
+    std::string out;
+    if (queryImage && queryImage(process, 0, path, &size)) out.assign(path, size);
+    CloseHandle(process);
+    return out;
+}
+
+std::string temporaryFolder() {
+    char buffer[MAX_PATH + 1] = {};
+    GetTempPathA(sizeof buffer, buffer);
+    char longName[MAX_PATH * 4] = {};
+    GetLongPathNameA(buffer, longName, sizeof longName);
+    return longName;
+}
+
+class RelaunchTest : public ::testing::Test {
+protected:
+    RelaunchTest() : root_("unrelaunch") {
+        app_ = root_.path() + "\\Fairway Golf Club\\";
+        fixture::makeFolders(app_);
+    }
+    fixture::TempDir root_;
+    std::string app_;
+};
+
+TEST_F(RelaunchTest, FirstStartHandsOverToATemporaryCopy) {
+    LogFixture log;
+    const std::string kept = app_ + "game.exe";
+    fixture::writeFile(kept, "game");
+    log.appFiles = {kept};
+    log.write(app_);
+    const std::string program = copyBuildFile("uninstall/uninstall.exe", app_.substr(0, app_.size() - 1),
+                                              "uninstall.exe");
+
+    ui::Process first = ui::Process::start("\"" + program + "\"", app_);
+    const std::optional<DWORD> firstCode = first.waitForExit();
+    ASSERT_TRUE(firstCode.has_value());
+    EXPECT_EQ(*firstCode, static_cast<DWORD>(-1));
+
+    HWND confirm = ui::waitForDialog(kConfirmTitle);
+    ASSERT_NE(confirm, nullptr) << "no copy showed the confirmation";
+    const DWORD copyId = ui::windowProcessId(confirm);
+    ASSERT_NE(copyId, first.id());
+    const std::string copy = imagePathOf(copyId);
+    const std::string copyName = copy.substr(copy.rfind('\\') + 1);
+    EXPECT_EQ(lstrcmpiA(copy.substr(0, copy.rfind('\\') + 1).c_str(), temporaryFolder().c_str()), 0) << copy;
+    EXPECT_EQ(copyName.compare(0, 3, "Del"), 0) << copy;
+
+    // The four fields, the application folder with its blanks surviving in quotes.
+    const std::string line = commandLineOf(copyId);
+    const std::string expectedTail = "\"" + program + "\" \"" + app_ + " \"";
+    ASSERT_GT(line.size(), expectedTail.size()) << line;
+    EXPECT_EQ(line.substr(line.size() - expectedTail.size()), expectedTail) << line;
+    EXPECT_EQ(lstrcmpiA(line.substr(0, copy.size() + 2).c_str(), ("\"" + copy + "\"").c_str()), 0) << line;
+    const std::string handleField = line.substr(copy.size() + 3, line.size() - expectedTail.size() - copy.size() - 4);
+    EXPECT_FALSE(handleField.empty());
+    EXPECT_EQ(handleField.find_first_not_of("0123456789"), std::string::npos) << line;
+
+    EXPECT_EQ(ui::windowText(confirm), kConfirmTitle);
+    EXPECT_EQ(ui::controlText(confirm, 1009),
+              "Are you sure you want to completely remove 'Fairway Test' and all of its components?");
+    ui::saveScreenshot(confirm, "uninstall-confirm-first-start");
+
+    // Declining removes nothing and ends the copy with 0, its deletion scheduled.
+    HANDLE copyProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, copyId);
+    ASSERT_NE(copyProcess, nullptr);
+    ui::clickButton(confirm, 1060);
+    EXPECT_EQ(WaitForSingleObject(copyProcess, 10000), WAIT_OBJECT_0);
+    DWORD copyCode = 0xFFFF;
+    GetExitCodeProcess(copyProcess, &copyCode);
+    CloseHandle(copyProcess);
+    EXPECT_EQ(copyCode, 0u);
+    EXPECT_TRUE(fixture::fileExists(kept));
+    EXPECT_TRUE(fixture::fileExists(app_ + "setup.log"));
+
+    const std::vector<std::string> pending = pendingDeletions();
+    const bool scheduled = std::any_of(pending.begin(), pending.end(), [&](const std::string& p) {
+        return lstrcmpiA(p.c_str(), copy.c_str()) == 0;
+    });
+    EXPECT_TRUE(scheduled) << "the copy is deleted at the next restart";
+    forgetPendingRename(copy);
+    DeleteFileA(copy.c_str());
+}
+
+TEST_F(RelaunchTest, EscapeOnTheConfirmationQuitsLikeNo) {
+    LogFixture log;
+    log.write(app_);
+    CopyRun run(app_);
+    HWND confirm = ui::waitForDialog(kConfirmTitle, run.process().id());
+    ASSERT_NE(confirm, nullptr);
+    ui::pressEscape(confirm);
+    const std::optional<DWORD> code = run.process().waitForExit();
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0u);
+    EXPECT_TRUE(fixture::fileExists(app_ + "setup.log"));
+}
+
+TEST_F(RelaunchTest, MissingLogShowsOneBoxAndEndsWithMinusOne) {
+    CopyRun run(app_);
+    std::optional<ui::MessageBoxInfo> box = ui::waitForMessageBox(run.process().id());
+    ASSERT_TRUE(box.has_value()) << ui::describeWindows(run.process().id());
+    EXPECT_EQ(box->text, "Can't open log file");
+    EXPECT_EQ(box->caption, "Error");
+    EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
+    ui::saveScreenshot(box->window, "uninstall-missing-log");
+    ASSERT_TRUE(ui::dismissMessageBox(box->window, IDOK));
+    const std::optional<DWORD> code = run.process().waitForExit();
+    ASSERT_TRUE(code.has_value()) << "a second box? " << ui::describeWindows(run.process().id());
+    EXPECT_EQ(*code, static_cast<DWORD>(-1));
+    const std::vector<std::string> pending = pendingDeletions();
+    EXPECT_NE(std::find(pending.begin(), pending.end(), run.copyPath()), pending.end());
+}
+
+TEST_F(RelaunchTest, FailedStartOfTheCopyIsReported) {
+    const std::string program = copyBuildFile("uninstall/uninstall.exe", app_.substr(0, app_.size() - 1),
+                                              "uninstall.exe");
+    // No temporary file can be made in a folder that does not exist, so there is no copy to start.
+    const std::string missing = root_.path() + "\\no such temp";
+    ui::Process first = ui::Process::start("\"" + program + "\"", app_, {{"TMP", missing}, {"TEMP", missing}});
+    std::optional<ui::MessageBoxInfo> box = ui::waitForMessageBox(first.id());
+    ASSERT_TRUE(box.has_value()) << ui::describeWindows(first.id());
+    EXPECT_EQ(box->text, "Cannot create child process");
+    EXPECT_EQ(box->caption, "Error");
+    ASSERT_TRUE(ui::dismissMessageBox(box->window, IDOK));
+    const std::optional<DWORD> code = first.waitForExit();
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, static_cast<DWORD>(-1));
+}
+
+}  // namespace

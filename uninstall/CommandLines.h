@@ -1,0 +1,29 @@
+// The command lines by which the uninstaller's processes start each other, and the role that
+// the number of arguments selects.
+#pragma once
+
+#include <string>
+
+namespace uninstall {
+
+// The program name counts as the first argument, as the run-time library parses the line.
+enum class Role { FirstStart, Unregistration, RelaunchedCopy };
+Role roleForArgumentCount(int count);
+
+// The line that starts the temporary copy: its path, the decimal value of the inherited handle
+// of the first process, the first program's path and its folder. The folder field ends with
+// the backslash and then one blank, so the backslash is not read as escaping the closing quote;
+// the copy cuts the field after its last backslash, which drops the blank again. The copy's
+// path is quoted too, since temporary folders often contain blanks.
+std::string relaunchCommandLine(const std::string& copyPath, unsigned long handleValue,
+                                const std::string& programPath);
+
+// Reads the handle field back; false when it is not a plain decimal number.
+bool parseHandleValue(const std::string& field, unsigned long& value);
+
+// The line that starts the unregistration process: the program quoted, then the application
+// folder after an opening quote only. It ends with the folder's backslash and no closing quote,
+// which the run-time library reads as one argument holding the folder and its backslash.
+std::string unregistrationCommandLine(const std::string& programPath, const std::string& appFolder);
+
+}  // namespace uninstall

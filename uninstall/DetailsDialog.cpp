@@ -1,0 +1,26 @@
+// The details window.
+#include "uninstall/DetailsDialog.h"
+
+#include "uninstall/UninstallDocument.h"
+#include "uninstall/UninstallIds.h"
+
+namespace uninstall {
+
+void DetailsDialog::onInit() {
+    ::SetWindowTextA(window(), document_.text(1400).c_str());
+    setText(IDOK, document_.text(1401));
+    std::string list;
+    for (const std::string& failure : document_.failures()) list += failure + "\r\n";
+    setText(IDC_UN_DETAILS_LIST, list);
+    centre();
+}
+
+bool DetailsDialog::onCommand(int id, int) {
+    if (id == IDOK) {
+        end(IDOK);
+        return true;
+    }
+    return id == IDCANCEL;
+}
+
+}  // namespace uninstall

@@ -1,0 +1,40 @@
+// The rules that keep the uninstaller from deleting registry keys it must never touch.
+#include "uninstall/RegistryKeyLine.h"
+
+#include "common/RegistryRoot.h"
+
+#include "uninstall/TextTemplate.h"
+
+namespace uninstall {
+
+namespace {
+
+bool equalsNoCase(const std::string& a, const char* b) {
+    std::string::size_type i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return i == a.size() && b[i] == '\0';
+}
+
+}  // namespace
+
+RegistryKeyLine parseRegistryKeyLine(const std::string& line) {
+    RegistryKeyLine out;
+    const std::string::size_type comma = line.find(',');
+    out.root = line.substr(0, comma);
+    if (comma != std::string::npos) {
+        const std::string::size_type next = line.find(',', comma + 1);
+        out.keyPath = line.substr(comma + 1, next == std::string::npos ? std::string::npos
+                                                                        : next - comma - 1);
+    }
+    if (!parseRegistryRoot(out.root)) return out;
+    const PathParts parts = splitAtLastBackslash(out.keyPath);
+    out.deletable = !parts.folder.empty() && !parts.name.empty() && !equalsNoCase(parts.name, "SOFTWARE");
+    return out;
+}
+
+}  // namespace uninstall

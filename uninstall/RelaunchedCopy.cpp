@@ -1,0 +1,87 @@
+// The relaunched copy: the uninstaller proper, running from the temporary folder.
+#include "uninstall/UninstallRoles.h"
+
+#include <exception>
+#include <memory>
+
+#include "common/OutOfMemoryHandler.h"
+#include "common/RestartFileOps.h"
+#include "common/WinException.h"
+#include "common/WinHandles.h"
+#include "uninstall/CommandLines.h"
+#include "uninstall/MainWindow.h"
+#include "uninstall/TextTemplate.h"
+#include "uninstall/UninstallErrorReport.h"
+#include "uninstall/UninstallIds.h"
+#include "uninstall/UninstallProcess.h"
+
+namespace uninstall {
+
+namespace {
+
+// Field 2: the first start's process; it has ended once the handle is signalled, and its
+// program file is free to be deleted then.
+void waitForFirstStart(const char* field) {
+    unsigned long value = 0;
+    if (!parseHandleValue(field, value)) return;
+    HANDLE first = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(value));
+    ::WaitForSingleObject(first, INFINITE);
+    ::CloseHandle(first);
+}
+
+HICON loadProgramIcon(int size) {
+    return static_cast<HICON>(::LoadImageA(instance(), MAKEINTRESOURCEA(IDI_UN_PROGRAM), IMAGE_ICON,
+                                           size, size, LR_DEFAULTCOLOR));
+}
+
+// The message loop; 0 (the quit code) or -1 when getting a message failed.
+int messageLoop(bool& failed) {
+    MSG message;
+    for (;;) {
+        const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
+        if (got == 0) return static_cast<int>(message.wParam);
+        if (got == -1) {
+            failed = true;
+            return -1;
+        }
+        ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+    }
+}
+
+}  // namespace
+
+int runRelaunchedCopy(HINSTANCE programInstance, char** argv) {
+    const std::string copyPath = argv[0];
+    waitForFirstStart(argv[1]);
+    const std::string ownFolder = splitAtLastBackslash(copyPath).folder;
+    ::SetCurrentDirectoryA(ownFolder.c_str());
+    const std::string applicationFolder = cutAfterLastBackslash(argv[3]);
+    setInstance(programInstance);
+    installOutOfMemoryHandler();
+
+    try {
+        win::ComInit com;
+        if (com.result() != S_OK) throw WinException("Couldn't initialize COM");
+        win::Icon large(loadProgramIcon(::GetSystemMetrics(SM_CXICON)));
+        win::Icon small(loadProgramIcon(::GetSystemMetrics(SM_CXSMICON)));
+        MainWindow::registerClass(large.get(), small.get());
+
+        std::unique_ptr<MainWindow> main = std::make_unique<MainWindow>(applicationFolder);
+        main->create();
+        ::PostMessageA(main->window(), CMD_UN_CONFIRM, 0, 0);
+
+        bool failed = false;
+        const int code = messageLoop(failed);
+        if (std::exception_ptr error = main->takeError()) std::rethrow_exception(error);
+        if (failed) return -1;
+        moveAtRestart(copyPath, std::string());
+        return code;
+    } catch (...) {
+        reportError(std::current_exception());
+        moveAtRestart(copyPath, std::string());
+        return -1;
+    }
+}
+
+}  // namespace uninstall

@@ -1,0 +1,45 @@
+// Deleting files, folders and registry keys for the removal walk.
+#include "uninstall/RemovalActions.h"
+
+#include <windows.h>
+
+#include "common/Registry.h"
+#include "common/WinHandles.h"
+#include "uninstall/RegistryKeyLine.h"
+
+namespace uninstall {
+
+bool deleteApplicationFile(const std::string& path) {
+    if (::DeleteFileA(path.c_str())) return true;
+    const DWORD error = ::GetLastError();
+    // A missing folder on the way means the file is just as gone as a missing file.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
+    if (error != ERROR_ACCESS_DENIED) return false;
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0)
+        return false;
+    ::SetFileAttributesA(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    return ::DeleteFileA(path.c_str()) != FALSE;
+}
+
+bool removeEmptyFolder(const std::string& path) { return ::RemoveDirectoryA(path.c_str()) != FALSE; }
+
+void deleteKey(const std::string& line) {
+    const RegistryKeyLine key = parseRegistryKeyLine(line);
+    if (!key.deletable) return;
+    HKEY root = registryRootKey(key.root);
+    if (root == nullptr) return;
+    // The 95 family deletes whole subtrees, which would take other products' data with it.
+    win::RegKey opened;
+    if (::RegOpenKeyExA(root, key.keyPath.c_str(), 0, KEY_READ, opened.receive()) != ERROR_SUCCESS)
+        return;
+    DWORD subkeys = 0;
+    if (::RegQueryInfoKeyA(opened.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+        subkeys != 0)
+        return;
+    opened.reset();
+    ::RegDeleteKeyA(root, key.keyPath.c_str());
+}
+
+}  // namespace uninstall

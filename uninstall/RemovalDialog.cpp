@@ -1,0 +1,83 @@
+// The removal dialog and its thread.
+#include "uninstall/RemovalDialog.h"
+
+#include "uninstall/DetailsDialog.h"
+#include "uninstall/RemovalThread.h"
+#include "uninstall/TextTemplate.h"
+#include "uninstall/UninstallDocument.h"
+#include "uninstall/UninstallIds.h"
+
+namespace uninstall {
+
+namespace {
+
+const int kCheckMarks[] = {IDC_UN_CHECK1, IDC_UN_CHECK2, IDC_UN_CHECK3,
+                           IDC_UN_CHECK4, IDC_UN_CHECK5, IDC_UN_CHECK6};
+
+}  // namespace
+
+RemovalDialog::RemovalDialog(UninstallDocument& document) : document_(document) {}
+
+RemovalDialog::~RemovalDialog() { waitForThread(); }
+
+void RemovalDialog::onInit() {
+    ::SetWindowTextA(window(), document_.text(1201).c_str());
+    setText(IDC_UN_TEXT, replaceFirst(document_.text(1202), "%1", document_.productName()));
+    setText(IDC_UN_CLOSING_TEXT, std::string());
+    for (int id : kCheckMarks) show(id, false);
+    enable(IDC_UN_OK, false);
+    enable(IDC_UN_DETAILS, false);
+    centre();
+    thread_ = std::make_unique<RemovalThread>(window(), document_, ::GetDlgItem(window(), IDC_UN_PROGRESS));
+    thread_->start();
+}
+
+bool RemovalDialog::onCommand(int id, int) {
+    if (id >= CMD_UN_SHARED_DONE && id <= CMD_UN_REGISTRY_DONE) {
+        show(kCheckMarks[id - CMD_UN_SHARED_DONE], true);
+        return true;
+    }
+    switch (id) {
+    case CMD_UN_FINISHED:
+        finished();
+        return true;
+    case IDC_UN_DETAILS: {
+        FactoryOf<DetailsDialog, UninstallDocument> details(document_);
+        showDialog(IDD_UN_DETAILS, nullptr, details);
+        return true;
+    }
+    case IDC_UN_OK:
+        waitForThread();
+        end(CMD_UN_QUIT);
+        return true;
+    case IDCANCEL:
+        return true;   // Esc and the close box: the dialog closes only through OK
+    default:
+        return false;
+    }
+}
+
+void RemovalDialog::finished() {
+    const bool leftSomething = !document_.failures().empty();
+    if (leftSomething) enable(IDC_UN_DETAILS, true);
+    const bool complete = !leftSomething && !(thread_ && thread_->endedThroughError());
+    setText(IDC_UN_CLOSING_TEXT, document_.text(complete ? 1204 : 1203));
+    enable(IDC_UN_OK, true);
+    ::SendMessageA(window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(window(), IDC_UN_OK)), TRUE);
+}
+
+void RemovalDialog::onDestroy() { waitForThread(); }
+
+void RemovalDialog::waitForThread() {
+    if (!thread_) return;
+    // The thread may still send to this thread's windows (a dialog ended by an error), so keep
+    // serving sent messages while waiting, or both would wait for each other.
+    HANDLE handle = thread_->handle();
+    while (::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG message;
+        ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    }
+    thread_.reset();
+}
+
+}  // namespace uninstall

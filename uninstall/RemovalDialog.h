@@ -1,0 +1,31 @@
+// The removal dialog: six stage lines that fill with check marks while the removal thread
+// works, a progress bar, and the closing text. It cannot be closed before the walk has ended.
+#pragma once
+
+#include <memory>
+
+#include "uninstall/DialogHandler.h"
+
+namespace uninstall {
+
+class RemovalThread;
+class UninstallDocument;
+
+// Ends with CMD_UN_QUIT from "OK", which is enabled only once the walk has finished.
+class RemovalDialog : public DialogHandler {
+public:
+    explicit RemovalDialog(UninstallDocument& document);
+    ~RemovalDialog() override;
+    void onInit() override;
+    bool onCommand(int id, int code) override;
+    void onDestroy() override;
+
+private:
+    void finished();
+    void waitForThread();
+
+    UninstallDocument& document_;
+    std::unique_ptr<RemovalThread> thread_;
+};
+
+}  // namespace uninstall

@@ -1,0 +1,51 @@
+// The removal worker: walks setup.log section by section, removes what the installation made,
+// asks before removing shared files, and reports each stage to the removal dialog.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+
+#include "common/Thread.h"
+
+class LogReader;
+
+namespace uninstall {
+
+class UninstallDocument;
+
+// Created suspended by the removal dialog and started once. Talks to the dialog only by sending
+// the progress and stage messages and by posting CMD_UN_FINISHED, which it posts on every way
+// out of the walk, an exception included; after that the thread only returns, so the dialog may
+// wait for it and delete it.
+class RemovalThread : public thread::Thread {
+public:
+    // dialog, document and progressBar are borrowed and must outlive the thread.
+    RemovalThread(HWND dialog, UninstallDocument& document, HWND progressBar);
+
+    // True when the walk ended through an exception. Read after CMD_UN_FINISHED has arrived.
+    bool endedThroughError() const { return endedThroughError_.load(); }
+
+protected:
+    void run() override;
+
+private:
+    void walk();
+    void runBeforeUninstall(const LogReader& log);
+    void unregisterLibraries();
+    void removeSharedFile(const std::string& path);
+    // Asks the user about one shared file and remembers the answer (and whether it is for all).
+    void askAboutSharedFile(const std::string& path);
+    void advance();
+    void stageDone(int command);
+
+    HWND dialog_;
+    UninstallDocument& document_;
+    HWND progressBar_;
+    bool answerForAll_ = false;
+    bool removeShared_ = false;
+    std::atomic<bool> endedThroughError_{false};
+};
+
+}  // namespace uninstall

@@ -1,0 +1,40 @@
+// What setup.log says about the installation being removed, and the items the removal could
+// not take away. One per run, created by the main window object before the window exists.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "install/LogReader.h"
+
+namespace uninstall {
+
+class UninstallDocument {
+public:
+    // Loads "setup.log" from the application folder (ending in a backslash). A log that cannot
+    // be opened shows "Can't open log file" and throws the reader's FileException on.
+    // Throws ModelException(Busy) when called while an open is running.
+    void open(const std::string& applicationFolder);
+
+    const std::string& applicationFolder() const { return folder_; }
+    const std::string& productName() const { return productName_; }
+    // The document's reader; ModelException(NotOpened) before open() succeeded.
+    const LogReader& log() const;
+
+    // The [COMMON] text with this number, escapes expanded; empty when absent.
+    std::string text(int number) const;
+
+    // Written by the removal thread only, read only after it has finished.
+    void addFailure(const std::string& text) { failures_.push_back(text); }
+    const std::vector<std::string>& failures() const { return failures_; }
+
+private:
+    std::string folder_;
+    std::string productName_;
+    std::unique_ptr<LogReader> reader_;
+    std::vector<std::string> failures_;
+    bool busy_ = false;
+};
+
+}  // namespace uninstall
