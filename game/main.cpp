@@ -1,4 +1,21 @@
-// Entry of the Pebrix game (a shell until the game lands).
+// Entry of the Pebrix game: the splash window starts everything else.
+#include "game/toolkit/Program.h"
+#include "game/windows/Game.h"
+
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+#include <exception>
+#include <string>
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    try {
+        game::Game game;
+        game.splash.show();
+        return toolkit::runEventLoop();
+    } catch (const std::exception& e) {
+        toolkit::messageBox(nullptr, e.what());
+    } catch (...) {
+        toolkit::messageBox(nullptr, "Unknown");
+    }
+    return -1;
+}

@@ -3,6 +3,11 @@
 
 namespace game {
 
+const char kLargeFontsMessage[] =
+    "Your video display is set to LARGE FONTS. This application requires a setting of Small "
+    "Fonts. Right click on your desktop, select PROPERTIES,then SETTINGS. Change Fonts from Large "
+    "to Small, then click on the APPLY button.";
+
 int twipsPerPixel(int dotsPerInch) {
     if (dotsPerInch <= 0) return 15;  // no answer from the display: the ordinary 96 dpi
     return (1440 + dotsPerInch / 2) / dotsPerInch;

@@ -1,0 +1,414 @@
+// Forms: window creation, painting, the gesture, menus and the modal loop.
+#include "game/toolkit/Form.h"
+
+#include "game/toolkit/Program.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace toolkit {
+namespace {
+
+const char kWindowClass[] = "PebrixForm";
+
+// The event loop's shared state: one thread owns every form.
+std::exception_ptr g_pending;  // the first exception a handler let escape
+int g_loadedForms = 0;
+const Form* g_activeForm = nullptr;  // the form that last became active, for onActivate
+
+void registerClass(WNDPROC proc) {
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = kWindowClass;
+    ::RegisterClassA(&wc);
+    registered = true;
+}
+
+}  // namespace
+
+void Form::guard(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        if (!g_pending) g_pending = std::current_exception();
+        ::PostQuitMessage(-1);
+    }
+}
+
+Form::Frame Form::singleBorder() {
+    return {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0};
+}
+Form::Frame Form::dialogBorder() {
+    // The modal frame also keeps the caption free of an icon.
+    return {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, WS_EX_DLGMODALFRAME};
+}
+Form::Frame Form::toolWindow() {
+    return {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW};
+}
+
+Form::Form(std::string caption, Frame frame) : caption_(std::move(caption)), frame_(frame) {}
+
+Form::~Form() {
+    if (hwnd_) {
+        ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+        ::DestroyWindow(hwnd_);
+    }
+    if (menu_) ::DestroyMenu(menu_);
+}
+
+void Form::add(Element& element) {
+    elements_.push_back(&element);
+    if (element.lightweight()) zOrder_.push_back(&element);
+}
+
+void Form::load() {
+    if (hwnd_) return;
+    registerClass(&Form::windowProc);
+    HWND h = ::CreateWindowExA(frame_.exStyle, kWindowClass, caption_.c_str(), frame_.style,
+                               left_, top_, width_, height_, nullptr, menu_,
+                               ::GetModuleHandleA(nullptr), this);
+    if (!h) return;
+    // The element list is complete only after the derived form's constructor, so the element
+    // kinds are sorted out here rather than in add().
+    zOrder_.erase(std::remove_if(zOrder_.begin(), zOrder_.end(),
+                                 [](Element* e) { return !e->lightweight(); }),
+                  zOrder_.end());
+    for (Element* e : elements_) e->createWindow(h);
+    ++g_loadedForms;
+    onLoad();
+}
+
+void Form::show() {
+    load();
+    if (!hwnd_) return;
+    ::ShowWindow(hwnd_, SW_SHOW);
+    ::SetForegroundWindow(hwnd_);
+    ::UpdateWindow(hwnd_);
+}
+
+void Form::showModal(Form& owner) {
+    load();
+    if (!hwnd_) return;
+    modalOwner_ = &owner;
+    if (owner.hwnd_) {
+        // Owned, so that it stays above the owner and leaves no button of its own on the taskbar.
+        ::SetWindowLongPtrA(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner.hwnd_));
+        ::EnableWindow(owner.hwnd_, FALSE);
+    }
+    show();
+    MSG msg;
+    while (hwnd_ && !g_pending) {
+        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            // The program is ending: hand the request on to the outer loop.
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (got == -1) break;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    unload();
+}
+
+void Form::unload() {
+    if (!hwnd_) return;
+    dragSource_ = dragOver_ = nullptr;
+    Form* owner = modalOwner_;
+    modalOwner_ = nullptr;
+    // The owner must be usable again before this window goes, or the system activates some
+    // other program's window in its place.
+    if (owner && owner->hwnd_) ::EnableWindow(owner->hwnd_, TRUE);
+    ::DestroyWindow(hwnd_);
+    if (owner && owner->hwnd_) ::SetActiveWindow(owner->hwnd_);
+}
+
+void Form::destroyed() {
+    hwnd_ = nullptr;
+    menu_ = nullptr;  // the system destroys a window's menu with it
+    tracking_ = false;
+    for (Element* e : elements_) e->destroyWindow();
+    if (g_activeForm == this) g_activeForm = nullptr;
+    if (--g_loadedForms == 0) ::PostQuitMessage(0);
+}
+
+void Form::setCaption(const std::string& caption) {
+    caption_ = caption;
+    if (hwnd_) ::SetWindowTextA(hwnd_, caption_.c_str());
+}
+
+void Form::loadIcon(const std::string& path) {
+    clearIcon();
+    icon_.reset(static_cast<HICON>(::LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 0, 0,
+                                                LR_LOADFROMFILE | LR_DEFAULTSIZE)));
+    if (!icon_ || !hwnd_) return;
+    ::SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
+    ::SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_.get()));
+}
+
+void Form::clearIcon() {
+    if (hwnd_) {
+        ::SendMessageA(hwnd_, WM_SETICON, ICON_BIG, 0);
+        ::SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, 0);
+    }
+    icon_.reset();
+}
+
+void Form::sizeForClient(int width, int height, bool menuBar) {
+    RECT r{0, 0, width, height};
+    ::AdjustWindowRect(&r, WS_CAPTION, menuBar ? TRUE : FALSE);
+    width_ = r.right - r.left + 1;
+    height_ = r.bottom - r.top + 1;
+    if (hwnd_) ::SetWindowPos(hwnd_, nullptr, 0, 0, width_, height_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int Form::width() const { return width_; }
+int Form::height() const { return height_; }
+
+void Form::moveTo(int left, int top) {
+    left_ = left;
+    top_ = top;
+    if (hwnd_) ::SetWindowPos(hwnd_, nullptr, left_, top_, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::centre() {
+    moveTo((screenWidth() - width_) / 2, (screenHeight() - height_) / 2);
+}
+
+void Form::setMenu(HMENU menu) {
+    if (menu_ && menu_ != menu) ::DestroyMenu(menu_);
+    menu_ = menu;
+    if (hwnd_) ::SetMenu(hwnd_, menu_);
+}
+
+void Form::setBackground(PictureRef picture, COLORREF fill) {
+    background_ = std::move(picture);
+    fillColour_ = fill;
+    fill_.reset(::CreateSolidBrush(fill));
+    if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void Form::bringToFront(Element& element) {
+    auto it = std::find(zOrder_.begin(), zOrder_.end(), &element);
+    if (it == zOrder_.end()) return;
+    zOrder_.erase(it);
+    zOrder_.push_back(&element);
+    invalidate(element.rect());
+}
+
+void Form::sendToBack(Element& element) {
+    auto it = std::find(zOrder_.begin(), zOrder_.end(), &element);
+    if (it == zOrder_.end()) return;
+    zOrder_.erase(it);
+    zOrder_.insert(zOrder_.begin(), &element);
+    invalidate(element.rect());
+}
+
+void Form::invalidate(const RECT& area) {
+    if (hwnd_) ::InvalidateRect(hwnd_, &area, FALSE);
+}
+
+HFONT Form::font(const char* face, double points, bool bold, bool underline) {
+    const std::string key = std::string(face) + "/" + std::to_string(points) + (bold ? "b" : "") +
+                            (underline ? "u" : "");
+    for (auto& f : fonts_) {
+        if (f.first == key) return f.second.get();
+    }
+    const int pixels = static_cast<int>(std::lround(points * screenDpiY() / 72.0));
+    win::Font font(::CreateFontA(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
+                                 underline ? TRUE : FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face));
+    HFONT raw = font.get();
+    fonts_.emplace_back(key, std::move(font));
+    return raw;
+}
+
+Element* Form::elementAt(POINT p) const {
+    for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
+        Element* e = *it;
+        if (!e->visible() || e->width() <= 0 || e->height() <= 0) continue;
+        const RECT r = e->rect();
+        if (::PtInRect(&r, p)) return e;
+    }
+    return nullptr;
+}
+
+void Form::beginDrag(Element& element) {
+    dragSource_ = &element;
+    dragOver_ = &element;
+    ::SetCursor(element.dragIcon() ? element.dragIcon() : ::LoadCursorA(nullptr, IDC_ARROW));
+}
+
+void Form::endDrag() {
+    Element* source = dragSource_;
+    if (!source) return;
+    dragSource_ = dragOver_ = nullptr;
+    ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+    POINT p{};
+    ::GetCursorPos(&p);
+    if (!hwnd_ || ::WindowFromPoint(p) != hwnd_) return;  // dropped outside the form
+    ::ScreenToClient(hwnd_, &p);
+    if (Element* target = elementAt(p)) onDragDrop(*target, *source);
+}
+
+void Form::pointerAt(POINT p, bool inside) {
+    Element* under = inside ? elementAt(p) : nullptr;
+    if (dragSource_) {
+        if (under != dragOver_) {
+            if (dragOver_) onDragOver(*dragOver_, *dragSource_, 1);
+            if (dragSource_) {
+                dragOver_ = under;
+                if (under) onDragOver(*under, *dragSource_, 0);
+            }
+        } else if (under) {
+            onDragOver(*under, *dragSource_, 2);
+        }
+    }
+    if (!dragSource_ && under && hwnd_) onMouseMove(*under);
+}
+
+void Form::click() {
+    if (!dragSource_) return;
+    endDrag();
+    // The pointer has not moved, but what lies under it may have: let it start the next
+    // gesture at once, as a move would.
+    POINT p{};
+    ::GetCursorPos(&p);
+    if (!hwnd_ || ::WindowFromPoint(p) != hwnd_) return;
+    ::ScreenToClient(hwnd_, &p);
+    pointerAt(p, true);
+}
+
+void Form::paint() {
+    win::PaintScope ps(hwnd_);
+    RECT client{};
+    ::GetClientRect(hwnd_, &client);
+    win::MemoryDc buffer(::CreateCompatibleDC(ps.dc()));
+    win::Bitmap surface(::CreateCompatibleBitmap(ps.dc(), client.right, client.bottom));
+    if (!buffer || !surface) return;
+    win::SelectScope select(buffer.get(), surface.get());
+    ::FillRect(buffer.get(), &client, fill_ ? fill_.get() : static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    if (background_) background_->draw(buffer.get(), 0, 0, client.right, client.bottom);
+    for (const Element* e : zOrder_) {
+        if (e->visible()) e->paint(buffer.get());
+    }
+    ::BitBlt(ps.dc(), 0, 0, client.right, client.bottom, buffer.get(), 0, 0, SRCCOPY);
+}
+
+LRESULT CALLBACK Form::windowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
+        auto* self = static_cast<Form*>(cs->lpCreateParams);
+        self->hwnd_ = h;
+        ::SetWindowLongPtrA(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Form*>(::GetWindowLongPtrA(h, GWLP_USERDATA));
+    if (!self) return ::DefWindowProcA(h, msg, wp, lp);
+    LRESULT result = 0;
+    guard([&] { result = self->handle(msg, wp, lp); });
+    return result;
+}
+
+LRESULT Form::handle(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_MOUSEMOVE: {
+        if (!tracking_) {
+            TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, hwnd_, 0};
+            tracking_ = ::TrackMouseEvent(&tme) != FALSE;
+        }
+        pointerAt({static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))}, true);
+        return 0;
+    }
+    case WM_MOUSELEAVE:
+        tracking_ = false;
+        pointerAt({-1, -1}, false);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        click();
+        return 0;
+    case WM_SETCURSOR:
+        if (dragSource_ && LOWORD(lp) == HTCLIENT && reinterpret_cast<HWND>(wp) == hwnd_ &&
+            dragSource_->dragIcon()) {
+            ::SetCursor(dragSource_->dragIcon());
+            return TRUE;
+        }
+        break;
+    case WM_COMMAND:
+        if (lp == 0) {
+            if (HIWORD(wp) == 0) onMenu(LOWORD(wp));
+            return 0;
+        }
+        if (HIWORD(wp) == BN_CLICKED) {
+            for (Element* e : elements_) {
+                auto* button = dynamic_cast<Button*>(e);
+                if (button && button->hwnd() == reinterpret_cast<HWND>(lp)) {
+                    onClick(*button);
+                    break;
+                }
+            }
+        }
+        return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+        // A read-only text box would turn grey; the page stays a white page.
+        HDC dc = reinterpret_cast<HDC>(wp);
+        ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
+        ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wp) != WA_INACTIVE && g_activeForm != this) {
+            // Like the toolkit's activation event: once per change of active form, not again
+            // when a message box over this form closes.
+            g_activeForm = this;
+            onActivate();
+        }
+        break;
+    case WM_CLOSE:
+        unload();
+        return 0;
+    case WM_NCDESTROY: {
+        LRESULT r = ::DefWindowProcA(hwnd_, msg, wp, lp);
+        destroyed();
+        return r;
+    }
+    default:
+        break;
+    }
+    return ::DefWindowProcA(hwnd_, msg, wp, lp);
+}
+
+int runEventLoop() {
+    MSG msg{};
+    int code = 0;
+    while (!g_pending) {
+        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            code = static_cast<int>(msg.wParam);
+            break;
+        }
+        if (got == -1) break;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    if (g_pending) {
+        std::exception_ptr e = g_pending;
+        g_pending = nullptr;
+        std::rethrow_exception(e);
+    }
+    return code;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,118 @@
+// A top-level window of the game: its elements, painting, the hover-and-click gesture, menus,
+// and the load / show / show modal / unload life of a form.
+#pragma once
+
+#include "game/toolkit/ChildControls.h"
+#include "game/toolkit/Element.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace toolkit {
+
+class Form {
+public:
+    // The frame the form is created with; the outer size is set separately (see sizeForClient).
+    struct Frame {
+        DWORD style;
+        DWORD exStyle;
+    };
+    static Frame singleBorder();  // caption, system menu, minimize button
+    static Frame dialogBorder();  // caption and system menu only
+    static Frame toolWindow();    // small caption, close button only
+
+    Form(std::string caption, Frame frame);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // Creates the hidden window and runs onLoad, once per load; nothing when already loaded.
+    void load();
+    // Loads if needed, then shows modeless and activates.
+    void show();
+    // Loads if needed, shows over `owner` (disabled meanwhile) and returns when unloaded.
+    void showModal(Form& owner);
+    // Destroys the window; the last form unloaded ends the program's message loop.
+    void unload();
+    bool loaded() const { return hwnd_ != nullptr; }
+    HWND hwnd() const { return hwnd_; }
+
+    void setCaption(const std::string& caption);
+    // The window icon from an .ico file; a file that cannot be loaded leaves no icon.
+    void loadIcon(const std::string& path);
+    void clearIcon();
+
+    // Outer size for a client area of width x height as the system computes it for a captioned
+    // window (with or without a menu bar), one pixel wider and taller.
+    void sizeForClient(int width, int height, bool menuBar);
+    int width() const;
+    int height() const;
+    void moveTo(int left, int top);
+    void centre();
+
+    void setMenu(HMENU menu);  // the form owns it from now on
+    void setBackground(PictureRef picture, COLORREF fill);
+
+    // Z order of the lightweight elements.
+    void bringToFront(Element& element);
+    void sendToBack(Element& element);
+
+    // The drag of the gesture: begun by a handler, shown with the element's drag icon; ending
+    // it drops the element on whatever element lies under the pointer.
+    void beginDrag(Element& element);
+    void endDrag();
+    Element* dragged() const { return dragSource_; }
+
+    // For elements: register, repaint.
+    void add(Element& element);
+    void invalidate(const RECT& area);
+
+    // Fonts the form's elements share; the form owns them.
+    HFONT font(const char* face, double points, bool bold, bool underline = false);
+
+protected:
+    virtual void onLoad() {}
+    virtual void onActivate() {}
+    virtual void onMouseMove(Element&) {}
+    // state: 0 enter, 1 leave, 2 over.
+    virtual void onDragOver(Element& /*over*/, Element& /*source*/, int /*state*/) {}
+    virtual void onDragDrop(Element& /*target*/, Element& /*source*/) {}
+    virtual void onClick(Button&) {}
+    virtual void onPress(Button&) {}
+    virtual void onRelease(Button&) {}
+    virtual void onMenu(int /*id*/) {}
+
+private:
+    friend class Button;
+    friend int runEventLoop();
+    // Runs an event handler; an exception it lets escape is kept for the event loop to rethrow,
+    // since it must never unwind through the system's frames.
+    static void guard(const std::function<void()>& handler);
+    static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    void paint();
+    void pointerAt(POINT p, bool inside);
+    void click();
+    Element* elementAt(POINT p) const;
+    void destroyed();
+
+    std::string caption_;
+    Frame frame_;
+    HWND hwnd_ = nullptr;
+    HMENU menu_ = nullptr;
+    win::Icon icon_;
+    PictureRef background_;
+    win::Brush fill_;
+    COLORREF fillColour_ = RGB(0, 0, 0);
+    int width_ = 0, height_ = 0, left_ = 0, top_ = 0;
+    std::vector<Element*> elements_;  // every element, registered in construction order
+    std::vector<Element*> zOrder_;    // lightweight ones, back to front
+    std::vector<std::pair<std::string, win::Font>> fonts_;
+    Element* dragSource_ = nullptr;
+    Element* dragOver_ = nullptr;
+    bool tracking_ = false;
+    Form* modalOwner_ = nullptr;
+};
+
+}  // namespace toolkit
