@@ -6,6 +6,7 @@
 #include "common/Registry.h"
 #include "common/WindowsVersion.h"
 #include "install/InstallLog.h"
+#include "setup/EarlierInstallLog.h"
 #include "setup/FontDescription.h"
 #include "setup/LanguageTexts.h"
 
@@ -345,6 +346,12 @@ InstallLog& SetupConfig::openInstallLog(bool imitation) {
         std::string entry = beforeUninstall_;
         expand(entry);
         log_->add(LogKind::RunApp, "BeforeUninstall=" + entry);
+    }
+    if (!imitation) {
+        IniDocument earlier;
+        if (IniDocument::readFile(log_->targetPath(), earlier)) {
+            carryOverEarlierLog(*log_, earlier.text(), get("ProductName"));
+        }
     }
     return *log_;
 }

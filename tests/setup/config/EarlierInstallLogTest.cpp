@@ -1,0 +1,96 @@
+// An earlier setup.log of the same product is carried into the log of a second installation, so
+// that a removal after "install again" takes away what the first installation created.
+#include "setup/EarlierInstallLog.h"
+
+#include "install/InstallLog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the first installation of a product wrote (newest first in every section).
+const char kFirstLog[] =
+    "[COMMON]\r\n"
+    "Application_Name=Pebrix\r\n"
+    "1204=Done.\r\n"
+    "[SHAREDFILES]\r\n"
+    "C:\\Shared\\lib.dll\r\n"
+    "[STDFILES]\r\n"
+    "[APPFILES]\r\n"
+    "C:\\Games\\Pebrix\\old.txt\r\n"
+    "C:\\Games\\Pebrix\\Pebrix.exe\r\n"
+    "C:\\Games\\Pebrix\\setup.log\r\n"
+    "[APPFOLDERS]\r\n"
+    "C:\\Menu\\Pebrix\r\n"
+    "[APPDIR]\r\n"
+    "C:\\Games\\Pebrix\\SOUND\r\n"
+    "C:\\Games\\Pebrix\r\n"
+    "[REGENTRY]\r\n"
+    "HKCU,Software\\Maker\\Pebrix\r\n"
+    "HKCU,Software\\Maker\r\n"
+    "[REGDLLS]\r\n"
+    "[RUNAPPS]\r\n"
+    "BeforeUninstall=C:\\old.exe\r\n";
+
+TEST(EarlierInstallLogTest, SameProductKeepsEarlierEntriesBelowTheNewOnes) {
+    InstallLog log("C:\\Games\\Pebrix", false);
+    log.addCommon("Application_Name=Pebrix");
+    EXPECT_EQ(carryOverEarlierLog(log, kFirstLog, "Pebrix"), 9u);
+    // The second run finds the folders and keys present and records only what it adds anew.
+    log.add(LogKind::File, "C:\\Games\\Pebrix\\Pebrix.exe");
+    log.add(LogKind::File, "C:\\Games\\Pebrix\\new.txt");
+    log.add(LogKind::RegistryKey, "HKLM,SOFTWARE\\Uninstall\\Pebrix");
+
+    EXPECT_EQ(log.render(),
+              "[COMMON]\r\n"
+              "Application_Name=Pebrix\r\n"
+              "[SHAREDFILES]\r\n"
+              "C:\\Shared\\lib.dll\r\n"
+              "[STDFILES]\r\n"
+              "[APPFILES]\r\n"
+              "C:\\Games\\Pebrix\\new.txt\r\n"
+              "C:\\Games\\Pebrix\\old.txt\r\n"
+              "C:\\Games\\Pebrix\\Pebrix.exe\r\n"
+              "C:\\Games\\Pebrix\\setup.log\r\n"
+              "[APPFOLDERS]\r\n"
+              "C:\\Menu\\Pebrix\r\n"
+              "[APPDIR]\r\n"
+              "C:\\Games\\Pebrix\\SOUND\r\n"
+              "C:\\Games\\Pebrix\r\n"
+              "[REGENTRY]\r\n"
+              "HKLM,SOFTWARE\\Uninstall\\Pebrix\r\n"
+              "HKCU,Software\\Maker\\Pebrix\r\n"
+              "HKCU,Software\\Maker\r\n"
+              "[REGDLLS]\r\n"
+              "[RUNAPPS]\r\n");
+}
+
+TEST(EarlierInstallLogTest, NothingIsCarriedFromAnotherProductOrAnUnreadableText) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* product;  // the product being installed now
+    };
+    const Case cases[] = {
+        {"another product", std::string(kFirstLog), "Dorrik"},
+        {"no [COMMON]", "[APPFILES]\r\nC:\\x.txt\r\n", "Pebrix"},
+        {"name only as a prefix", "[COMMON]\r\nApplication_Name=Pebrix Deluxe\r\n[APPFILES]\r\nC:\\x.txt\r\n", "Pebrix"},
+        {"empty file", "", "Pebrix"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallLog log("C:\\Games\\Pebrix", false);
+        EXPECT_EQ(carryOverEarlierLog(log, c.text, c.product), 0u);
+        ASSERT_EQ(log.entries(InstallLog::AppFiles).size(), 1u);  // only setup.log itself
+        EXPECT_TRUE(log.entries(InstallLog::RegEntry).empty());
+    }
+}
+
+TEST(EarlierInstallLogTest, LineFeedOnlyFilesAndUnknownSectionsAreRead) {
+    InstallLog log("C:\\A", false);
+    carryOverEarlierLog(log, "[COMMON]\nApplication_Name=P\n[EXTRA]\nC:\\no\n[APPDIR]\nC:\\A\n", "P");
+    EXPECT_EQ(log.entries(InstallLog::AppDir), std::vector<std::string>{"C:\\A"});
+    EXPECT_EQ(log.entries(InstallLog::AppFiles).size(), 1u);
+}
+
+}  // namespace
