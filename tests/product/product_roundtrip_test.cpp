@@ -38,12 +38,25 @@ std::string programFilesFolder() {
     return path;
 }
 
+// "present" or "missing": a branch snapshot is empty for a missing key and for an empty one
+// alike, and an empty key left behind is a trace too.
+std::string keyPresence(HKEY root, const char* subKey) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return "missing";
+    RegCloseKey(key);
+    return "present";
+}
+
 // Everything the product may touch, as text.
 struct MachineState {
-    std::string programFiles, programs, halvane, uninstallKeys, pebrixUser, sharedDlls;
+    std::string programFiles, programs, halvane, uninstallKeys, pebrixUser, sharedDlls, topKeys;
 
     static MachineState read() {
         MachineState s;
+        s.topKeys = "HKLM\\SOFTWARE\\Halvane Software " +
+                    keyPresence(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software") +
+                    "\nHKCU\\Software\\Pebrix Games " +
+                    keyPresence(HKEY_CURRENT_USER, "Software\\Pebrix Games") + "\n";
         s.programFiles = folderSnapshot(programFilesFolder());
         s.programs = folderSnapshot(programsFolder());
         s.halvane = registrySnapshot(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
@@ -67,6 +80,7 @@ void expectSame(const MachineState& before, const MachineState& after) {
     same("the uninstall entries", before.uninstallKeys, after.uninstallKeys);
     same("HKCU\\Software\\Pebrix Games", before.pebrixUser, after.pebrixUser);
     same("SharedDLLs", before.sharedDlls, after.sharedDlls);
+    same("the product's top registry keys", before.topKeys, after.topKeys);
 }
 
 // Resolves a saved shell link to its target path.
