@@ -13,6 +13,9 @@ void DetailsDialog::onInit() {
     for (const std::string& failure : document_.failures()) list += failure + "\r\n";
     setText(IDC_UN_DETAILS_LIST, list);
     centre();
+    // The dialog manager would focus the list and select all of it; the close button is the
+    // natural focus of a read-only list.
+    ::PostMessageA(window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(window(), IDOK)), TRUE);
 }
 
 bool DetailsDialog::onCommand(int id, int) {

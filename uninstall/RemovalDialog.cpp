@@ -6,6 +6,7 @@
 #include "uninstall/TextTemplate.h"
 #include "uninstall/UninstallDocument.h"
 #include "uninstall/UninstallIds.h"
+#include "uninstall/UninstallProcess.h"
 
 namespace uninstall {
 
@@ -24,7 +25,17 @@ void RemovalDialog::onInit() {
     ::SetWindowTextA(window(), document_.text(1201).c_str());
     setText(IDC_UN_TEXT, replaceFirst(document_.text(1202), "%1", document_.productName()));
     setText(IDC_UN_CLOSING_TEXT, std::string());
-    for (int id : kCheckMarks) show(id, false);
+    // The template's picture keeps its grey ground; loaded again with the face colour mapped in,
+    // the marks blend into the dialog whatever colour scheme is set. The template's own
+    // pictures belong to the controls and are left to them.
+    checkMark_.reset(static_cast<HBITMAP>(::LoadImageA(instance(), MAKEINTRESOURCEA(IDB_UN_CHECK_MARK),
+                                                       IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS)));
+    for (int id : kCheckMarks) {
+        if (checkMark_)
+            ::SendDlgItemMessageA(window(), id, STM_SETIMAGE, IMAGE_BITMAP,
+                                  reinterpret_cast<LPARAM>(checkMark_.get()));
+        show(id, false);
+    }
     enable(IDC_UN_OK, false);
     enable(IDC_UN_DETAILS, false);
     centre();

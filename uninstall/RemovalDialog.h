@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/WinHandles.h"
 #include "uninstall/DialogHandler.h"
 
 namespace uninstall {
@@ -25,6 +26,7 @@ private:
     void waitForThread();
 
     UninstallDocument& document_;
+    win::Bitmap checkMark_;   // shown by the six marks; freed with the dialog, when nothing paints
     std::unique_ptr<RemovalThread> thread_;
 };
 
