@@ -180,8 +180,18 @@ ProductTraces::~ProductTraces() {
     fixture::deleteRegTree(HKEY_LOCAL_MACHINE, uninstallKey(product_));
 }
 
-SetupRun::SetupRun(const std::string& exeName)
-    : dir_("setupui"), exeName_(exeName), product_(uniqueProduct()), traces_(product_) {
+namespace {
+Product namedProduct(const std::string& name) {
+    Product p;
+    p.name = name;
+    return p;
+}
+}  // namespace
+
+SetupRun::SetupRun(const std::string& exeName) : SetupRun(exeName, uniqueProduct().name) {}
+
+SetupRun::SetupRun(const std::string& exeName, const std::string& productName)
+    : dir_("setupui"), exeName_(exeName), product_(namedProduct(productName)), traces_(product_) {
     ini_.set("GENERAL_INFO", "ProductName", product_.name)
         .set("GENERAL_INFO", "CompanyName", product_.company)
         .set("GENERAL_INFO", "ProductVersion", product_.version)

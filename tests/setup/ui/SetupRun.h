@@ -74,6 +74,8 @@ class SetupRun {
 public:
     // exeName: the name the copy of setup.exe gets (per-program Wine settings follow it).
     explicit SetupRun(const std::string& exeName = "setup.exe");
+    // A run whose product has this name (its company stays the tests' own).
+    SetupRun(const std::string& exeName, const std::string& productName);
 
     const Product& product() const { return product_; }
     const std::string& folder() const { return dir_.path(); }
