@@ -461,3 +461,20 @@ TEST(Wizard, ProgramGroupListsStartMenuFoldersAndCopiesTheChoice) {
     leaveWizard(setup, p);
     expectExit(setup, 0);
 }
+
+TEST(Wizard, TabbingThroughThePageRunsNoCommand) {
+    SetupRun run;
+    run.enablePages({"WelcomeDialog", "TargetDirectoryDialog"});
+    ui::Process setup = run.start();
+    HWND welcome = page(setup, "WELCOME_DIALOG");
+    ASSERT_NE(welcome, nullptr);
+    // Moving the focus over Cancel and Next changes the default button, which the dialog
+    // manager does with its own messages; none of them may act as a button press.
+    for (int i = 0; i < 5; ++i) ui::pressKey(welcome, VK_TAB);
+    ASSERT_TRUE(ui::waitForIdle(welcome));
+    EXPECT_TRUE(IsWindowVisible(welcome));
+    EXPECT_EQ(ui::findWindow({en("EXIT_SETUP_DIALOG", "Dialog_Title"), "#32770", setup.id()}),
+              nullptr);
+    leaveWizard(setup, welcome);
+    expectExit(setup, 0);
+}
