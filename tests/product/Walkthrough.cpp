@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 using fixture::regString;
 
 // The product's own registration, as its Setup.ini names it.
-const char kUserDataKey[] = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\Pebrix Games\\Pebrix\\1.0";
+const char kUserDataKey[] = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\Halvane Software\\Pebrix\\1.0";
 const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pebrix";
 
 // Control ids of the wizard pages and uninstaller dialogs.

@@ -18,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace fixture;
 
-const char kUserDataKey[] = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\Pebrix Games\\Pebrix\\1.0";
+const char kUserDataKey[] = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\Halvane Software\\Pebrix\\1.0";
 
 // The packaged setup folder (env PEBRIX_DIST_DIR, set by the build's test settings).
 std::string dist() {
@@ -49,19 +49,19 @@ std::string keyPresence(HKEY root, const char* subKey) {
 
 // Everything the product may touch, as text.
 struct MachineState {
-    std::string programFiles, programs, halvane, uninstallKeys, pebrixUser, sharedDlls, topKeys;
+    std::string programFiles, programs, halvane, uninstallKeys, companyUser, sharedDlls, topKeys;
 
     static MachineState read() {
         MachineState s;
         s.topKeys = "HKLM\\SOFTWARE\\Halvane Software " +
                     keyPresence(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software") +
-                    "\nHKCU\\Software\\Pebrix Games " +
-                    keyPresence(HKEY_CURRENT_USER, "Software\\Pebrix Games") + "\n";
+                    "\nHKCU\\Software\\Halvane Software " +
+                    keyPresence(HKEY_CURRENT_USER, "Software\\Halvane Software") + "\n";
         s.programFiles = folderSnapshot(programFilesFolder());
         s.programs = folderSnapshot(programsFolder());
         s.halvane = registrySnapshot(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
         s.uninstallKeys = registrySnapshot(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
-        s.pebrixUser = registrySnapshot(HKEY_CURRENT_USER, "Software\\Pebrix Games");
+        s.companyUser = registrySnapshot(HKEY_CURRENT_USER, "Software\\Halvane Software");
         s.sharedDlls = registrySnapshot(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs");
         return s;
     }
@@ -78,7 +78,7 @@ void expectSame(const MachineState& before, const MachineState& after) {
     same("Start menu programs", before.programs, after.programs);
     same("HKLM\\SOFTWARE\\Halvane Software", before.halvane, after.halvane);
     same("the uninstall entries", before.uninstallKeys, after.uninstallKeys);
-    same("HKCU\\Software\\Pebrix Games", before.pebrixUser, after.pebrixUser);
+    same("HKCU\\Software\\Halvane Software", before.companyUser, after.companyUser);
     same("SharedDLLs", before.sharedDlls, after.sharedDlls);
     same("the product's top registry keys", before.topKeys, after.topKeys);
 }
@@ -166,7 +166,7 @@ TEST_F(ProductRoundTrip, InstallsPlaysFromItsShortcutAndUninstallsWithoutATrace)
     EXPECT_EQ(linkTarget(group + "Uninstall Pebrix.lnk"), p.appDir + "\\uninstall.exe");
     auto url = readFile(group + "Pebrix on the Web.url");
     ASSERT_TRUE(url.has_value());
-    EXPECT_NE(url->find("URL=http://www.pebrix.example/"), std::string::npos) << *url;
+    EXPECT_NE(url->find("URL=http://www.halvane.example/"), std::string::npos) << *url;
 
     // The game starts from its shortcut, in its own folder.
     ui::Process game = ui::Process::start(ui::quoteArgument(linkTarget(group + "Pebrix.lnk")), p.appDir);

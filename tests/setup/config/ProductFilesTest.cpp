@@ -54,7 +54,7 @@ TEST(ProductFilesTest, LoadBothLanguages) {
     EXPECT_TRUE(config.runApplicationChecked());
     EXPECT_EQ(config.get("Application_Pathname"), config.appDir() + "\\Pebrix.exe");
     EXPECT_EQ(config.readFont("SWHeadingFont").lfHeight, -48);
-    EXPECT_EQ(config.get("SWFooter"), "Copyright 2026 Pebrix Games");
+    EXPECT_EQ(config.get("SWFooter"), "Copyright 2026 Halvane Software");
     EXPECT_EQ(config.get("WelcomeText2"), "This program installs Pebrix on your computer.");
     EXPECT_GT(config.sectionLineCount("APPLICATION_FILES"), 0u);
 
