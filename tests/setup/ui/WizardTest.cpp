@@ -478,3 +478,93 @@ TEST(Wizard, TabbingThroughThePageRunsNoCommand) {
     leaveWizard(setup, welcome);
     expectExit(setup, 0);
 }
+
+namespace {
+
+// A 24-bit bitmap file of one colour (r, g, b).
+std::string solidBitmap(int width, int height, BYTE r, BYTE g, BYTE b) {
+    const int stride = (width * 3 + 3) & ~3;
+    const DWORD bitsSize = static_cast<DWORD>(stride * height);
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + bitsSize;
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biSizeImage = bitsSize;
+    std::string out(reinterpret_cast<const char*>(&file), sizeof file);
+    out.append(reinterpret_cast<const char*>(&info), sizeof info);
+    std::string row(static_cast<std::size_t>(stride), '\0');
+    for (int x = 0; x < width; ++x) {
+        row[x * 3] = static_cast<char>(b);
+        row[x * 3 + 1] = static_cast<char>(g);
+        row[x * 3 + 2] = static_cast<char>(r);
+    }
+    for (int y = 0; y < height; ++y) out += row;
+    return out;
+}
+
+}  // namespace
+
+TEST(Wizard, PagePictureFromAFileElseTheBuiltInOne) {
+    struct Case {
+        const char* file;   // what CustomDialogBitmap_Pathname names
+        bool custom;        // the file's magenta shows
+    };
+    const Case cases[] = {{"custom.bmp", true}, {"broken.bmp", false}, {"missing.bmp", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SetupRun run;
+        run.enablePages({"WelcomeDialog"});
+        run.writeFile("custom.bmp", solidBitmap(40, 30, 255, 0, 255));
+        run.writeFile("broken.bmp", "BM but nothing a picture loader can read");
+        run.ini()
+            .set("DIALOGS", "CustomDialogImage", "Y")
+            .set("DIALOGS", "CustomDialogBitmap_Pathname", std::string("%SetupDir%\\") + c.file)
+            // A splash that cannot be loaded is skipped: the wizard starts at once.
+            .set("DIALOGS", "SplashWindow", "Y")
+            .set("SPLASH_WINDOW", "Bitmap_Pathname", "%SetupDir%\\broken.bmp");
+        ui::Process setup = run.start();
+        HWND welcome = page(setup, "WELCOME_DIALOG");
+        ASSERT_NE(welcome, nullptr);
+        EXPECT_EQ(ui::findWindow({"", "OrmSetupSplash", setup.id()}), nullptr);
+        ASSERT_TRUE(ui::waitForIdle(welcome));
+        const ui::Image picture = ui::capture(ui::requireControl(welcome, 1040));
+        ASSERT_FALSE(picture.empty());
+        // The file's picture at its natural size from the top-left corner; the built-in
+        // picture is dark blue there.
+        EXPECT_EQ(picture.at(5, 5) == 0xFF00FF, c.custom) << std::hex << picture.at(5, 5);
+        if (c.custom) {
+            setuptest::screenshot(welcome, "tagged_custom_picture");
+            EXPECT_NE(picture.at(45, 35), 0xFF00FFu);
+        }
+        leaveWizard(setup, welcome);
+        expectExit(setup, 0);
+    }
+}
+
+TEST(Wizard, LanguageNextWithNothingSelectedKeepsTheLanguage) {
+    SetupRun run;
+    run.enablePages({"LanguageDialog", "WelcomeDialog"});
+    // The starting language matches no entry of the list, so nothing is selected.
+    run.ini()
+        .set("SETUP_INFO", "DefaultSetupLanguage", "Klingon")
+        .set("SETUP_INFO", "SetupLanguages", "English,German");
+    run.writeLanguage("Klingon", setuptest::taggedLanguage("KL"));
+    ui::Process setup = run.start();
+    HWND language = setuptest::waitForPage(setup, tagged("KL", "LANGUAGE_DIALOG", "Dialog_Title"));
+    ASSERT_NE(language, nullptr);
+    EXPECT_EQ(ui::listSelection(language, 1017), -1);
+    ui::clickButton(language, 1003);
+    HWND welcome = setuptest::waitForPage(setup, tagged("KL", "WELCOME_DIALOG", "Dialog_Title"));
+    ASSERT_NE(welcome, nullptr);
+    ui::clickButton(welcome, IDCANCEL);
+    HWND confirm = setuptest::waitForPage(setup, tagged("KL", "EXIT_SETUP_DIALOG", "Dialog_Title"));
+    ASSERT_NE(confirm, nullptr);
+    ui::clickButton(confirm, 1001);
+    expectExit(setup, 0);
+}
