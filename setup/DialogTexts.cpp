@@ -17,3 +17,15 @@ std::string controlText(HWND dialog, int id, int maxLength) {
     int length = ::GetDlgItemTextA(dialog, id, buffer.data(), maxLength + 1);
     return std::string(buffer.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
 }
+
+bool selectedListText(HWND list, std::string& out) {
+    const LRESULT index = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
+    if (index == LB_ERR) return false;
+    const LRESULT length = ::SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == LB_ERR) return false;
+    std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
+    ::SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(text.data()));
+    out.assign(text.data());
+    return true;
+}

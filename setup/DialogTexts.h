@@ -20,3 +20,6 @@ void setDialogTexts(HWND dialog, const SetupConfig& config, const char* captionS
 
 // A control's current text; at most maxLength characters.
 std::string controlText(HWND dialog, int id, int maxLength);
+
+// The text of a single-selection list box's selected entry; false when none is selected.
+bool selectedListText(HWND list, std::string& out);

@@ -6,8 +6,6 @@
 #include "setup/SetupConfig.h"
 #include "setup/WizardPages.h"
 
-#include <vector>
-
 namespace {
 
 class LanguagePage : public PageHandler {
@@ -37,7 +35,7 @@ public:
         case IDC_NEXT: {
             std::string chosen;
             // Nothing selected keeps the language in use.
-            if (selectedEntry(chosen) && chosen != config().get("DefaultSetupLanguage"))
+            if (selectedListText(list_, chosen) && chosen != config().get("DefaultSetupLanguage"))
                 config().switchLanguage(chosen);
             endPage(dialog, cmd::CmdNextPage);
             return true;
@@ -51,18 +49,6 @@ public:
     }
 
 private:
-    bool selectedEntry(std::string& out) const {
-        LRESULT index = ::SendMessageA(list_, LB_GETCURSEL, 0, 0);
-        if (index == LB_ERR) return false;
-        LRESULT length = ::SendMessageA(list_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-        if (length == LB_ERR) return false;
-        std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
-        ::SendMessageA(list_, LB_GETTEXT, static_cast<WPARAM>(index),
-                       reinterpret_cast<LPARAM>(text.data()));
-        out.assign(text.data());
-        return true;
-    }
-
     HWND list_;
 };
 

@@ -7,8 +7,6 @@
 #include "setup/SetupConfig.h"
 #include "setup/WizardPages.h"
 
-#include <vector>
-
 namespace {
 
 constexpr int kMaxGroupLength = 511;
@@ -77,14 +75,8 @@ private:
     }
 
     void copySelectionToEdit(HWND dialog) {
-        LRESULT index = ::SendMessageA(list_, LB_GETCURSEL, 0, 0);
-        if (index == LB_ERR) return;
-        LRESULT length = ::SendMessageA(list_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-        if (length == LB_ERR) return;
-        std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
-        ::SendMessageA(list_, LB_GETTEXT, static_cast<WPARAM>(index),
-                       reinterpret_cast<LPARAM>(text.data()));
-        ::SetDlgItemTextA(dialog, IDC_EDIT, text.data());
+        std::string text;
+        if (selectedListText(list_, text)) ::SetDlgItemTextA(dialog, IDC_EDIT, text.c_str());
     }
 
     HWND list_;

@@ -8,32 +8,17 @@
 
 using setuptest::SetupRun;
 using setuptest::tagged;
+using setuptest::expectExit;
+using setuptest::leaveWizard;
 
 namespace {
 
 constexpr DWORD kExitError = static_cast<DWORD>(-1);
-const ui::Ms kExitTimeout{15000};
-
 // Every visible window of the process is a dialog with this caption.
 bool onlyDialogsCaptioned(const ui::Process& process, const std::string& caption) {
     for (HWND w : ui::topLevelWindows(process.id()))
         if (ui::windowText(w) != caption) return false;
     return true;
-}
-
-void expectExit(ui::Process& process, DWORD code) {
-    auto exit = process.waitForExit(kExitTimeout);
-    ASSERT_TRUE(exit.has_value()) << "setup still runs:\n" << ui::describeWindows(process.id());
-    EXPECT_EQ(*exit, code);
-}
-
-// Cancels the wizard from page: Cancel, then Exit Setup.
-void leaveWizard(const ui::Process& process, HWND page) {
-    ui::clickButton(page, IDCANCEL);
-    HWND exitDialog =
-        setuptest::waitForPage(process, tagged("EN", "EXIT_SETUP_DIALOG", "Dialog_Title"));
-    ASSERT_NE(exitDialog, nullptr);
-    ui::clickButton(exitDialog, 1001);
 }
 
 }  // namespace

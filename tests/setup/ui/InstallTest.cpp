@@ -8,22 +8,11 @@
 
 using setuptest::SetupRun;
 using setuptest::tagged;
+using setuptest::en;
+using setuptest::expectExit;
+using setuptest::page;
 
 namespace {
-
-const ui::Ms kExitTimeout{20000};
-
-std::string en(const char* section, const char* key) { return tagged("EN", section, key); }
-
-void expectExit(ui::Process& process, DWORD code) {
-    auto exit = process.waitForExit(kExitTimeout);
-    ASSERT_TRUE(exit.has_value()) << "setup still runs:\n" << ui::describeWindows(process.id());
-    EXPECT_EQ(*exit, code);
-}
-
-HWND page(const ui::Process& setup, const char* section, ui::Ms timeout = ui::kDefaultTimeout) {
-    return setuptest::waitForPage(setup, en(section, "Dialog_Title"), timeout);
-}
 
 std::string readText(const std::string& path) { return fixture::readFile(path).value_or(""); }
 

@@ -287,6 +287,25 @@ std::string nextDialogCaption(const ui::Process& process, HWND previous, ui::Ms 
     return caption;
 }
 
+std::string en(const char* section, const char* key) { return tagged("EN", section, key); }
+
+HWND page(const ui::Process& process, const char* section, ui::Ms timeout) {
+    return waitForPage(process, en(section, "Dialog_Title"), timeout);
+}
+
+void leaveWizard(const ui::Process& process, HWND from) {
+    ui::clickButton(from, IDCANCEL);
+    HWND confirm = page(process, "EXIT_SETUP_DIALOG");
+    ASSERT_NE(confirm, nullptr);
+    ui::clickButton(confirm, 1001);
+}
+
+void expectExit(ui::Process& process, DWORD code, ui::Ms timeout) {
+    auto exit = process.waitForExit(timeout);
+    ASSERT_TRUE(exit.has_value()) << "setup still runs:\n" << ui::describeWindows(process.id());
+    EXPECT_EQ(*exit, code);
+}
+
 void screenshot(HWND window, const std::string& name) {
     ui::saveScreenshot(window, "setup_" + name);
 }

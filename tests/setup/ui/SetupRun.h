@@ -119,6 +119,14 @@ HWND waitForPage(const ui::Process& process, const std::string& caption,
 // The caption of the process's one visible dialog once it is not `previous` any more.
 std::string nextDialogCaption(const ui::Process& process, HWND previous,
                               ui::Ms timeout = ui::kDefaultTimeout);
+// The text taggedLanguage("EN") gives section.key.
+std::string en(const char* section, const char* key);
+// Waits for the dialog captioned with the English title of section.
+HWND page(const ui::Process& process, const char* section, ui::Ms timeout = ui::kDefaultTimeout);
+// Cancel on page, then Exit Setup in the confirmation (English texts).
+void leaveWizard(const ui::Process& process, HWND page);
+// Expects the process to end within timeout with code.
+void expectExit(ui::Process& process, DWORD code, ui::Ms timeout = ui::Ms(20000));
 // Saves a screenshot named "setup_<name>" of window.
 void screenshot(HWND window, const std::string& name);
 

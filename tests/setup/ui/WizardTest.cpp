@@ -12,18 +12,12 @@
 
 using setuptest::SetupRun;
 using setuptest::tagged;
+using setuptest::en;
+using setuptest::expectExit;
+using setuptest::leaveWizard;
+using setuptest::page;
 
 namespace {
-
-const ui::Ms kExitTimeout{15000};
-
-std::string en(const char* section, const char* key) { return tagged("EN", section, key); }
-
-void expectExit(ui::Process& process, DWORD code) {
-    auto exit = process.waitForExit(kExitTimeout);
-    ASSERT_TRUE(exit.has_value()) << "setup still runs:\n" << ui::describeWindows(process.id());
-    EXPECT_EQ(*exit, code);
-}
 
 struct ControlKey {
     int id;
@@ -38,18 +32,6 @@ void expectTexts(HWND page, const char* section, std::initializer_list<ControlKe
         SCOPED_TRACE(std::string(section) + " control " + std::to_string(c.id));
         EXPECT_EQ(ui::controlText(page, c.id), tagged(tag, section, c.key));
     }
-}
-
-HWND page(const ui::Process& setup, const char* section, ui::Ms timeout = ui::kDefaultTimeout) {
-    return setuptest::waitForPage(setup, en(section, "Dialog_Title"), timeout);
-}
-
-// Cancel on page, then Exit Setup.
-void leaveWizard(const ui::Process& setup, HWND from) {
-    ui::clickButton(from, IDCANCEL);
-    HWND exitDialog = page(setup, "EXIT_SETUP_DIALOG");
-    ASSERT_NE(exitDialog, nullptr);
-    ui::clickButton(exitDialog, 1001);
 }
 
 // The id of the control that has the keyboard focus in window's thread.
