@@ -144,6 +144,47 @@ TEST_F(RelaunchTest, EscapeOnTheConfirmationQuitsLikeNo) {
     EXPECT_TRUE(fixture::fileExists(app_ + "setup.log"));
 }
 
+TEST_F(RelaunchTest, HiddenMainWindowCarriesTheMenuAndExitQuits) {
+    LogFixture log;
+    log.write(app_);
+    CopyRun run(app_);
+    ASSERT_NE(ui::waitForDialog(kConfirmTitle, run.process().id()), nullptr);
+    ui::WindowQuery query;
+    query.caption = kMainTitle;
+    query.className = "OrmBuilder";
+    query.processId = run.process().id();
+    query.visibleOnly = false;
+    HWND main = ui::findWindow(query);
+    ASSERT_NE(main, nullptr) << ui::describeWindows(run.process().id());
+    EXPECT_FALSE(IsWindowVisible(main));
+    EXPECT_NE(GetMenu(main), nullptr);
+
+    // Menus and class icons are not readable from another process: read the program's own
+    // resources instead, which the window loads.
+    HMODULE resources = LoadLibraryExA(uninstallProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(resources, nullptr);
+    for (int size : {32, 16}) {
+        HICON icon = static_cast<HICON>(LoadImageA(resources, MAKEINTRESOURCEA(164), IMAGE_ICON, size, size, 0));
+        EXPECT_NE(icon, nullptr) << size;
+        if (icon) DestroyIcon(icon);
+    }
+    HMENU menu = LoadMenuA(resources, MAKEINTRESOURCEA(156));
+    ASSERT_NE(menu, nullptr);
+    char text[64] = {};
+    GetMenuStringA(menu, 32775, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "E&xit");
+    for (UINT item = 32776; item <= 32781; ++item)
+        EXPECT_NE(GetMenuState(menu, item, MF_BYCOMMAND) & MF_GRAYED, 0u) << "Edit item " << item << " is disabled";
+    DestroyMenu(menu);
+    FreeLibrary(resources);
+
+    // Exit from the menu quits like CmdQuit, even while the confirmation is up.
+    PostMessageA(main, WM_COMMAND, 32775, 0);
+    const std::optional<DWORD> code = run.process().waitForExit();
+    ASSERT_TRUE(code.has_value()) << ui::describeWindows(run.process().id());
+    EXPECT_EQ(*code, 0u);
+}
+
 TEST_F(RelaunchTest, MissingLogShowsOneBoxAndEndsWithMinusOne) {
     CopyRun run(app_);
     std::optional<ui::MessageBoxInfo> box = ui::waitForMessageBox(run.process().id());
@@ -169,6 +210,7 @@ TEST_F(RelaunchTest, FailedStartOfTheCopyIsReported) {
     std::optional<ui::MessageBoxInfo> box = ui::waitForMessageBox(first.id());
     ASSERT_TRUE(box.has_value()) << ui::describeWindows(first.id());
     EXPECT_EQ(box->text, "Cannot create child process");
+    ui::saveScreenshot(box->window, "uninstall-cannot-create-child");
     EXPECT_EQ(box->caption, "Error");
     ASSERT_TRUE(ui::dismissMessageBox(box->window, IDOK));
     const std::optional<DWORD> code = first.waitForExit();

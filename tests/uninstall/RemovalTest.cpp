@@ -14,6 +14,15 @@ const int kOk = 1047, kDetails = 1003, kClosing = 1063, kProgress = 1062, kIntro
 const int kYes = 1059, kNo = 1060, kYesToAll = 1061, kNoToAll = 1062;
 const int kChecks[] = {1020, 1021, 1022, 1023, 1024, 1025};
 
+// The dialog sits where integer halves of the desktop's free space put it.
+void expectCentred(HWND dialog) {
+    RECT desk{}, r{};
+    GetWindowRect(GetDesktopWindow(), &desk);
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(r.left, desk.left + (desk.right - (r.right - r.left) - desk.left) / 2);
+    EXPECT_EQ(r.top, desk.top + (desk.bottom - (r.bottom - r.top) - desk.top) / 2);
+}
+
 class RemovalTest : public ::testing::Test {
 protected:
     RemovalTest() : root_("unapp") {
@@ -53,6 +62,7 @@ TEST_F(RemovalTest, RemovesAnInstallationCompletely) {
     const std::string shortcut = file(shortcutFolder + "\\Play.lnk");
     const std::string noCount = file(root_.path() + "\\Shared\\nocount.dll");
     const std::string twice = file(root_.path() + "\\Shared\\twice.dll");
+    const std::string inUse = file(root_.path() + "\\Shared\\inuse.dll");   // no count, held open
     const std::string system = file(root_.path() + "\\System\\sys.dll");
     shared_.setCount(twice, 2);
     // "\\tools dir" holds a blank and the two characters of an escape, both to survive.
@@ -69,7 +79,7 @@ TEST_F(RemovalTest, RemovesAnInstallationCompletely) {
     fixture::setRegString(HKEY_LOCAL_MACHINE, uninstallEntry, "DisplayName", "Fairway Test");
     fixture::setRegString(HKEY_CURRENT_USER, topLevel, "v", "x");
 
-    log.sharedFiles = {noCount, twice};
+    log.sharedFiles = {noCount, twice, inUse};
     log.systemFiles = {system};
     log.appFiles = {deep, shortcut, readme, app_ + "gone.txt", app_ + "No Folder\\x.txt", game, app_ + "setup.log"};
     log.appFolders = {shortcutFolder};
@@ -88,6 +98,7 @@ TEST_F(RemovalTest, RemovesAnInstallationCompletely) {
     log.beforeUninstall = probe + "," + probeOutput;
     log.write(app_);
 
+    HeldFile holding(inUse);
     CopyRun run(app_);
     HWND removal = confirmAndWaitForRemoval(run.process(), "uninstall-confirm");
     ASSERT_NE(removal, nullptr) << ui::describeWindows(run.process().id());
@@ -100,7 +111,7 @@ TEST_F(RemovalTest, RemovesAnInstallationCompletely) {
     EXPECT_FALSE(ui::isEnabled(removal, kDetails));
     for (int check : kChecks) EXPECT_TRUE(ui::isVisible(removal, check)) << "check mark " << check;
     const ui::Progress bar = ui::progress(removal, kProgress);
-    EXPECT_EQ(bar.high, 2 + 1 + 7 + 1 + 3 + 9);
+    EXPECT_EQ(bar.high, 3 + 1 + 7 + 1 + 3 + 9);
     EXPECT_EQ(bar.position, bar.high);
     EXPECT_EQ(finish(run, removal), 0u);
 
@@ -125,6 +136,10 @@ TEST_F(RemovalTest, RemovesAnInstallationCompletely) {
     const std::vector<std::string> pending = pendingDeletions();
     EXPECT_NE(std::find(pending.begin(), pending.end(), run.copyPath()), pending.end())
         << "the copy must be scheduled for deletion at the next restart";
+    EXPECT_TRUE(fixture::fileExists(inUse));
+    EXPECT_NE(std::find(pending.begin(), pending.end(), inUse), pending.end())
+        << "a shared file in use without a count goes at the next restart";
+    forgetPendingRename(inUse);
 }
 
 // Answers given to the shared-file prompts in turn, and which files are gone afterwards.
@@ -148,8 +163,10 @@ TEST_F(RemovalTest, SharedFilePromptsAndAnswersForAll) {
         const std::vector<std::string> files = {file(folder.file("first.dll")), file(folder.file("odd%2name.dll")),
                                                 file(folder.file("third.dll"))};
         for (const std::string& f : files) shared_.setCount(f, 1);
+        const std::string absent = folder.file("absent.dll");   // counted, but not there: no prompt
+        shared_.setCount(absent, 1);
         LogFixture log;
-        log.sharedFiles = {files[0], files[1]};
+        log.sharedFiles = {files[0], absent, files[1]};
         log.systemFiles = {files[2]};
         log.write(app_);
 
@@ -183,6 +200,7 @@ TEST_F(RemovalTest, SharedFilePromptsAndAnswersForAll) {
             << "the walk asked more often than expected\n" << ui::describeWindows(run.process().id());
         EXPECT_EQ(finish(run, removal), 0u);
 
+        EXPECT_EQ(shared_.count(absent), 0);
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(files[i]);
             const bool removed = c.removed.count(i) != 0;
@@ -245,9 +263,11 @@ TEST_F(RemovalTest, EmptyLogRunsEveryStageAndTextsComeFromTheLog) {
     ASSERT_NE(confirm, nullptr) << ui::describeWindows(run.process().id());
     EXPECT_EQ(ui::controlText(confirm, 1009), "Remove Fairway Test now? (%1 stays once)");
     EXPECT_EQ(ui::controlText(confirm, kYes), "&Yes");
+    expectCentred(confirm);
     ui::clickButton(confirm, kYes);
     HWND removal = ui::waitForDialog(kRemovalTitle, run.process().id());
     ASSERT_NE(removal, nullptr);
+    expectCentred(removal);
     ASSERT_TRUE(waitForRemovalEnd(removal));
     for (int check : kChecks) EXPECT_TRUE(ui::isVisible(removal, check)) << "check mark " << check;
     EXPECT_EQ(ui::controlText(removal, kClosing), kAllRemoved);
