@@ -30,3 +30,7 @@
 #define IDC_HELP_RULES 321    // btn_help(0)
 #define IDC_HELP_ABOUT 322    // btn_help(5)
 #define IDC_HELP_OK 323       // btn_help(4)
+#define IDC_MOVES 302         // lbl_moves
+#define IDC_RESULTS_RANK 312  // lbl_rank
+#define IDC_RESULTS_TEXT 313  // lbl_text
+#define IDC_HELP_URL 324      // lbl_url

@@ -35,8 +35,10 @@ public:
     void resize(int width, int height);
     void setVisible(bool visible);
 
-    // Lightweight elements take part in painting and in the pointer gesture.
+    // Lightweight elements take part in the pointer gesture and the z order.
     virtual bool lightweight() const { return true; }
+    // A lightweight element that draws in a window of its own rather than in the form's paint.
+    virtual bool drawsOwnWindow() const { return false; }
     virtual void paint(HDC) const {}
     // Called when the form's window exists (again), so window-backed elements can create theirs.
     virtual void createWindow(HWND) {}
@@ -79,20 +81,38 @@ struct LabelStyle {
     bool centred = false;
 };
 
+// A caption on the form's picture. It lives in a child window of its own, transparent to the
+// mouse, so that its text can be read like any control's, while the pointer gesture still
+// sees the label as part of the form.
 class Label : public Element {
 public:
     using Element::Element;
+    ~Label() override;
     const std::string& caption() const { return caption_; }
     void setCaption(const std::string& caption);
     // The font is shared with the form's other elements and must outlive the label.
-    void setFont(HFONT font) { font_ = font; invalidate(); }
-    void setStyle(LabelStyle style) { style_ = style; invalidate(); }
-    void paint(HDC dc) const override;
+    void setFont(HFONT font);
+    void setStyle(LabelStyle style);
+    void setControlId(int id) { controlId_ = id; }
+
+    bool drawsOwnWindow() const override { return true; }
+    void createWindow(HWND parent) override;
+    void destroyWindow() override { hwnd_ = nullptr; }
+    HWND hwnd() const { return hwnd_; }
+
+protected:
+    void placementChanged() override;
 
 private:
+    static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
+    void paintWindow();
+    void redraw() const;
+
     std::string caption_;
     HFONT font_ = nullptr;
     LabelStyle style_;
+    int controlId_ = 0;
+    HWND hwnd_ = nullptr;
 };
 
 }  // namespace toolkit

@@ -210,7 +210,8 @@ void Form::sendToBack(Element& element) {
 }
 
 void Form::invalidate(const RECT& area) {
-    if (hwnd_) ::InvalidateRect(hwnd_, &area, FALSE);
+    // Labels lying over the area draw what is beneath them, so they repaint too.
+    if (hwnd_) ::RedrawWindow(hwnd_, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 HFONT Form::font(const char* face, double points, bool bold, bool underline) {
@@ -249,14 +250,13 @@ void Form::endDrag() {
     if (!source) return;
     dragSource_ = dragOver_ = nullptr;
     ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
-    POINT p{};
-    ::GetCursorPos(&p);
-    if (!hwnd_ || ::WindowFromPoint(p) != hwnd_) return;  // dropped outside the form
-    ::ScreenToClient(hwnd_, &p);
-    if (Element* target = elementAt(p)) onDragDrop(*target, *source);
+    if (!hwnd_ || !pointerInside_) return;  // dropped outside the form
+    if (Element* target = elementAt(pointer_)) onDragDrop(*target, *source);
 }
 
 void Form::pointerAt(POINT p, bool inside) {
+    pointer_ = p;
+    pointerInside_ = inside;
     Element* under = inside ? elementAt(p) : nullptr;
     if (dragSource_) {
         if (under != dragOver_) {
@@ -272,16 +272,15 @@ void Form::pointerAt(POINT p, bool inside) {
     if (!dragSource_ && under && hwnd_) onMouseMove(*under);
 }
 
-void Form::click() {
+void Form::click(POINT p) {
+    // A press is also news of where the pointer is: the system may deliver it before the move
+    // that brought the pointer there.
+    pointerAt(p, true);
     if (!dragSource_) return;
     endDrag();
     // The pointer has not moved, but what lies under it may have: let it start the next
     // gesture at once, as a move would.
-    POINT p{};
-    ::GetCursorPos(&p);
-    if (!hwnd_ || ::WindowFromPoint(p) != hwnd_) return;
-    ::ScreenToClient(hwnd_, &p);
-    pointerAt(p, true);
+    if (hwnd_) pointerAt(p, true);
 }
 
 void Form::paint() {
@@ -292,12 +291,18 @@ void Form::paint() {
     win::Bitmap surface(::CreateCompatibleBitmap(ps.dc(), client.right, client.bottom));
     if (!buffer || !surface) return;
     win::SelectScope select(buffer.get(), surface.get());
-    ::FillRect(buffer.get(), &client, fill_ ? fill_.get() : static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-    if (background_) background_->draw(buffer.get(), 0, 0, client.right, client.bottom);
-    for (const Element* e : zOrder_) {
-        if (e->visible()) e->paint(buffer.get());
-    }
+    renderScene(buffer.get());
     ::BitBlt(ps.dc(), 0, 0, client.right, client.bottom, buffer.get(), 0, 0, SRCCOPY);
+}
+
+void Form::renderScene(HDC dc) const {
+    RECT client{};
+    ::GetClientRect(hwnd_, &client);
+    ::FillRect(dc, &client, fill_ ? fill_.get() : static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    if (background_) background_->draw(dc, 0, 0, client.right, client.bottom);
+    for (const Element* e : zOrder_) {
+        if (e->visible() && !e->drawsOwnWindow()) e->paint(dc);
+    }
 }
 
 LRESULT CALLBACK Form::windowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -336,11 +341,10 @@ LRESULT Form::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        click();
+        click({static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
         return 0;
     case WM_SETCURSOR:
-        if (dragSource_ && LOWORD(lp) == HTCLIENT && reinterpret_cast<HWND>(wp) == hwnd_ &&
-            dragSource_->dragIcon()) {
+        if (dragSource_ && LOWORD(lp) == HTCLIENT && dragSource_->dragIcon()) {
             ::SetCursor(dragSource_->dragIcon());
             return TRUE;
         }

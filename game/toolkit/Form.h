@@ -68,6 +68,9 @@ public:
     void add(Element& element);
     void invalidate(const RECT& area);
 
+    // Paints the background and the pictures (not the labels) in client coordinates.
+    void renderScene(HDC dc) const;
+
     // Fonts the form's elements share; the form owns them.
     HFONT font(const char* face, double points, bool bold, bool underline = false);
 
@@ -93,7 +96,7 @@ private:
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     void paint();
     void pointerAt(POINT p, bool inside);
-    void click();
+    void click(POINT p);
     Element* elementAt(POINT p) const;
     void destroyed();
 
@@ -112,6 +115,8 @@ private:
     Element* dragSource_ = nullptr;
     Element* dragOver_ = nullptr;
     bool tracking_ = false;
+    POINT pointer_{-1, -1};  // where the pointer last was, in client pixels
+    bool pointerInside_ = false;
     Form* modalOwner_ = nullptr;
 };
 

@@ -63,6 +63,7 @@ BoardWindow::BoardWindow(Game& game)
     // The overlay and the counter lie above the board from the start.
     img_stroke.setPicture(Picture::fromResource(IDB_STROKE));
     btn_view.setControlId(IDC_VIEW_COURSE);
+    lbl_moves.setControlId(IDC_MOVES);
     lbl_moves.resize(71, 22);
     lbl_moves.setCaption("0");
     img_overlay.setPicture(Picture::fromResource(IDB_COURSE));

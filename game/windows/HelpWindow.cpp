@@ -23,6 +23,7 @@ HelpWindow::HelpWindow(Game& game)
     btn_rules.setControlId(IDC_HELP_RULES);
     btn_about.setControlId(IDC_HELP_ABOUT);
     btn_ok.setControlId(IDC_HELP_OK);
+    lbl_url.setControlId(IDC_HELP_URL);
     img_help.setBorder(true);
     img_help.setPicture(toolkit::Picture::fromResource(IDB_GOLFER));
     img_logo.setBorder(true);

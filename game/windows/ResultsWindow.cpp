@@ -18,6 +18,8 @@ ResultsWindow::ResultsWindow(Game& game)
     lbl_text.resize(312, 31);
     btn_OK.resize(87, 26);
     btn_OK.setControlId(IDC_RESULTS_OK);
+    lbl_rank.setControlId(IDC_RESULTS_RANK);
+    lbl_text.setControlId(IDC_RESULTS_TEXT);
     // The band under the scene continues past the picture's edge.
     setBackground(toolkit::Picture::fromResource(IDB_RESULTS), RGB(38, 112, 46));
 }

@@ -1,0 +1,279 @@
+// The game played as a player would, by real mouse and keyboard input under Wine: the splash,
+// the board and its counter, the course view, every ranking, the help pages and the refusal
+// to run at large fonts. Every window is saved as a screenshot.
+#include "game/resource.h"
+
+#include "UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A shortest finish found by search: the cells clicked, in order.
+const std::vector<int> kFinishIn28 = {6, 1, 2, 7, 6, 11, 12, 7, 8, 13, 12, 7, 8, 9,
+                                      14, 13, 12, 11, 6, 7, 2, 1, 6, 7, 8, 13, 14, 9};
+
+POINT cellCentre(int cell) {
+    const int col = (cell - 1) % 5, row = (cell - 1) / 5;
+    return {22 + col * 80 + 40, 22 + row * 80 + 40};
+}
+
+HWND findForm(DWORD pid, const std::string& caption, bool contains = false) {
+    ui::WindowQuery q;
+    q.caption = caption;
+    q.className = "PebrixForm";
+    q.processId = pid;
+    q.captionContains = contains;
+    return ui::waitForWindow(q);
+}
+
+bool formShown(DWORD pid, const std::string& caption) {
+    ui::WindowQuery q;
+    q.caption = caption;
+    q.className = "PebrixForm";
+    q.processId = pid;
+    return ui::findWindow(q) != nullptr;
+}
+
+// The running game with its board shown (the splash band clicked).
+struct Game {
+    ui::Process process;
+    HWND splash = nullptr;
+    HWND board = nullptr;
+
+    Game() : process(ui::Process::start(ui::quoteArgument(ui::buildPath("game/Pebrix.exe")))) {
+        splash = findForm(process.id(), "Halvane Software", true);
+    }
+
+    void openBoard() {
+        ASSERT_NE(splash, nullptr) << ui::describeWindows(process.id());
+        ui::clickAt(splash, {206, 280});
+        ASSERT_TRUE(ui::waitForWindowGone(splash)) << ui::describeWindows(process.id());
+        board = findForm(process.id(), "Pebrix");
+        ASSERT_NE(board, nullptr) << ui::describeWindows(process.id());
+        ASSERT_TRUE(ui::waitForText(board, IDC_MOVES, "0"));
+    }
+
+    // Clicks a cell and waits for the counter to show `strokes`.
+    void click(int cell, int strokes) {
+        ui::clickAt(board, cellCentre(cell));
+        ASSERT_TRUE(ui::waitForText(board, IDC_MOVES, std::to_string(strokes), 5s))
+            << "after a click on cell " << cell << " the counter shows "
+            << ui::controlText(board, IDC_MOVES);
+    }
+};
+
+TEST(GameWindows, SplashBandOpensTheBoardAndViewCourseShowsTheFinish) {
+    Game game;
+    ASSERT_NE(game.splash, nullptr) << ui::describeWindows(game.process.id());
+    const RECT client = ui::clientRectOnScreen(game.splash);
+    EXPECT_EQ(client.right - client.left, 413);
+    EXPECT_EQ(client.bottom - client.top, 320);
+    ui::saveScreenshot(game.splash, "game_splash");
+
+    // Passing over the band and leaving it is no click.
+    ui::moveMouse(game.splash, {100, 280});
+    ui::moveMouse(game.splash, {300, 290});
+    ui::moveMouse(game.splash, {200, 100});
+    ASSERT_TRUE(ui::waitForIdle(game.splash));
+    EXPECT_FALSE(ui::waitForWindowGone(game.splash, 300ms));
+    EXPECT_FALSE(formShown(game.process.id(), "Pebrix"));
+
+    game.openBoard();
+    ui::saveScreenshot(game.board, "game_board_start");
+    const RECT board = ui::clientRectOnScreen(game.board);
+    EXPECT_EQ(board.right - board.left, 465);
+    EXPECT_EQ(board.bottom - board.top, 285);
+
+    // Holding View Course lays the finished course over the board: at the cup of the empty
+    // hole cell the ball shows; letting go brings the empty cup back.
+    const POINT cup{22 + 124, 22 + 126};
+    auto cupPixel = [&] { return ui::capture(game.board, true).at(cup.x, cup.y); };
+    auto bright = [](std::uint32_t rgb) { return ((rgb >> 16) & 255) > 180 && (rgb & 255) > 180; };
+    EXPECT_FALSE(bright(cupPixel()));
+    const POINT button = ui::controlCentre(game.board, IDC_VIEW_COURSE);
+    ui::moveMouse(game.board, button);
+    INPUT press{};
+    press.type = INPUT_MOUSE;
+    press.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    SendInput(1, &press, sizeof press);
+    EXPECT_TRUE(ui::waitUntil([&] { return bright(cupPixel()); }, 5s));
+    ui::saveScreenshot(game.board, "game_board_view_course");
+    INPUT release = press;
+    release.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &release, sizeof release);
+    EXPECT_TRUE(ui::waitUntil([&] { return !bright(cupPixel()); }, 5s));
+    EXPECT_EQ(ui::controlText(game.board, IDC_MOVES), "0");
+
+    // A click on the empty place and on a tile with no empty neighbour count nothing.
+    ui::clickAt(game.board, cellCentre(7));
+    ui::clickAt(game.board, cellCentre(14));
+    ASSERT_TRUE(ui::waitForIdle(game.board));
+    EXPECT_EQ(ui::controlText(game.board, IDC_MOVES), "0");
+    game.click(8, 1);
+
+    ui::closeWindow(game.board);
+    EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0));
+}
+
+TEST(GameWindows, EveryRankingIsReachedByMouse) {
+    // After the 28-stroke finish, tile 8 leaves for the empty cell 9, trees tile 1 steps up
+    // into cell 8 and back `detours` times, and tile 8 comes home again.
+    const struct {
+        int detours;
+        const char* rank;
+        const char* text;
+        const char* shot;
+    } cases[] = {
+        {3, "Ranking: Master",
+         "Congratulations, you have completed the course in the fewest possible strokes.",
+         "game_results_master"},
+        {4, "Ranking: Pro", "Respectable, but you can shave a few more strokes off your score.",
+         "game_results_pro"},
+        {6, "Ranking: Amateur", "Good try, but you can shave several strokes from your score.",
+         "game_results_amateur"},
+    };
+    Game game;
+    game.openBoard();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rank);
+        int strokes = 0;
+        for (int cell : kFinishIn28) game.click(cell, ++strokes);
+        ASSERT_TRUE(ui::waitForIdle(game.board));
+        // Finished below par: no report, play goes on.
+        EXPECT_FALSE(formShown(game.process.id(), "Game Over"));
+        if (c.detours == 3) ui::saveScreenshot(game.board, "game_board_finished");
+        game.click(8, ++strokes);
+        for (int pair = 0; pair < c.detours; ++pair) {
+            game.click(13, ++strokes);
+            game.click(8, ++strokes);
+        }
+        EXPECT_FALSE(formShown(game.process.id(), "Game Over"));
+        ui::clickAt(game.board, cellCentre(9));
+        ++strokes;
+        HWND results = findForm(game.process.id(), "Game Over");
+        ASSERT_NE(results, nullptr) << ui::describeWindows(game.process.id());
+        EXPECT_EQ(ui::controlText(game.board, IDC_MOVES), std::to_string(strokes));
+        EXPECT_EQ(ui::controlText(results, IDC_RESULTS_RANK), c.rank);
+        EXPECT_EQ(ui::controlText(results, IDC_RESULTS_TEXT), c.text);
+        ui::saveScreenshot(results, c.shot);
+        ui::clickAt(results, ui::controlCentre(results, IDC_RESULTS_OK));
+        ASSERT_TRUE(ui::waitForWindowGone(results));
+
+        // Reported: clicks do nothing until New Game.
+        ui::clickAt(game.board, cellCentre(8));
+        ui::clickAt(game.board, cellCentre(14));
+        ASSERT_TRUE(ui::waitForIdle(game.board));
+        EXPECT_EQ(ui::controlText(game.board, IDC_MOVES), std::to_string(strokes));
+        ui::chooseMenuByKeys(game.board, 'F', 'N');
+        ASSERT_TRUE(ui::waitForText(game.board, IDC_MOVES, "0"));
+    }
+    // New Game in mid-game starts over as well.
+    game.click(6, 1);
+    game.click(1, 2);
+    ui::chooseMenuByKeys(game.board, 'F', 'N');
+    ASSERT_TRUE(ui::waitForText(game.board, IDC_MOVES, "0"));
+    game.click(6, 1);
+
+    ui::chooseMenuByKeys(game.board, 'F', 'E');
+    EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0));
+}
+
+TEST(GameWindows, HelpPagesSwitchAndTheMenuChoosesThePage) {
+    Game game;
+    game.openBoard();
+    const std::string rulesStart = "PEBRIX - HOW TO PLAY";
+    const std::string aboutStart = "PEBRIX\r\nA golf puzzle";
+
+    ui::chooseMenuByKeys(game.board, 'H', 'R');
+    HWND help = findForm(game.process.id(), "Pebrix - Help");
+    ASSERT_NE(help, nullptr) << ui::describeWindows(game.process.id());
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(rulesStart, 0) == 0; }));
+    EXPECT_FALSE(ui::isVisible(help, IDC_HELP_URL));
+    ui::saveScreenshot(help, "game_help_rules");
+
+    ui::clickAt(help, ui::controlCentre(help, IDC_HELP_ABOUT));
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(aboutStart, 0) == 0; }));
+    EXPECT_TRUE(ui::waitForVisible(help, IDC_HELP_URL, true));
+    EXPECT_EQ(ui::controlText(help, IDC_HELP_URL), "www.halvane.example");
+    ui::saveScreenshot(help, "game_help_about");
+
+    ui::clickAt(help, ui::controlCentre(help, IDC_HELP_RULES));
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(rulesStart, 0) == 0; }));
+    EXPECT_TRUE(ui::waitForVisible(help, IDC_HELP_URL, false));
+    ui::clickAt(help, ui::controlCentre(help, IDC_HELP_ABOUT));
+    ASSERT_TRUE(ui::waitForVisible(help, IDC_HELP_URL, true));
+    ui::clickAt(help, ui::controlCentre(help, IDC_HELP_OK));
+    ASSERT_TRUE(ui::waitForWindowGone(help));
+
+    // The buttons left the menu's choice alone: Rules opens on the rules page again.
+    ui::chooseMenuByKeys(game.board, 'H', 'R');
+    help = findForm(game.process.id(), "Pebrix - Help");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(ui::waitUntil([&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(rulesStart, 0) == 0; }));
+    ui::clickAt(help, ui::controlCentre(help, IDC_HELP_OK));
+    ASSERT_TRUE(ui::waitForWindowGone(help));
+
+    ui::chooseMenuByKeys(game.board, 'H', 'A');
+    help = findForm(game.process.id(), "Pebrix - Help");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(ui::waitUntil([&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(aboutStart, 0) == 0; }));
+    EXPECT_TRUE(ui::isVisible(help, IDC_HELP_URL));
+    ui::closeWindow(help);
+    ASSERT_TRUE(ui::waitForWindowGone(help));
+    ui::closeWindow(game.board);
+    EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0));
+}
+
+// Sets the screen's dots per inch for programs started from now on, and puts the old setting
+// back at the end.
+class ScreenDpi {
+public:
+    explicit ScreenDpi(DWORD dpi) {
+        RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
+                        KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
+        DWORD size = sizeof old_;
+        had_ = RegQueryValueExA(key_, "LogPixels", nullptr, &type_, reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
+        RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+    }
+    ~ScreenDpi() {
+        if (had_) {
+            RegSetValueExA(key_, "LogPixels", 0, type_, reinterpret_cast<const BYTE*>(&old_), sizeof old_);
+        } else {
+            RegDeleteValueA(key_, "LogPixels");
+        }
+        RegCloseKey(key_);
+    }
+    ScreenDpi(const ScreenDpi&) = delete;
+    ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+private:
+    HKEY key_ = nullptr;
+    DWORD old_ = 0;
+    DWORD type_ = REG_DWORD;
+    bool had_ = false;
+};
+
+TEST(GameWindows, LargeFontsAreRefusedBeforeTheBoardAppears) {
+    ScreenDpi largeFonts(120);
+    ui::Process game = ui::Process::start(ui::quoteArgument(ui::buildPath("game/Pebrix.exe")));
+    auto box = ui::waitForMessageBox(game.id(), "PEBRIX");
+    ASSERT_TRUE(box.has_value()) << ui::describeWindows(game.id());
+    EXPECT_EQ(box->text,
+              "Your video display is set to LARGE FONTS. This application requires a setting of "
+              "Small Fonts. Right click on your desktop, select PROPERTIES,then SETTINGS. Change "
+              "Fonts from Large to Small, then click on the APPLY button.");
+    EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
+    ui::saveScreenshot(box->window, "game_large_fonts");
+    EXPECT_FALSE(formShown(game.id(), "Pebrix"));
+    ASSERT_TRUE(ui::dismissMessageBox(box->window, IDOK));
+    EXPECT_EQ(game.waitForExit(), std::optional<DWORD>(0));
+}
+
+}  // namespace
