@@ -36,21 +36,10 @@ int runFirstStart() {
     win::Handle self(::OpenProcess(SYNCHRONIZE, TRUE, ::GetCurrentProcessId()));
     const auto handleValue = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(self.get()));
     const std::string commandLine = relaunchCommandLine(copyPath, handleValue, program);
-    std::vector<char> writable(commandLine.begin(), commandLine.end());
-    writable.push_back('\0');   // CreateProcessA may write into its command line
-
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
     // The copy's own path as the program name, so a blank in the temporary folder cannot make
     // the system run some shorter path in its place.
-    if (!::CreateProcessA(copyPath, writable.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                          &startup, &started)) {
+    if (!startProgram(copyPath, commandLine, true))
         ::MessageBoxA(nullptr, "Cannot create child process", "Error", MB_OK);
-        return -1;
-    }
-    ::CloseHandle(started.hProcess);
-    ::CloseHandle(started.hThread);
     return -1;
 }
 

@@ -5,7 +5,6 @@
 
 #include <commctrl.h>
 
-#include <vector>
 
 #include "common/RestartFileOps.h"
 #include "common/SharedDllCounter.h"
@@ -121,19 +120,12 @@ void RemovalThread::runBeforeUninstall(const LogReader& log) {
 }
 
 void RemovalThread::unregisterLibraries() {
-    std::string commandLine = unregistrationCommandLine(programFilePath(), document_.applicationFolder());
-    std::vector<char> writable(commandLine.begin(), commandLine.end());
-    writable.push_back('\0');   // CreateProcessA may write into its command line
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    if (!::CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &started)) {
+    const win::Handle process =
+        startProgram(nullptr, unregistrationCommandLine(programFilePath(), document_.applicationFolder()), false);
+    if (!process) {
         ::MessageBoxA(nullptr, "Cannot unregister DLL", "Error", MB_OK);
         return;
     }
-    win::Handle process(started.hProcess);
-    win::Handle mainThread(started.hThread);
     ::WaitForSingleObject(process.get(), INFINITE);
 }
 

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "common/ModuleFileName.h"
+
 namespace uninstall {
 
 namespace {
@@ -12,14 +14,19 @@ HINSTANCE g_instance = nullptr;
 HINSTANCE instance() { return g_instance ? g_instance : ::GetModuleHandleA(nullptr); }
 void setInstance(HINSTANCE value) { g_instance = value; }
 
-std::string programFilePath() {
-    std::vector<char> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD n = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        // A full buffer means the name was cut (the terminator may be missing, too).
-        if (n < buffer.size()) return std::string(buffer.data(), n);
-        buffer.resize(buffer.size() * 2);
-    }
+std::string programFilePath() { return moduleFileName(nullptr); }
+
+win::Handle startProgram(const char* applicationName, const std::string& commandLine, bool inheritHandles) {
+    std::vector<char> writable(commandLine.begin(), commandLine.end());
+    writable.push_back('\0');   // CreateProcessA may write into its command line
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessA(applicationName, writable.data(), nullptr, nullptr, inheritHandles ? TRUE : FALSE, 0,
+                          nullptr, nullptr, &startup, &started))
+        return win::Handle();
+    ::CloseHandle(started.hThread);
+    return win::Handle(started.hProcess);
 }
 
 }  // namespace uninstall

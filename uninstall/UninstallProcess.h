@@ -5,12 +5,19 @@
 
 #include <string>
 
+#include "common/WinHandles.h"
+
 namespace uninstall {
 
 HINSTANCE instance();
 void setInstance(HINSTANCE instance);
 
-// The running program file's full path (grows its buffer, so long paths fit).
+// The running program file's full path.
 std::string programFilePath();
+
+// Starts a program with default start-up information, the caller's environment and folder.
+// applicationName may be null (the command line's first field names the program). Returns the
+// process handle, empty when the start failed.
+win::Handle startProgram(const char* applicationName, const std::string& commandLine, bool inheritHandles);
 
 }  // namespace uninstall
