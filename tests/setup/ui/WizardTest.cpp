@@ -550,3 +550,33 @@ TEST(Wizard, LanguageNextWithNothingSelectedKeepsTheLanguage) {
     ui::clickButton(confirm, 1001);
     expectExit(setup, 0);
 }
+
+TEST(Wizard, ProgramGroupBackResetsTheFolderToTheDefault) {
+    SetupRun run;
+    run.enablePages({"WelcomeDialog", "ProgramGroupDialog", "StartDialog"});
+    ui::Process setup = run.start();
+    HWND welcome = page(setup, "WELCOME_DIALOG");
+    ASSERT_NE(welcome, nullptr);
+    ui::clickButton(welcome, 1003);
+    HWND group = page(setup, "PROGRAM_GROUP_DIALOG");
+    ASSERT_NE(group, nullptr);
+    ui::setEditText(group, 1005, "Typed Group");
+    ui::clickButton(group, 1003);
+    HWND start = page(setup, "START_DIALOG");
+    ASSERT_NE(start, nullptr);
+    EXPECT_NE(ui::controlText(start, 1005).find("\r\n  Typed Group"), std::string::npos);
+    // Back from Start keeps the choice; Back from the program folder page drops it.
+    ui::clickButton(start, 1000);
+    group = page(setup, "PROGRAM_GROUP_DIALOG");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(ui::controlText(group, 1005), "Typed Group");
+    ui::clickButton(group, 1000);
+    welcome = page(setup, "WELCOME_DIALOG");
+    ASSERT_NE(welcome, nullptr);
+    ui::clickButton(welcome, 1003);
+    group = page(setup, "PROGRAM_GROUP_DIALOG");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(ui::controlText(group, 1005), run.product().name);
+    leaveWizard(setup, group);
+    expectExit(setup, 0);
+}
