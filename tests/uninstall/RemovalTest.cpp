@@ -189,6 +189,11 @@ TEST_F(RemovalTest, SharedFilePromptsAndAnswersForAll) {
                 EXPECT_TRUE(IsWindowVisible(prompt));
                 EXPECT_TRUE(IsWindowVisible(removal));
                 EXPECT_FALSE(ui::isEnabled(removal, kOk));
+                EXPECT_FALSE(ui::isEnabled(removal, kDetails));
+                EXPECT_EQ(ui::controlText(removal, kClosing), "");
+                for (int check : kChecks)
+                    EXPECT_FALSE(ui::isVisible(removal, check)) << "no stage has ended yet: " << check;
+                ui::saveScreenshot(removal, "uninstall-removal-during-walk");
             }
             if (i == 1)
                 EXPECT_EQ(ui::controlText(prompt, 1009), "Shared file odd%2name.dll in " + folder.path() +
