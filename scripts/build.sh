@@ -1,6 +1,6 @@
 #!/bin/bash
-# Sets the machine up and builds everything: the Windows programs (cross build) and the
-# native checks. Build trees: build/win and build/native.
+# Sets the machine up and builds everything: the Windows programs (cross build), the packaged
+# setup folder dist/ and the native checks. Build trees: build/win and build/native.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-machine.sh"
@@ -8,5 +8,7 @@ jobs=$(nproc)
 cmake -S "$root" -B "$root/build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
 cmake --build "$root/build/win" -j "$jobs"
+# The ready-to-ship setup folder dist/, which the product tests install from.
+cmake --build "$root/build/win" --target dist
 cmake -S "$root" -B "$root/build/native" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$root/build/native" -j "$jobs"
