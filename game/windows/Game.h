@@ -12,8 +12,8 @@
 namespace game {
 
 // The maker's web site, shown by its host name on the about page.
-constexpr const char kMakerHost[] = "www.halvane.example";
-constexpr const char kMakerAddress[] = "http://www.halvane.example/";
+constexpr const char kMakerHost[] = "pebrix.example";
+constexpr const char kMakerAddress[] = "http://pebrix.example/";
 
 struct Game {
     Game();

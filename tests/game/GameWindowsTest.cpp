@@ -201,7 +201,7 @@ TEST(GameWindows, HelpPagesSwitchAndTheMenuChoosesThePage) {
     ui::clickAt(help, ui::controlCentre(help, IDC_HELP_ABOUT));
     ASSERT_TRUE(ui::waitUntil([&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(aboutStart, 0) == 0; }));
     EXPECT_TRUE(ui::waitForVisible(help, IDC_HELP_URL, true));
-    EXPECT_EQ(ui::controlText(help, IDC_HELP_URL), "www.halvane.example");
+    EXPECT_EQ(ui::controlText(help, IDC_HELP_URL), "pebrix.example");
     ui::saveScreenshot(help, "game_help_about");
 
     ui::clickAt(help, ui::controlCentre(help, IDC_HELP_RULES));

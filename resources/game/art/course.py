@@ -279,7 +279,10 @@ def board_background(course_without_ball):
 
 
 def course_view(course):
-    c = frame(364)
+    # Cut from a whole board so that the left edge of the counter panel stays where it was.
+    c = frame(464)
+    panel(c)
+    c = c.crop(0, 0, 364, 284)
     c.paste(course, 22, 22)
     letter(c, "THE FINISHED COURSE", 182, 272, 7, 1.6, GOLD, centre=True, spacing=1.8)
     return c
