@@ -3,6 +3,7 @@
 // to run at large fonts. Every window is saved as a screenshot.
 #include "game/resource.h"
 
+#include "TestFiles.h"
 #include "UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,8 @@ struct Game {
     HWND splash = nullptr;
     HWND board = nullptr;
 
-    Game() : process(ui::Process::start(ui::quoteArgument(ui::buildPath("game/Pebrix.exe")))) {
+    explicit Game(const std::string& program = ui::buildPath("game/Pebrix.exe"))
+        : process(ui::Process::start(ui::quoteArgument(program))) {
         splash = findForm(process.id(), "Halvane Software", true);
     }
 
@@ -274,6 +276,37 @@ TEST(GameWindows, LargeFontsAreRefusedBeforeTheBoardAppears) {
     EXPECT_FALSE(formShown(game.id(), "Pebrix"));
     ASSERT_TRUE(ui::dismissMessageBox(box->window, IDOK));
     EXPECT_EQ(game.waitForExit(), std::optional<DWORD>(0));
+}
+
+TEST(GameWindows, LargerThanLargeFontsStillPlays) {
+    ScreenDpi extraLarge(144);  // 10 twips per pixel: not the large-fonts setting
+    Game game;
+    game.openBoard();
+    EXPECT_FALSE(ui::waitForMessageBox(game.process.id(), "PEBRIX", 300ms).has_value());
+    game.click(8, 1);
+    ui::closeWindow(game.board);
+    EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0));
+}
+
+TEST(GameWindows, PlaysWithoutItsSoundsIconAndPages) {
+    // The program alone in a folder: no SOUND folder, no help pages beside it.
+    fixture::TempDir folder("pebrix_alone");
+    const std::string program = folder.file("Pebrix.exe");
+    ASSERT_TRUE(CopyFileA(ui::buildPath("game/Pebrix.exe").c_str(), program.c_str(), FALSE));
+    Game game(program);
+    game.openBoard();
+    ui::clickAt(game.board, ui::controlCentre(game.board, IDC_VIEW_COURSE));  // no chime to play
+    game.click(8, 1);
+
+    ui::chooseMenuByKeys(game.board, 'H', 'R');
+    HWND help = findForm(game.process.id(), "Pebrix - Help");
+    ASSERT_NE(help, nullptr) << ui::describeWindows(game.process.id());
+    ASSERT_TRUE(ui::waitForIdle(help));
+    EXPECT_EQ(ui::controlText(help, IDC_HELP_TEXT), "");
+    ui::clickAt(help, ui::controlCentre(help, IDC_HELP_OK));
+    ASSERT_TRUE(ui::waitForWindowGone(help));
+    ui::closeWindow(game.board);
+    EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0));
 }
 
 }  // namespace
