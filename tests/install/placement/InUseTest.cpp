@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -19,6 +22,66 @@ std::string windowsFolder()
     GetWindowsDirectoryA(folder, MAX_PATH);
     return folder;
 }
+
+// Puts a file back as it was (or removes it when it did not exist), also when an assertion
+// ends the test early: WinInit.Ini and wininit.bak belong to the whole prefix.
+class FileKeeper {
+public:
+    explicit FileKeeper(std::string path)
+        : path_(std::move(path)), existed_(fileExists(path_)), bytes_(existed_ ? readFile(path_) : "")
+    {
+    }
+    ~FileKeeper()
+    {
+        if (existed_)
+            writeFile(path_, bytes_);
+        else
+            DeleteFileA(path_.c_str());
+    }
+    FileKeeper(const FileKeeper&) = delete;
+    FileKeeper& operator=(const FileKeeper&) = delete;
+
+private:
+    std::string path_;
+    bool existed_;
+    std::string bytes_;
+};
+
+// Makes Wine report a Windows version to one program only; removed again with the object,
+// together with the AppDefaults key when this object made it.
+class EmulatedVersion {
+public:
+    EmulatedVersion(const std::string& program, const char* version)
+        : key_(std::string(kParent) + "\\" + program)
+    {
+        HKEY key = nullptr;
+        parentExisted_ = RegOpenKeyExA(HKEY_CURRENT_USER, kParent, 0, KEY_READ, &key) == ERROR_SUCCESS;
+        if (parentExisted_)
+            RegCloseKey(key);
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &key, nullptr) != ERROR_SUCCESS)
+            return;
+        set_ = RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+                              static_cast<DWORD>(std::strlen(version) + 1)) == ERROR_SUCCESS;
+        RegCloseKey(key);
+    }
+    ~EmulatedVersion()
+    {
+        RegDeleteKeyA(HKEY_CURRENT_USER, key_.c_str());
+        if (!parentExisted_)
+            RegDeleteKeyA(HKEY_CURRENT_USER, kParent);   // fails, as it should, while others use it
+    }
+    EmulatedVersion(const EmulatedVersion&) = delete;
+    EmulatedVersion& operator=(const EmulatedVersion&) = delete;
+
+    bool set() const { return set_; }
+
+private:
+    static constexpr const char* kParent = "Software\\Wine\\AppDefaults";
+    std::string key_;
+    bool parentExisted_ = false;
+    bool set_ = false;
+};
 
 // Each destination is installed at version 1.0.0.5, held loaded by another process, and then
 // given version 1.0.0.6 under rule 1. With "dll" in its name the file in use is renamed aside
@@ -58,18 +121,12 @@ TEST(InUse, NtFamilyReplacesAtRestart)
 // The 95 family, emulated for the one process that runs the record.
 TEST(InUse, WindowsNinetyFiveFamilyWritesWinInit)
 {
-    const std::string runner = "placement_record.exe";
-    const std::string appDefaults = "Software\\Wine\\AppDefaults\\" + runner;
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, appDefaults.c_str(), 0, nullptr, 0,
-                                             KEY_SET_VALUE, nullptr, &key, nullptr));
-    RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>("win98"), 6);
-    RegCloseKey(key);
-
     const std::string winInit = windowsFolder() + "\\wininit.ini";
-    const std::string winInitDone = windowsFolder() + "\\wininit.bak";
-    const bool hadWinInit = fileExists(winInit);
-    const bool hadDone = fileExists(winInitDone);
+    const FileKeeper keepWinInit(winInit);
+    const FileKeeper keepWinInitDone(windowsFolder() + "\\wininit.bak");
+    const std::string runner = "placement_record.exe";
+    std::unique_ptr<EmulatedVersion> win98 = std::make_unique<EmulatedVersion>(runner, "win98");
+    ASSERT_TRUE(win98->set());
 
     TempFolder temp;
     const std::string destination = temp.path() + "\\inuse.dll";
@@ -82,7 +139,7 @@ TEST(InUse, WindowsNinetyFiveFamilyWritesWinInit)
     ASSERT_TRUE(holder.loaded());
     const long code = runAndWait("\"" + programFolder() + "\\" + runner + "\" \"" + fixture("placement.zip")
                                  + "\" \"" + temp.path() + "\" x,versioned_6.dll," + destination + ",0,1");
-    RegDeleteKeyA(HKEY_CURRENT_USER, appDefaults.c_str());
+    win98.reset();   // only the runner was to see the 95 family
     EXPECT_EQ(0, code) << "restartNeeded stays false on the 95 family";
     EXPECT_NE(std::string::npos, readFile(temp.path() + "\\record.out").find(destination));
 
@@ -99,11 +156,6 @@ TEST(InUse, WindowsNinetyFiveFamilyWritesWinInit)
     std::vector<std::string> left = filesIn(temp.path());
     left.erase(std::remove(left.begin(), left.end(), "record.out"), left.end());
     EXPECT_EQ(std::vector<std::string>{"inuse.dll"}, left);
-
-    if (!hadWinInit)
-        DeleteFileA(winInit.c_str());
-    if (!hadDone)
-        DeleteFileA(winInitDone.c_str());
 }
 
 }  // namespace
