@@ -299,11 +299,17 @@ TEST_F(InstallPassTest, ImitationStepsThroughEverythingAndChangesNothing) {
     load(ini(everySection(regBase_, extension_, programId_)), &zip);
     config().set("Imitation", "Y");
     PassResult result;
+    std::vector<DWORD> stepTimes;
+    result.page.onStep = [&stepTimes](PageRecord&) { stepTimes.push_back(::GetTickCount()); };
     runPass(config(), result);
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.page.doneCommands, 1);
     EXPECT_EQ(result.page.rangeHigh, 8);
     EXPECT_EQ(result.page.stepsTaken, 8) << "every record still costs its step";
+    // Each record pauses 50 ms before its step, so the bar can be watched; a tick may be up to
+    // 16 ms coarse.
+    ASSERT_EQ(stepTimes.size(), 8u);
+    EXPECT_GE(stepTimes.back() - stepTimes.front(), 7u * (50u - 16u)) << "records were not paused";
     EXPECT_EQ(result.page.statusTexts, (Texts{"", "Create registry keys", "Create shortcuts", "", ""}));
 
     EXPECT_FALSE(folderExists(appDir()));
