@@ -14,11 +14,11 @@ FileVersionInfo::FileVersionInfo(const std::string& path) {
     data.reset();
 
     // Loading runs the library's start-up code: a fault there means no version.
-    HMODULE library = loadLibraryGuarded(path);
+    GuardedLibrary library(path);
     if (!library) return;
-    readFrom(moduleFileName(library));
+    readFrom(moduleFileName(library.get()));
     // A fault in its clean-up code leaves what was read valid: the file's version is known.
-    freeLibraryGuarded(library);
+    library.free();
 }
 
 void FileVersionInfo::readFrom(const std::string& name) {

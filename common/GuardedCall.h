@@ -20,3 +20,25 @@ HMODULE loadLibraryGuarded(const std::string& path);
 
 // FreeLibrary with the library's clean-up code guarded: false when that code faults.
 bool freeLibraryGuarded(HMODULE library);
+
+// Owns a library loaded with loadLibraryGuarded and frees it the same guarded way, also when an
+// exception leaves the scope between loading and freeing.
+class GuardedLibrary {
+public:
+    explicit GuardedLibrary(const std::string& path) : module_(loadLibraryGuarded(path)) {}
+    ~GuardedLibrary() { free(); }
+    GuardedLibrary(const GuardedLibrary&) = delete;
+    GuardedLibrary& operator=(const GuardedLibrary&) = delete;
+
+    HMODULE get() const { return module_; }
+    explicit operator bool() const { return module_ != nullptr; }
+    // Frees the library now; false when its clean-up code faulted. Nothing when already freed.
+    bool free() {
+        HMODULE module = module_;
+        module_ = nullptr;
+        return module == nullptr || freeLibraryGuarded(module);
+    }
+
+private:
+    HMODULE module_;
+};

@@ -21,13 +21,13 @@ bool callRegistrationEntry(const std::string& path, const char* entryName) {
         win::Library data(::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
         if (!data) return false;
     }
-    HMODULE library = loadLibraryGuarded(path);
+    GuardedLibrary library(path);
     if (!library) return false;
 
-    FARPROC entry = ::GetProcAddress(library, entryName);
+    FARPROC entry = ::GetProcAddress(library.get(), entryName);
     bool ok = entry != nullptr &&
               guardedCall(&callEntryPoint, reinterpret_cast<void*>(entry)) == 0;
-    if (!freeLibraryGuarded(library)) ok = false;
+    if (!library.free()) ok = false;
     return ok;
 }
 
