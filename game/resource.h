@@ -25,11 +25,11 @@
 
 // Child-window ids of the controls, for tools that look for them.
 #define IDC_VIEW_COURSE 301   // btn_view
-#define IDC_RESULTS_OK 311    // btn_OK
+#define IDC_RESULTS_OK 1      // btn_OK; IDOK, so that Enter presses it
 #define IDC_HELP_TEXT 320     // txt_help
 #define IDC_HELP_RULES 321    // btn_help(0)
 #define IDC_HELP_ABOUT 322    // btn_help(5)
-#define IDC_HELP_OK 323       // btn_help(4)
+#define IDC_HELP_OK 1         // btn_help(4); IDOK, so that Enter presses it
 #define IDC_MOVES 302         // lbl_moves
 #define IDC_RESULTS_RANK 312  // lbl_rank
 #define IDC_RESULTS_TEXT 313  // lbl_text

@@ -110,6 +110,8 @@ void Form::showModal(Form& owner) {
             break;
         }
         if (got == -1) break;
+        // Tab between the buttons and Enter on OK, as in any dialog box.
+        if (::IsDialogMessageA(hwnd_, &msg)) continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }

@@ -165,7 +165,12 @@ TEST(GameWindows, EveryRankingIsReachedByMouse) {
         EXPECT_EQ(ui::controlText(results, IDC_RESULTS_RANK), c.rank);
         EXPECT_EQ(ui::controlText(results, IDC_RESULTS_TEXT), c.text);
         ui::saveScreenshot(results, c.shot);
-        ui::clickAt(results, ui::controlCentre(results, IDC_RESULTS_OK));
+        // OK closes it, by mouse or by Enter.
+        if (c.detours == 6) {
+            ui::pressEnter(results);
+        } else {
+            ui::clickAt(results, ui::controlCentre(results, IDC_RESULTS_OK));
+        }
         ASSERT_TRUE(ui::waitForWindowGone(results));
 
         // Reported: clicks do nothing until New Game.

@@ -130,28 +130,44 @@ def golfer():
     c.shade(lambda x, y, old: tuple(v * (0.95 + 0.08 * _hash(x, y, 3)) for v in (96, 168, 72)) if y >= 100 else old,
             (0, 96, 100, 147))
     hills(c, 100, 3, (84, 156, 66), 0.4, 0.05)
-    c.fill(sd_ellipse(50, 136, 30, 5), (0, 0, 0), alpha=0.25, soft=3)
-    navy, shirt, skin, white = (40, 52, 96), (206, 48, 52), (238, 196, 160), (246, 246, 240)
-    # Legs, braced.
-    c.fill(sd_segment(46, 92, 36, 133, 4.8), navy)
-    c.fill(sd_segment(54, 92, 62, 133, 4.8), mix(navy, (0, 0, 0), 0.15))
-    c.fill(sd_ellipse(33, 135, 7, 3), (30, 24, 20))
-    c.fill(sd_ellipse(65, 135, 7, 3), (30, 24, 20))
-    # Body turned into the backswing.
-    c.fill(sd_polygon([(37, 58), (44, 53), (58, 52), (63, 57), (60, 94), (40, 94)]), shirt)
-    c.fill(sd_polygon([(46, 53), (50, 58), (54, 53)]), white)
-    c.fill(sd_segment(40, 92, 60, 92, 3), (30, 30, 40))
-    # Arms up over the right shoulder, and the club behind the head.
-    c.fill(sd_segment(42, 60, 60, 38, 3.6), shirt)
-    c.fill(sd_segment(58, 60, 64, 40, 3.6), mix(shirt, (0, 0, 0), 0.15))
-    c.fill(sd_circle(63, 37, 4), white)
-    c.fill(sd_segment(63, 36, 22, 14, 1.2), (70, 70, 74))
-    c.fill(sd_polygon([(22, 14), (14, 10), (13, 16), (21, 18)]), (150, 150, 160))
-    # Head with a white cap.
-    c.fill(sd_segment(50, 52, 50, 48, 3), skin)
-    c.fill(sd_circle(50, 42, 8), skin)
-    c.fill(sd_polygon([(42, 40), (43, 33), (50, 30), (57, 33), (58, 40)]), white)
-    c.fill(sd_polygon([(57, 38), (66, 39), (58, 41)]), white)
+    c.fill(sd_ellipse(52, 137, 32, 5), (0, 0, 0), alpha=0.25, soft=3)
+    navy, shirt, skin, white = (44, 56, 104), (204, 46, 52), (236, 192, 156), (246, 246, 240)
+
+    def lit(colour, x0, width):
+        # Light from the left: each part darkens towards its right edge.
+        return lambda x, y: tuple(v * (1.08 - 0.3 * clamp((x - x0) / width)) for v in colour)
+
+    # Legs: knees flexed, the weight still on the back foot.
+    for hip, knee, foot, shade in [((45, 90), (40, 112), (36, 133), 1.0), ((55, 90), (61, 112), (63, 133), 0.85)]:
+        col = tuple(v * shade for v in navy)
+        c.fill(sd_segment(hip[0], hip[1], knee[0], knee[1], 5.0), col)
+        c.fill(sd_segment(knee[0], knee[1], foot[0], foot[1], 4.4), col)
+    for fx in (33, 66):
+        c.fill(sd_ellipse(fx, 135.5, 7.5, 3.2), (250, 250, 246))
+        c.fill(sd_ellipse(fx + 1, 137, 7.5, 1.6), (90, 70, 50))
+    # Body turned into the backswing, and the belt.
+    torso = sd_polygon([(37, 60), (43, 53), (58, 52), (64, 58), (60, 92), (40, 92)])
+    c.fill(torso, lit(shirt, 36, 28))
+    c.fill(sd_polygon([(46, 53), (50, 59), (54, 53)]), white)
+    c.fill(sd_segment(40.5, 91, 59.5, 91, 1.6), (40, 34, 30))
+    c.fill(sd_round_rect(48, 89.5, 52, 92.5, 0.5), (214, 182, 96))
+    # Arms folded over the right shoulder, gloved hands on the grip.
+    c.fill(sd_segment(41, 60, 49, 72, 3.4), lit(shirt, 38, 16))
+    c.fill(sd_segment(49, 72, 61, 42, 3.0), lit(shirt, 46, 18))
+    c.fill(sd_segment(60, 59, 66, 50, 3.4), tuple(v * 0.82 for v in shirt))
+    c.fill(sd_segment(66, 50, 64, 41, 3.0), tuple(v * 0.82 for v in shirt))
+    # The club behind the head, its head up to the left.
+    c.fill(sd_segment(63, 39, 20, 13, 1.1), (80, 80, 86))
+    c.fill(sd_polygon([(21, 13), (12, 9), (11, 15), (19, 17)]), (168, 168, 178))
+    c.fill(sd_circle(62.5, 40, 3.6), white)
+    # Head in profile under a white cap.
+    c.fill(sd_segment(50, 53, 51, 47, 3.2), tuple(v * 0.92 for v in skin))
+    c.fill(sd_ellipse(51, 42, 7.2, 8), lit(skin, 44, 14))
+    c.fill(sd_polygon([(57, 42), (60, 45), (57, 46)]), lit(skin, 44, 14))
+    c.fill(sd_circle(49, 43, 1.6), tuple(v * 0.8 for v in skin))
+    c.fill(sd_polygon([(43, 41), (44, 35), (50, 32), (57, 34), (59, 40)]), lit(white, 42, 18))
+    c.fill(sd_polygon([(57, 38), (67, 40), (66, 42), (58, 41)]), (226, 226, 220))
+    c.fill(sd_segment(44, 40, 47, 44, 1.2), (90, 60, 40))
     return c
 
 
