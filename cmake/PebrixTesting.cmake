@@ -16,19 +16,33 @@ set(PEBRIX_TEST_ENV
     "PEBRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "PEBRIX_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
 
-# pebrix_add_test(<target> [GUI] [TIMEOUT seconds] [LABELS ...])
+# pebrix_add_test(<target> [GUI] [MACHINE] [TIMEOUT seconds] [LOCKS lock...] [LABELS ...])
 #   Registers one test program (a GoogleTest binary or any program that exits 0 on success).
-#   GUI tests share the one virtual display and its focus, so they never run at the same time.
+#   GUI: the test uses the one virtual display and its focus, so GUI tests never run at the same
+#   time; they also take the "machine" lock, since they run whole programs.
+#   MACHINE: the test changes machine-wide state that whole-product tests compare before and
+#   after (HKLM user-data and uninstall keys, SharedDLLs counts, the Start menu), so it never
+#   runs beside them.
+#   LOCKS: further named resources (prefix_restart: the test schedules or carries out
+#   restart-time renames in the shared prefix).
 function(pebrix_add_test target)
-    cmake_parse_arguments(ARG "GUI" "TIMEOUT" "LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;MACHINE" "TIMEOUT" "LOCKS;LABELS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
     add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>)
     # DISPLAY is inherited from the ctest process, which the test script gives its display.
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${PEBRIX_TEST_ENV}" TIMEOUT ${ARG_TIMEOUT})
+    set(locks ${ARG_LOCKS})
     if(ARG_GUI)
-        set_tests_properties(${target} PROPERTIES RESOURCE_LOCK display)
+        list(APPEND locks display machine)
+    endif()
+    if(ARG_MACHINE)
+        list(APPEND locks machine)
+    endif()
+    if(locks)
+        list(REMOVE_DUPLICATES locks)
+        set_tests_properties(${target} PROPERTIES RESOURCE_LOCK "${locks}")
     endif()
     if(ARG_LABELS)
         set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS}")
