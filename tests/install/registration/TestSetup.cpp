@@ -4,9 +4,6 @@
 #include <shlwapi.h>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 namespace regtest {
 
@@ -33,60 +30,18 @@ void put32(std::string& out, std::uint32_t value) {
 
 }  // namespace
 
-TempFolder::TempFolder(const std::string& tag) {
-    char temp[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, temp);
-    static int counter = 0;
-    path_ = std::string(temp) + "pbxreg-" + tag + "-" + std::to_string(::GetCurrentProcessId()) +
-            "-" + std::to_string(++counter);
-    removeTree(path_);
-    if (!::CreateDirectoryA(path_.c_str(), nullptr)) throw std::runtime_error("cannot create " + path_);
-}
+TempFolder::TempFolder(const std::string& tag)
+    : dir_("pbxreg-" + tag + "-" + std::to_string(::GetCurrentProcessId())) {}
 
-TempFolder::~TempFolder() { removeTree(path_); }
+void removeTree(const std::string& path) { fixture::removeTree(path); }
 
-void removeTree(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    HANDLE find = ::FindFirstFileA((path + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string child = path + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                removeTree(child);
-            } else {
-                ::SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-                ::DeleteFileA(child.c_str());
-            }
-        } while (::FindNextFileA(find, &found));
-        ::FindClose(find);
-    }
-    ::RemoveDirectoryA(path.c_str());
-}
+void writeFile(const std::string& path, const std::string& bytes) { fixture::writeFile(path, bytes); }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
+std::string readFile(const std::string& path) { return fixture::readFile(path).value_or(""); }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+bool fileExists(const std::string& path) { return fixture::fileExists(path); }
 
-bool fileExists(const std::string& path) {
-    const DWORD a = ::GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-bool folderExists(const std::string& path) {
-    const DWORD a = ::GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
+bool folderExists(const std::string& path) { return fixture::folderExists(path); }
 
 std::string storedZip(const std::vector<std::pair<std::string, std::string>>& members) {
     const unsigned dosTime = (12u << 11) | (30u << 5);              // 12:30:00

@@ -4,6 +4,8 @@
 
 #include "setup/SetupConfig.h"
 
+#include "TestFiles.h"
+
 #include <windows.h>
 
 #include <memory>
@@ -17,16 +19,15 @@ namespace regtest {
 class TempFolder {
 public:
     explicit TempFolder(const std::string& tag);
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+    const std::string& path() const { return dir_.path(); }
+    std::string operator/(const std::string& name) const { return path() + "\\" + name; }
 
 private:
-    std::string path_;
+    fixture::TempDir dir_;
 };
 
+// The shared test-file helpers under the names these tests use; readFile gives empty text for a
+// file that cannot be read.
 void removeTree(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
