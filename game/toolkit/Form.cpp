@@ -283,6 +283,8 @@ void Form::click(POINT p) {
     // The pointer has not moved, but what lies under it may have: let it start the next
     // gesture at once, as a move would.
     if (hwnd_) pointerAt(p, true);
+    // Show the stroke now rather than when the queue runs dry.
+    if (hwnd_) ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void Form::paint() {

@@ -118,7 +118,12 @@ TEST(GameWindows, SplashBandOpensTheBoardAndViewCourseShowsTheFinish) {
     ui::clickAt(game.board, cellCentre(14));
     ASSERT_TRUE(ui::waitForIdle(game.board));
     EXPECT_EQ(ui::controlText(game.board, IDC_MOVES), "0");
-    game.click(8, 1);
+    // Tile 2 drops into the hole cell, the double tile slides left over cells 2-3, and the ball
+    // tile climbs into cell 4 that it left: the wide tile is hit over both of its cells.
+    game.click(2, 1);
+    game.click(4, 2);
+    game.click(9, 3);
+    ui::saveScreenshot(game.board, "game_board_midgame");
 
     ui::closeWindow(game.board);
     EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0));
