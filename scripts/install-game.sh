@@ -22,7 +22,8 @@ wine_session_begin "$root/build/win" "$prefix"
 
 if [ $headless -eq 0 ]; then
     echo "Starting dist/setup.exe on $DISPLAY (Wine prefix $WINEPREFIX)"
-    (cd "$root/dist" && wine setup.exe >/dev/null 2>&1 </dev/null)
+    # Waits for setup and for the game its Finish page may start: the session ends after them.
+    wine "$root/build/win/tests/product/product_walk.exe" attend "$root/dist" >/dev/null 2>&1 </dev/null || true
     exit 0
 fi
 

@@ -15,13 +15,10 @@ trap wine_session_end EXIT
 wine_session_begin "$root/build/win" "$prefix"
 
 if [ $headless -eq 0 ]; then
-    cmd=$(wine reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Pebrix' /v UninstallString 2>/dev/null \
-          | tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p')
-    if [ -z "$cmd" ]; then echo "Pebrix is not installed in $WINEPREFIX"; exit 1; fi
-    echo "Starting $cmd"
-    wine cmd /c "$cmd" >/dev/null 2>&1 </dev/null
-    wineserver -w
-    exit 0
+    # Waits for the uninstaller's relaunched copy too: the session ends after it.
+    status=0
+    wine "$root/build/win/tests/product/product_walk.exe" attend-uninstall </dev/null 2>/dev/null || status=$?
+    exit $status
 fi
 
 shots="$root/build/screenshots/uninstall"

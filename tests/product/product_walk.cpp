@@ -4,8 +4,15 @@
 //
 //   product_walk install <setup folder> [language]
 //   product_walk uninstall
+//
+// With a display the user answers the windows; the main commands then only start the program
+// and wait until it and everything it started (the game from the Finish page, the uninstaller's
+// relaunched copy) have ended, so that the Wine session is not closed under them:
+//   product_walk attend <setup folder>
+//   product_walk attend-uninstall
 #include "tests/product/Walkthrough.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -65,6 +72,29 @@ int runUninstall() {
     return gone ? 0 : 1;
 }
 
+// Waits, without a time limit, until the program and everything it started have ended.
+int attend(const std::string& command, const std::string& folder) {
+    ui::Process first = ui::Process::start(command, folder);
+    for (;;) {
+        std::vector<DWORD> ids = first.treeIds();
+        if (ids.empty() || (ids.size() == 1 && !first.running())) break;
+        Sleep(250);  // a person is answering the windows; no hurry
+    }
+    auto code = first.waitForExit(std::chrono::seconds(5));
+    return code ? static_cast<int>(*code) : 0;
+}
+
+int attendUninstall() {
+    walk::InstalledProduct p = walk::readInstalledProduct();
+    if (p.uninstallString.empty()) {
+        std::printf("Pebrix is not installed (no uninstall entry).\n");
+        return 1;
+    }
+    std::printf("Starting %s\n", p.uninstallString.c_str());
+    std::fflush(stdout);
+    return attend(p.uninstallString, "");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,7 +103,12 @@ int main(int argc, char** argv) {
             return runInstall(argv[2], argc >= 4 ? argv[3] : "");
         }
         if (argc == 2 && std::strcmp(argv[1], "uninstall") == 0) return runUninstall();
-        std::fprintf(stderr, "usage: product_walk install <setup folder> [language] | uninstall\n");
+        if (argc == 3 && std::strcmp(argv[1], "attend") == 0) {
+            std::string folder = ui::windowsPath(argv[2]);
+            return attend(ui::quoteArgument(folder + "\\setup.exe"), folder);
+        }
+        if (argc == 2 && std::strcmp(argv[1], "attend-uninstall") == 0) return attendUninstall();
+        std::fprintf(stderr, "usage: product_walk install <setup folder> [language] | uninstall | attend <setup folder> | attend-uninstall\n");
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "product_walk: %s\n", e.what());
