@@ -22,7 +22,9 @@ inline std::string fixture(const std::string& name)
     return programFolder() + "\\placement_fixtures\\" + name;
 }
 
-// Runs a command line and waits for it; the exit code, or -1 when it could not start.
+// Runs a command line and waits for it; the exit code, or -1 when it could not start. A
+// program still running after timeoutMs is ended (and reported as -2), so no test leaves one
+// behind.
 inline long runAndWait(const std::string& commandLine, DWORD timeoutMs = 60000)
 {
     std::vector<char> writable(commandLine.begin(), commandLine.end());
@@ -33,9 +35,14 @@ inline long runAndWait(const std::string& commandLine, DWORD timeoutMs = 60000)
     if (!CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process))
         return -1;
-    WaitForSingleObject(process.hProcess, timeoutMs);
     DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
+    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(process.hProcess, &code);
+    } else {
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, 5000);
+        code = static_cast<DWORD>(-2);
+    }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return static_cast<long>(code);
