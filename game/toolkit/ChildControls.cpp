@@ -35,6 +35,15 @@ void WindowElement::placementChanged() {
 Button::Button(Form& form, std::string name, std::string caption, int index)
     : WindowElement(form, std::move(name), index), caption_(std::move(caption)) {}
 
+Button::~Button() {
+    // A form destroyed while loaded takes its windows down after its elements are gone: the
+    // button must not call back into this object then.
+    if (hwnd() && original_) {
+        ::SetWindowLongPtrA(hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+        ::SetWindowLongPtrA(hwnd(), GWLP_USERDATA, 0);
+    }
+}
+
 void Button::createWindow(HWND parent) {
     HWND h = ::CreateWindowExA(0, "BUTTON", caption_.c_str(),
                                WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | (visible() ? WS_VISIBLE : 0),

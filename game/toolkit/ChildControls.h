@@ -32,6 +32,7 @@ private:
 class Button : public WindowElement {
 public:
     Button(Form& form, std::string name, std::string caption, int index = -1);
+    ~Button() override;
     void createWindow(HWND parent) override;
     const std::string& caption() const { return caption_; }
 
