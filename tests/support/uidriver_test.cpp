@@ -296,10 +296,11 @@ TEST(UiDriverInput, MouseClicksWhereItIsTold) {
 
     ui::moveMouse(d, ui::controlCentre(d, IDC_COPY));
     POINT cursor{};
-    GetCursorPos(&cursor);
     RECT copy{};
     GetWindowRect(ui::control(d, IDC_COPY), &copy);
-    EXPECT_TRUE(PtInRect(&copy, cursor));
+    // Wine takes the pointer position from the X server, which moves it a moment later.
+    EXPECT_TRUE(ui::waitUntil([&] { return GetCursorPos(&cursor) && PtInRect(&copy, cursor); }, 2s))
+        << "cursor at " << cursor.x << "," << cursor.y;
 
     ui::postClickAt(ui::control(d, IDC_CHECK), POINT{5, 5});
     EXPECT_TRUE(ui::waitForChecked(d, IDC_CHECK, false, 5s));
