@@ -83,6 +83,15 @@ HWND findMessageBox(DWORD pid) {
     return nullptr;
 }
 
+std::vector<std::string> controlTexts(HWND dialog) {
+    std::vector<std::string> texts;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        std::string text = ui::windowText(c);
+        if (!text.empty()) texts.push_back(text);
+    }
+    return texts;
+}
+
 bool usable(HWND dialog, int id) {
     return ui::control(dialog, id) && ui::isVisible(dialog, id) && ui::isEnabled(dialog, id);
 }
@@ -104,7 +113,7 @@ bool lookAtGame(const ui::Process& setup, const std::string& prefix, std::vector
     ui::waitUntil([&] { return (splash = childProgramWindow(setup)) != nullptr; }, 20s);
     if (!splash) return false;
     ui::waitForIdle(splash);
-    seen.push_back({ui::windowText(splash), shot(splash, prefix, seen.size(), "game-splash")});
+    seen.push_back({ui::windowText(splash), shot(splash, prefix, seen.size(), "game-splash"), {}});
     DWORD gamePid = ui::windowProcessId(splash);
     // The band along the bottom of the splash: hover, then click.
     POINT band{3 + 405 / 2, 243 + 73 / 2};
@@ -114,7 +123,7 @@ bool lookAtGame(const ui::Process& setup, const std::string& prefix, std::vector
     HWND board = ui::waitForWindow({"Pebrix", "", gamePid}, 10s);
     if (!board) return false;
     ui::waitForIdle(board);
-    seen.push_back({ui::windowText(board), shot(board, prefix, seen.size(), "game-board")});
+    seen.push_back({ui::windowText(board), shot(board, prefix, seen.size(), "game-board"), {}});
     ui::closeWindow(board);
     ui::waitForWindowGone(board, 10s);
     return true;
@@ -136,7 +145,7 @@ InstallResult install(const InstallOptions& options) {
         if (!splashShot) {
             if (HWND splash = ui::findWindow({"", "OrmSetupSplash", setup.id()})) {
                 ui::waitForIdle(splash);
-                result.pages.push_back({"splash", shot(splash, options.shotPrefix, result.pages.size(), "splash")});
+                result.pages.push_back({"splash", shot(splash, options.shotPrefix, result.pages.size(), "splash"), {}});
                 splashShot = true;
             }
         }
@@ -157,7 +166,7 @@ InstallResult install(const InstallOptions& options) {
         std::string caption = ui::windowText(page);
         if (!backgroundShot) {
             if (HWND background = ui::findWindow({"", "OrmSetup", setup.id()})) {
-                result.pages.push_back({"background", shot(background, options.shotPrefix, result.pages.size(), "background")});
+                result.pages.push_back({"background", shot(background, options.shotPrefix, result.pages.size(), "background"), {}});
                 backgroundShot = true;
             }
         }
@@ -165,7 +174,8 @@ InstallResult install(const InstallOptions& options) {
             ui::selectListItem(page, kIdList, options.language);
             ui::waitForIdle(page);
         }
-        result.pages.push_back({caption, shot(page, options.shotPrefix, result.pages.size(), caption)});
+        result.pages.push_back({caption, shot(page, options.shotPrefix, result.pages.size(), caption),
+                                controlTexts(page)});
 
         if (ui::control(page, kIdReinstallNo) && ui::control(page, kIdReinstallCancel)) {
             result.reinstallAsked = true;
@@ -234,7 +244,7 @@ UninstallResult uninstall(const std::string& uninstallString, const std::string&
         return result;
     }
     ui::waitForIdle(confirm);
-    result.windows.push_back({"confirm", shot(confirm, shotPrefix, result.windows.size(), "confirm")});
+    result.windows.push_back({"confirm", shot(confirm, shotPrefix, result.windows.size(), "confirm"), controlTexts(confirm)});
     ui::clickButton(confirm, kIdConfirmYes);
     HWND removal = findDialog(kIdRemovalOk, kIdClosingText);
     if (!removal) {
@@ -247,7 +257,7 @@ UninstallResult uninstall(const std::string& uninstallString, const std::string&
     }
     ui::waitForIdle(removal);
     result.closingText = ui::controlText(removal, kIdClosingText);
-    result.windows.push_back({"removal", shot(removal, shotPrefix, result.windows.size(), "removal")});
+    result.windows.push_back({"removal", shot(removal, shotPrefix, result.windows.size(), "removal"), controlTexts(removal)});
     ui::clickButton(removal, kIdRemovalOk);
     ui::waitUntil([&] {
         auto ids = first.treeIds();

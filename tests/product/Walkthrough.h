@@ -31,6 +31,7 @@ struct InstallOptions {
 struct PageSeen {
     std::string caption;
     std::string screenshot;        // Windows path of the PNG, "" when none could be saved
+    std::vector<std::string> texts;  // the texts of the page's controls, as shown
 };
 
 struct InstallResult {

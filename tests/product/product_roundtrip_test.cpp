@@ -10,6 +10,8 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,36 @@ std::string linkTarget(const std::string& lnk) {
     return target;
 }
 
+// The texts of a language file ("key=value" lines; of one section when section is given), with
+// the product's name and version put in as setup shows them.
+std::set<std::string> languageTexts(const std::string& file, const std::string& section = "") {
+    std::set<std::string> texts;
+    std::optional<std::string> content = readFile(file);
+    if (!content) return texts;
+    size_t start = 0;
+    bool inSection = section.empty();
+    while (start < content->size()) {
+        size_t end = content->find('\n', start);
+        if (end == std::string::npos) end = content->size();
+        std::string line = content->substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            inSection = section.empty() || line == "[" + section + "]";
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (!inSection || eq == std::string::npos) continue;
+        std::string text = line.substr(eq + 1);
+        for (auto [name, value] : {std::pair<std::string, std::string>{"%ProductName%", "Pebrix"},
+                                   {"%ProductVersion%", "1.0"}}) {
+            for (size_t at; (at = text.find(name)) != std::string::npos;) text.replace(at, name.size(), value);
+        }
+        if (!text.empty()) texts.insert(text);
+    }
+    return texts;
+}
+
 class ProductRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -196,6 +228,22 @@ TEST_F(ProductRoundTrip, GermanTextsOnEveryPageAfterChoosingGerman) {
         "Benutzerinformationen", "Zielordner w\xe4hlen", "Programmordner w\xe4hlen",
         "Kopieren starten", "Pebrix wird installiert", "Setup abgeschlossen"};
     EXPECT_EQ(captions, expected);
+    // No page after the Language page shows a text that only the English file has.
+    std::set<std::string> german = languageTexts(dist() + "\\German.dat");
+    std::set<std::string> englishOnly;
+    for (const std::string& text : languageTexts(dist() + "\\English.dat")) {
+        if (!german.count(text)) englishOnly.insert(text);
+    }
+    ASSERT_GT(englishOnly.size(), 50u);
+    bool afterLanguage = false;
+    for (const walk::PageSeen& page : r.pages) {
+        if (afterLanguage) {
+            for (const std::string& text : page.texts) {
+                EXPECT_EQ(englishOnly.count(text), 0u) << "English on \"" << page.caption << "\": " << text;
+            }
+        }
+        afterLanguage = afterLanguage || page.caption == "Select Language";
+    }
     // The uninstaller speaks the language chosen during setup.
     walk::InstalledProduct p = walk::readInstalledProduct();
     auto log = readFile(p.appDir + "\\setup.log");
@@ -204,6 +252,18 @@ TEST_F(ProductRoundTrip, GermanTextsOnEveryPageAfterChoosingGerman) {
 
     walk::UninstallResult u = walk::uninstall(p.uninstallString, testName() + "-uninstall");
     ASSERT_EQ(u.failure, "");
+    // Its language texts come from setup.log; the buttons and stage lines of its dialogs are the
+    // fixed English texts of its templates.
+    std::set<std::string> englishUninstall;
+    for (const std::string& text : languageTexts(dist() + "\\English.dat", "UNINSTALL_DIALOG")) {
+        if (englishOnly.count(text)) englishUninstall.insert(text);
+    }
+    ASSERT_GE(englishUninstall.size(), 10u);
+    for (const walk::PageSeen& window : u.windows) {
+        for (const std::string& text : window.texts) {
+            EXPECT_EQ(englishUninstall.count(text), 0u) << "English in the uninstaller's " << window.caption << ": " << text;
+        }
+    }
     EXPECT_EQ(u.closingText, "Die Deinstallation wurde erfolgreich abgeschlossen.");
     expectSame(before_, MachineState::read());
 }
