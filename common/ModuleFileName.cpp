@@ -22,3 +22,21 @@ std::string currentDirectory() {
     if (n == 0 || n >= buffer.size()) return std::string();
     return std::string(buffer.data(), n);
 }
+
+namespace {
+
+// Both folder queries answer an empty buffer with the size they need, terminator included.
+std::string systemFolder(UINT(WINAPI* query)(LPSTR, UINT)) {
+    UINT needed = query(nullptr, 0);
+    if (needed == 0) return std::string();
+    std::vector<char> buffer(needed + 1);
+    UINT n = query(buffer.data(), static_cast<UINT>(buffer.size()));
+    if (n == 0 || n >= buffer.size()) return std::string();
+    return std::string(buffer.data(), n);
+}
+
+}  // namespace
+
+std::string windowsDirectory() { return systemFolder(&::GetWindowsDirectoryA); }
+
+std::string systemDirectory() { return systemFolder(&::GetSystemDirectoryA); }

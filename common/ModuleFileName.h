@@ -1,4 +1,4 @@
-// Full file names of loaded modules and the current folder, of any length.
+// Full file names of loaded modules and the system's folders, of any length.
 #pragma once
 
 #include <windows.h>
@@ -10,3 +10,7 @@ std::string moduleFileName(HMODULE module);
 
 // The process's current folder; empty when Windows cannot tell.
 std::string currentDirectory();
+
+// The Windows folder and the Windows system folder; empty when Windows cannot tell.
+std::string windowsDirectory();
+std::string systemDirectory();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/ModuleFileName.h"
 #include "common/RestartText.h"
 #include "common/WinHandles.h"
 #include "common/WindowsVersion.h"
@@ -25,15 +26,6 @@ std::string shortNameIfExists(const std::string& path) {
     std::vector<char> buffer(needed + 1);
     DWORD n = ::GetShortPathNameA(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
     if (n == 0 || n >= buffer.size()) return path;
-    return std::string(buffer.data(), n);
-}
-
-std::string windowsDirectory() {
-    UINT needed = ::GetWindowsDirectoryA(nullptr, 0);
-    if (needed == 0) return std::string();
-    std::vector<char> buffer(needed + 1);
-    UINT n = ::GetWindowsDirectoryA(buffer.data(), static_cast<UINT>(buffer.size()));
-    if (n == 0 || n >= buffer.size()) return std::string();
     return std::string(buffer.data(), n);
 }
 

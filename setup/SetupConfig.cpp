@@ -2,6 +2,7 @@
 #include "setup/SetupConfig.h"
 
 #include "common/FileException.h"
+#include "common/ModuleFileName.h"
 #include "common/ModulePath.h"
 #include "common/Registry.h"
 #include "common/WindowsVersion.h"
@@ -32,13 +33,6 @@ std::string shellFolder(int id) {
 std::string registryTextOr(const char* valueName, const char* fallback) {
     std::string text;
     return readRegistryText(kCurrentVersionKey, valueName, text) ? text : fallback;
-}
-
-std::string windowsFolder(UINT (WINAPI* query)(LPSTR, UINT)) {
-    char path[MAX_PATH + 1] = {};
-    const UINT length = query(path, sizeof path);
-    // A result of the buffer size or more is the size needed, not a path.
-    return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
 }
 
 bool fileExists(const char* name) {
@@ -137,8 +131,8 @@ void SetupConfig::storeFolderVariables() {
     const bool nt = WindowsVersion().isNT();
     const std::string programs = shellFolder(CSIDL_PROGRAMS);
     set("SetupDir", setupFolder_);
-    set("WinDir", windowsFolder(GetWindowsDirectoryA));
-    set("WinSysDir", windowsFolder(GetSystemDirectoryA));
+    set("WinDir", windowsDirectory());
+    set("WinSysDir", systemDirectory());
     set("Desktop", shellFolder(CSIDL_DESKTOP));
     set("StartUp", shellFolder(CSIDL_STARTUP));
     set("StartMenu", shellFolder(CSIDL_STARTMENU));
