@@ -11,8 +11,15 @@ void chooseMenuCommand(HWND window, int commandId) {
 }
 
 void chooseMenuByKeys(HWND window, char menuKey, char itemKey) {
-    pressAlt(window, menuKey);
-    if (!waitForPopupMenu(windowProcessId(window), kShortTimeout))
+    // Right after another window of the program closed, the key can reach the window before it
+    // is ready for it and open nothing; the user would simply press it again.
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        waitForIdle(window);
+        pressAlt(window, menuKey);
+        opened = waitForPopupMenu(windowProcessId(window), Ms(1500)) != nullptr;
+    }
+    if (!opened)
         throw DriverError(std::string("chooseMenuByKeys: Alt+") + menuKey + " opened no menu in \"" +
                           windowText(window) + "\"");
     // The menu loop runs in the program's thread, which keeps the foreground.
