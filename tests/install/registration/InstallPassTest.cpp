@@ -104,11 +104,9 @@ void runPass(SetupConfig& config, PassResult& result) {
     result.finished = result.page.doneCommands > 0;
     if (result.finished) {
         EXPECT_EQ(pass->wait(5000), WAIT_OBJECT_0) << "the thread ends right after posting";
-        const DWORD settle = ::GetTickCount() + 200;
-        while (::GetTickCount() < settle) {
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
-            ::Sleep(10);
-        }
+        // Whatever the ended thread posted is in the queue by now: one drain shows a second
+        // completion command, no waiting needed.
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
         result.archiveFailure = pass->archiveFailure();
         result.totalRecords = pass->totalRecords();
         result.page.pass = nullptr;
