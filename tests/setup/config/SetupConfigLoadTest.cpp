@@ -240,8 +240,12 @@ TEST(SetupConfigLoadTest, CommonFoldersFollowTheWindowsFamily) {
     if (started) {
         win::Handle process(info.hProcess);
         win::Handle thread(info.hThread);
-        WaitForSingleObject(process.get(), 60000);
-        GetExitCodeProcess(process.get(), &exitCode);
+        if (WaitForSingleObject(process.get(), 60000) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(process.get(), &exitCode);
+        } else {
+            TerminateProcess(process.get(), 1);  // never leave the copy running in the prefix
+            WaitForSingleObject(process.get(), 5000);
+        }
     }
     RegDeleteKeyA(HKEY_CURRENT_USER, defaults.c_str());
     if (!parentExisted) RegDeleteKeyA(HKEY_CURRENT_USER, parent);
