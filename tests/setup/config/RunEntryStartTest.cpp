@@ -96,6 +96,11 @@ TEST_F(RunEntryStartTest, NoWaitReturnsAtOnceWithShowCommandAndArguments) {
     const std::string name = "PebrixProbeGo" + std::to_string(GetCurrentProcessId());
     win::Handle go(CreateEventA(nullptr, TRUE, FALSE, name.c_str()));
     ASSERT_TRUE(go.valid());
+    // Lets the probe go on every path, so a failed assertion leaves no probe running.
+    struct Release {
+        HANDLE event;
+        ~Release() { SetEvent(event); }
+    } release{go.get()};
     SetEnvironmentVariableA("PEBRIX_PROBE_GO", name.c_str());
     RunEntry(probe + ",-a -b,third,1,5,1").run();
     // run() is back while the probe still waits for the event.
