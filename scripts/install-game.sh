@@ -19,6 +19,11 @@ headless=0
 . "$root/scripts/wine-session.sh"
 trap wine_session_end EXIT
 wine_session_begin "$root/build/win" "$prefix"
+# A fresh Wine prefix knows notepad's "txtfile" class but not the .txt extension, so the Finish
+# page's "view the readme" box would get the shell's "no program" box; Windows always has it.
+if ! wine reg query 'HKCR\.txt' >/dev/null 2>&1; then
+    wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1 || true
+fi
 
 if [ $headless -eq 0 ]; then
     echo "Starting dist/setup.exe on $DISPLAY (Wine prefix $WINEPREFIX)"

@@ -32,6 +32,7 @@ enum : int {
     kIdNext = 1003,
     kIdList = 1017,
     kIdFinish = 1018,
+    kIdReadmeCheck = 1020,
     kIdRunCheck = 1021,
     kIdProgress = 1032,
     kIdConfirmYes = 1059,
@@ -104,6 +105,20 @@ HWND childProgramWindow(const ui::Process& setup) {
         if (!windows.empty()) return windows.front();
     }
     return nullptr;
+}
+
+// Looks at the viewer that setup opened for the readme, then closes it: setup starts the game
+// only after the viewer has ended. Returns the viewer window's caption, "" when none came.
+std::string lookAtReadmeViewer(const ui::Process& setup, const std::string& prefix, std::vector<PageSeen>& seen) {
+    HWND viewer = nullptr;
+    ui::waitUntil([&] { return (viewer = childProgramWindow(setup)) != nullptr; }, 20s);
+    if (!viewer) return "";
+    ui::waitForIdle(viewer);
+    std::string caption = ui::windowText(viewer);
+    seen.push_back({caption, shot(viewer, prefix, seen.size(), "readme-viewer"), {}});
+    ui::closeWindow(viewer);
+    ui::waitForWindowGone(viewer, 10s);
+    return caption;
 }
 
 // Looks at the game that setup started: its splash, then (after a click on the title band)
@@ -197,7 +212,14 @@ InstallResult install(const InstallOptions& options) {
             if (!options.startGame && ui::control(page, kIdRunCheck) && ui::isVisible(page, kIdRunCheck)) {
                 ui::setChecked(page, kIdRunCheck, false);
             }
+            if (options.viewReadme && ui::control(page, kIdReadmeCheck) && ui::isVisible(page, kIdReadmeCheck)) {
+                ui::setChecked(page, kIdReadmeCheck, true);
+            }
             ui::clickButton(page, kIdFinish);
+            ui::waitForWindowGone(page, 20s);
+            // The wizard is over; a readme viewer keeps setup running until it is closed.
+            if (options.viewReadme && !options.imitation) break;
+            continue;
         } else if (usable(page, kIdNext)) {
             ui::clickButton(page, kIdNext);
         } else {
@@ -207,6 +229,9 @@ InstallResult install(const InstallOptions& options) {
         ui::waitForWindowGone(page, 20s);
     }
 
+    if (result.failure.empty() && options.viewReadme && !options.imitation) {
+        result.readmeViewer = lookAtReadmeViewer(setup, options.shotPrefix, result.pages);
+    }
     if (result.failure.empty() && options.startGame && !options.imitation) {
         result.gameShown = lookAtGame(setup, options.shotPrefix, result.pages);
     }

@@ -24,6 +24,7 @@ struct InstallOptions {
     std::string language;          // entry to pick on the Language page; "" keeps the default
     std::string shotPrefix = "setup";   // screenshot names start with this
     bool startGame = true;         // keep the Finish page's "run" box as it is and look at the game
+    bool viewReadme = false;       // check the Finish page's readme box, look at the viewer, close it
     bool imitation = false;        // run setup.exe -i
     int reinstallAnswer = 1060;    // button to press when setup finds the product installed (No)
 };
@@ -38,6 +39,7 @@ struct InstallResult {
     DWORD exitCode = 0xFFFFFFFF;
     std::vector<PageSeen> pages;   // every wizard page in the order it opened
     bool gameShown = false;        // the installed game's window appeared
+    std::string readmeViewer;      // caption of the window that showed the readme; "" when none
     bool reinstallAsked = false;   // setup showed its reinstall question
     std::string targetFolder;      // what the destination page proposed
     std::string failure;           // why the walk stopped early; "" when it went through

@@ -137,6 +137,35 @@ std::set<std::string> languageTexts(const std::string& file, const std::string& 
     return texts;
 }
 
+// A fresh Wine prefix has notepad and its "txtfile" class but no ".txt" extension key, so the
+// Finish page's readme box would only get the shell's "no program" box. For the test's duration
+// .txt is mapped to txtfile, as on every Windows machine; removed afterwards. (Wine's classes
+// root does not look at the user's own classes, so the key goes into the classes root itself.)
+class TextFileAssociation {
+public:
+    TextFileAssociation() {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, ".txt", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+            RegCloseKey(key);
+            return;
+        }
+        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, ".txt", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
+            ERROR_SUCCESS) {
+            RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>("txtfile"), 8);
+            RegCloseKey(key);
+            made_ = true;
+        }
+    }
+    ~TextFileAssociation() {
+        if (made_) RegDeleteKeyA(HKEY_CLASSES_ROOT, ".txt");
+    }
+    TextFileAssociation(const TextFileAssociation&) = delete;
+    TextFileAssociation& operator=(const TextFileAssociation&) = delete;
+
+private:
+    bool made_ = false;
+};
+
 class ProductRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -172,9 +201,13 @@ TEST_F(ProductRoundTrip, InstallsPlaysFromItsShortcutAndUninstallsWithoutATrace)
     walk::InstallOptions options;
     options.setupFolder = dist();
     options.shotPrefix = testName();
+    options.viewReadme = true;
+    TextFileAssociation textFiles;
     walk::InstallResult r = walk::install(options);
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(r.exitCode, 0u);
+    // The Finish page opens the installed readme first and starts the game after its viewer closed.
+    EXPECT_NE(r.readmeViewer.find("readme"), std::string::npos) << r.readmeViewer;
     EXPECT_TRUE(r.gameShown);
     std::vector<std::string> captions;
     for (const auto& p : r.pages) captions.push_back(p.caption);
