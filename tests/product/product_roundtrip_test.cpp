@@ -20,8 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace fixture;
 
-const char kUserDataKey[] = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\Halvane Software\\Pebrix\\1.0";
-
 // The packaged setup folder (env PEBRIX_DIST_DIR, set by the build's test settings).
 std::string dist() {
     const char* d = getenv("PEBRIX_DIST_DIR");
