@@ -38,6 +38,21 @@ std::string programFilesFolder() {
     return path;
 }
 
+// The captions of the wizard's pages in the order they opened, as the English file names them.
+const std::vector<std::string> kEnglishPages = {
+    "Select Language", "Welcome", "Software License Agreement", "Readme Information",
+    "User Information", "Choose Destination Location", "Select Program Folder",
+    "Start Copying Files", "Installing Pebrix", "Setup Complete"};
+
+// The captions of the windows a walk saw, without setup's splash and background.
+std::vector<std::string> wizardCaptions(const walk::InstallResult& r) {
+    std::vector<std::string> captions;
+    for (const walk::PageSeen& p : r.pages) {
+        if (p.caption != "splash" && p.caption != "background") captions.push_back(p.caption);
+    }
+    return captions;
+}
+
 // "present" or "missing": a branch snapshot is empty for a missing key and for an empty one
 // alike, and an empty key left behind is a trace too.
 std::string keyPresence(HKEY root, const char* subKey) {
@@ -207,13 +222,11 @@ TEST_F(ProductRoundTrip, InstallsPlaysFromItsShortcutAndUninstallsWithoutATrace)
     // The Finish page opens the installed readme first and starts the game after its viewer closed.
     EXPECT_NE(r.readmeViewer.find("readme"), std::string::npos) << r.readmeViewer;
     EXPECT_TRUE(r.gameShown);
-    std::vector<std::string> captions;
-    for (const auto& p : r.pages) captions.push_back(p.caption);
-    for (const char* page : {"Select Language", "Welcome", "Software License Agreement", "Readme Information",
-                             "User Information", "Choose Destination Location", "Select Program Folder",
-                             "Start Copying Files", "Installing Pebrix", "Setup Complete"}) {
-        EXPECT_NE(std::find(captions.begin(), captions.end(), page), captions.end()) << page;
-    }
+    // The wizard's pages, then the readme viewer and the game's splash and board.
+    std::vector<std::string> captions = wizardCaptions(r);
+    ASSERT_GE(captions.size(), kEnglishPages.size());
+    captions.resize(kEnglishPages.size());
+    EXPECT_EQ(captions, kEnglishPages);
 
     walk::InstalledProduct p = walk::readInstalledProduct();
     EXPECT_EQ(p.appDir, programFilesFolder() + "\\Pebrix");
@@ -250,10 +263,7 @@ TEST_F(ProductRoundTrip, GermanTextsOnEveryPageAfterChoosingGerman) {
     options.shotPrefix = testName();
     walk::InstallResult r = walk::install(options);
     ASSERT_EQ(r.failure, "");
-    std::vector<std::string> captions;
-    for (const auto& p : r.pages) {
-        if (p.caption != "splash" && p.caption != "background") captions.push_back(p.caption);
-    }
+    std::vector<std::string> captions = wizardCaptions(r);
     std::vector<std::string> expected = {
         "Select Language", "Willkommen", "Lizenzvertrag", "Liesmich-Informationen",
         "Benutzerinformationen", "Zielordner w\xe4hlen", "Programmordner w\xe4hlen",
@@ -328,7 +338,7 @@ TEST_F(ProductRoundTrip, ImitationWalksEveryPageAndLeavesNothing) {
     walk::InstallResult r = walk::install(options);
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(r.exitCode, 0u);
-    EXPECT_GE(r.pages.size(), 10u);
+    EXPECT_EQ(wizardCaptions(r), kEnglishPages);
     expectSame(before_, MachineState::read());
 }
 
