@@ -27,6 +27,7 @@ enum : int {
     kIdYes = 6,
     kIdEdit = 1005,
     kIdBrowse = 1006,
+    kIdReinstallYes = 1059,
     kIdReinstallNo = 1060,
     kIdReinstallCancel = 1056,
     kIdNext = 1003,
@@ -144,6 +145,8 @@ bool lookAtGame(const ui::Process& setup, const std::string& prefix, std::vector
     return true;
 }
 
+UninstallResult walkRemoval(const ui::Process& first, const std::string& shotPrefix);
+
 }  // namespace
 
 InstallResult install(const InstallOptions& options) {
@@ -196,6 +199,11 @@ InstallResult install(const InstallOptions& options) {
             result.reinstallAsked = true;
             ui::clickButton(page, options.reinstallAnswer);
             ui::waitForWindowGone(page, 20s);
+            if (options.reinstallAnswer == kIdReinstallYes) {
+                // Setup starts the registered uninstaller and ends; it stays in setup's job.
+                result.removal = walkRemoval(setup, options.shotPrefix + "-uninstall");
+                break;
+            }
             continue;
         }
         if (ui::control(page, kIdBrowse) && ui::control(page, kIdEdit)) {
@@ -229,10 +237,12 @@ InstallResult install(const InstallOptions& options) {
         ui::waitForWindowGone(page, 20s);
     }
 
-    if (result.failure.empty() && options.viewReadme && !options.imitation) {
+    // Setup went on into the wizard unless the reinstall question sent it to the uninstaller.
+    const bool wizardRan = !(result.reinstallAsked && options.reinstallAnswer == kIdReinstallYes);
+    if (result.failure.empty() && wizardRan && options.viewReadme && !options.imitation) {
         result.readmeViewer = lookAtReadmeViewer(setup, options.shotPrefix, result.pages);
     }
-    if (result.failure.empty() && options.startGame && !options.imitation) {
+    if (result.failure.empty() && wizardRan && options.startGame && !options.imitation) {
         result.gameShown = lookAtGame(setup, options.shotPrefix, result.pages);
     }
     if (auto code = setup.waitForExit(60s)) {
@@ -244,8 +254,16 @@ InstallResult install(const InstallOptions& options) {
 }
 
 UninstallResult uninstall(const std::string& uninstallString, const std::string& shotPrefix) {
-    UninstallResult result;
     ui::Process first = ui::Process::start(uninstallString);
+    return walkRemoval(first, shotPrefix);
+}
+
+namespace {
+
+// Confirms the removal, waits for it to end and presses OK. first is the process whose tree holds
+// the uninstaller (the uninstaller itself, or setup that started it).
+UninstallResult walkRemoval(const ui::Process& first, const std::string& shotPrefix) {
+    UninstallResult result;
     // The uninstaller hands over to a copy of itself; the dialogs belong to that copy. They are
     // told apart by their controls, since their captions come from the language of the install.
     auto findDialog = [&](int idA, int idB) {
@@ -291,6 +309,8 @@ UninstallResult uninstall(const std::string& uninstallString, const std::string&
     if (auto code = first.waitForExit(5s)) result.exitCode = *code;
     return result;
 }
+
+}  // namespace
 
 InstalledProduct readInstalledProduct() {
     InstalledProduct p;

@@ -26,13 +26,21 @@ struct InstallOptions {
     bool startGame = true;         // keep the Finish page's "run" box as it is and look at the game
     bool viewReadme = false;       // check the Finish page's readme box, look at the viewer, close it
     bool imitation = false;        // run setup.exe -i
-    int reinstallAnswer = 1060;    // button to press when setup finds the product installed (No)
+    int reinstallAnswer = 1060;    // button to press when setup finds the product installed:
+                                   // 1060 No (install again), 1059 Yes (remove it; walked too)
 };
 
 struct PageSeen {
     std::string caption;
     std::string screenshot;        // Windows path of the PNG, "" when none could be saved
     std::vector<std::string> texts;  // the texts of the page's controls, as shown
+};
+
+struct UninstallResult {
+    DWORD exitCode = 0xFFFFFFFF;
+    std::vector<PageSeen> windows;
+    std::string closingText;       // the removal dialog's closing line
+    std::string failure;
 };
 
 struct InstallResult {
@@ -43,17 +51,12 @@ struct InstallResult {
     bool reinstallAsked = false;   // setup showed its reinstall question
     std::string targetFolder;      // what the destination page proposed
     std::string failure;           // why the walk stopped early; "" when it went through
+    // After "Yes" in the reinstall question: the removal by the uninstaller that setup started.
+    UninstallResult removal;
 };
 
 // Runs setup.exe and presses Next (Yes on the licence page, Finish at the end) on every page.
 InstallResult install(const InstallOptions& options);
-
-struct UninstallResult {
-    DWORD exitCode = 0xFFFFFFFF;
-    std::vector<PageSeen> windows;
-    std::string closingText;       // the removal dialog's closing line
-    std::string failure;
-};
 
 // Starts the registered UninstallString, confirms, waits for the removal to end, presses OK.
 UninstallResult uninstall(const std::string& uninstallString, const std::string& shotPrefix);

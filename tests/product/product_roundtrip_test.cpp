@@ -309,7 +309,7 @@ TEST_F(ProductRoundTrip, GermanTextsOnEveryPageAfterChoosingGerman) {
     expectSame(before_, MachineState::read());
 }
 
-TEST_F(ProductRoundTrip, ReinstallOffersTheDialogAndNoInstallsIntoTheSameFolder) {
+TEST_F(ProductRoundTrip, ReinstallQuestionNoInstallsAgainYesRemoves) {
     walk::InstallOptions options;
     options.setupFolder = dist();
     options.startGame = false;
@@ -326,7 +326,17 @@ TEST_F(ProductRoundTrip, ReinstallOffersTheDialogAndNoInstallsIntoTheSameFolder)
     EXPECT_EQ(again.targetFolder, folder);
     EXPECT_EQ(walk::readInstalledProduct().appDir, folder);
 
-    uninstallAndCompare();
+    // A third run, answered "Yes": setup hands over to the registered uninstaller, which takes
+    // away what both installations made.
+    options.shotPrefix = testName() + "-remove";
+    options.reinstallAnswer = 1059;
+    walk::InstallResult removed = walk::install(options);
+    ASSERT_EQ(removed.failure, "");
+    EXPECT_TRUE(removed.reinstallAsked);
+    EXPECT_EQ(removed.exitCode, 0u);
+    ASSERT_EQ(removed.removal.failure, "");
+    EXPECT_EQ(removed.removal.closingText, "Uninstall successfully completed.");
+    expectSame(before_, MachineState::read());
 }
 
 TEST_F(ProductRoundTrip, ImitationWalksEveryPageAndLeavesNothing) {
