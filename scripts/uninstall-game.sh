@@ -31,4 +31,5 @@ wine "$root/build/win/tests/product/product_walk.exe" uninstall >"$out" 2>&1 </d
 # Wine's sound layer complains on machines without a sound card; the walk prints ANSI text.
 grep -v '^ALSA lib' "$out" | iconv -f WINDOWS-1252 -t UTF-8 || true
 rm -f "$out"
+echo "Screenshots: $shots"
 exit $status
