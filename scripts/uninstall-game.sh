@@ -29,7 +29,7 @@ out=$(mktemp)
 status=0
 wine "$root/build/win/tests/product/product_walk.exe" uninstall >"$out" 2>&1 </dev/null || status=$?
 # Wine's sound layer complains on machines without a sound card; the walk prints ANSI text.
-grep -v '^ALSA lib' "$out" | iconv -f WINDOWS-1252 -t UTF-8 || true
+grep -a -v '^ALSA lib' "$out" | iconv -f WINDOWS-1252 -t UTF-8 || true
 rm -f "$out"
 echo "Screenshots: $shots"
 exit $status
