@@ -58,29 +58,17 @@ std::string shot(HWND window, const std::string& prefix, size_t index, const std
 }
 
 // A system message box holds only its buttons (ids 1 to 11), its icon and its text (0xFFFF).
-// Setup's pages carry 0xFFFF statics too (their unnamed labels), so the text alone does not
-// tell them apart.
-bool isMessageBox(HWND w) {
-    if (ui::className(w) != "#32770" || !ui::control(w, 0xFFFF)) return false;
-    for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        int id = GetDlgCtrlID(c);
-        bool boxPart = (id >= IDOK && id <= 11) || id == 20 || id == 0x0440 || id == 0xFFFF;
-        if (!boxPart) return false;
-    }
-    return true;
-}
-
 // The visible dialogs of a process that are not message boxes, in Z order.
 HWND currentPage(DWORD pid) {
     for (HWND w : ui::topLevelWindows(pid)) {
-        if (ui::className(w) == "#32770" && !isMessageBox(w)) return w;
+        if (ui::className(w) == "#32770" && !ui::isMessageBox(w)) return w;
     }
     return nullptr;
 }
 
 HWND findMessageBox(DWORD pid) {
     for (HWND w : ui::topLevelWindows(pid)) {
-        if (isMessageBox(w)) return w;
+        if (ui::isMessageBox(w)) return w;
     }
     return nullptr;
 }

@@ -7,11 +7,24 @@ namespace {
 // The system's message box keeps its text in a static with this id.
 constexpr int kMessageTextId = 0xFFFF;
 
+}  // namespace
+
+// Dialogs built from templates carry 0xFFFF statics too (their unnamed labels), so the text
+// alone does not tell a message box: it holds nothing but its buttons (IDOK..IDCONTINUE), its
+// icon (id 20 on Windows, 0x0440 under Wine) and the text.
 bool isMessageBox(HWND w) {
     if (className(w) != "#32770") return false;
     HWND text = GetDlgItem(w, kMessageTextId);
-    return text && className(text) == "Static";
+    if (!text || className(text) != "Static") return false;
+    for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        int id = GetDlgCtrlID(c);
+        bool boxPart = (id >= IDOK && id <= 11) || id == 20 || id == 0x0440 || id == kMessageTextId;
+        if (!boxPart) return false;
+    }
+    return true;
 }
+
+namespace {
 
 // Draws icon over a plain background; the pixels that the background does not change are the
 // icon's own.

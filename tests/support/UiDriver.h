@@ -266,7 +266,10 @@ struct MessageBoxInfo {
     MessageIcon icon = MessageIcon::None;
 };
 
-// Waits for a message box (a #32770 dialog with a 0xFFFF static) of the process (0: any),
+// True when window is a message box: a #32770 dialog with the 0xFFFF text static and nothing but
+// buttons and the icon besides (template dialogs have unnamed 0xFFFF labels too).
+bool isMessageBox(HWND window);
+// Waits for a message box (see isMessageBox) of the process (0: any),
 // optionally with this exact caption; std::nullopt on time-out.
 std::optional<MessageBoxInfo> waitForMessageBox(DWORD processId = 0, const std::string& caption = "",
                                                 Ms timeout = kDefaultTimeout);
