@@ -30,6 +30,12 @@ wine_session_begin() {
         wineboot -i >/dev/null 2>&1 || true
         wineserver -w
     fi
+    # This Wine does not pick up the symbol font of its own font package, so caption buttons would
+    # show letters; the prefix's font folder is where it looks.
+    fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ]; then
+        cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+    fi
     # No window manager runs on the virtual display: unmanaged windows spare Wine its two-second
     # wait for one each time a window is hidden.
     if ! grep -qs '"Managed"="N"' "$WINEPREFIX/user.reg"; then
