@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,100 @@ TEST(GameWindows, HelpPagesSwitchAndTheMenuChoosesThePage) {
     EXPECT_TRUE(ui::waitUntil([&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(aboutStart, 0) == 0; }));
     EXPECT_TRUE(ui::isVisible(help, IDC_HELP_URL));
     ui::closeWindow(help);
+    ASSERT_TRUE(ui::waitForWindowGone(help));
+    ui::closeWindow(game.board);
+    EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0));
+}
+
+// Points the http protocol's open command at a program that does not exist, so opening a web
+// address fails the way it does on a system without a browser; the command as it was (value,
+// type and bytes, or its absence) is put back at the end.
+class BrokenWebBrowser {
+public:
+    BrokenWebBrowser() {
+        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, kCommandKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                            nullptr, &key_, &disposition_) != ERROR_SUCCESS) {
+            key_ = nullptr;
+            return;
+        }
+        DWORD size = 0;
+        if (RegQueryValueExA(key_, nullptr, nullptr, &type_, nullptr, &size) == ERROR_SUCCESS) {
+            old_.resize(size);
+            had_ = RegQueryValueExA(key_, nullptr, nullptr, &type_, old_.data(), &size) == ERROR_SUCCESS;
+            old_.resize(size);
+        }
+        const char broken[] = "\"C:\\pebrix-no-such-folder\\nobrowser.exe\" \"%1\"";
+        set_ = RegSetValueExA(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(broken), sizeof broken) ==
+               ERROR_SUCCESS;
+    }
+    ~BrokenWebBrowser() {
+        if (!key_) return;
+        if (had_) {
+            RegSetValueExA(key_, nullptr, 0, type_, old_.data(), static_cast<DWORD>(old_.size()));
+        } else {
+            RegDeleteValueA(key_, nullptr);
+        }
+        RegCloseKey(key_);
+        // A key made here only for the test goes again, with the empty parents it needed.
+        if (disposition_ == REG_CREATED_NEW_KEY) {
+            for (const char* made : {kCommandKey, "http\\shell\\open", "http\\shell", "http"}) {
+                if (RegDeleteKeyA(HKEY_CLASSES_ROOT, made) != ERROR_SUCCESS) break;
+            }
+        }
+    }
+    BrokenWebBrowser(const BrokenWebBrowser&) = delete;
+    BrokenWebBrowser& operator=(const BrokenWebBrowser&) = delete;
+
+    bool active() const { return set_; }
+
+private:
+    static constexpr const char* kCommandKey = "http\\shell\\open\\command";
+    HKEY key_ = nullptr;
+    DWORD disposition_ = 0;
+    DWORD type_ = REG_SZ;
+    std::vector<BYTE> old_;
+    bool had_ = false;
+    bool set_ = false;
+};
+
+TEST(GameWindows, ALinkThatCannotOpenSaysSoAndKeepsTheHelpWindow) {
+    BrokenWebBrowser noBrowser;
+    ASSERT_TRUE(noBrowser.active());
+    Game game;
+    game.openBoard();
+    ui::chooseMenuByKeys(game.board, 'H', 'A');
+    HWND help = findForm(game.process.id(), "Pebrix - Help");
+    ASSERT_NE(help, nullptr) << ui::describeWindows(game.process.id());
+    ASSERT_TRUE(ui::waitForVisible(help, IDC_HELP_URL, true));
+
+    // Hovering over the address and clicking it is the link's gesture.
+    const POINT link = ui::controlCentre(help, IDC_HELP_URL);
+    ui::moveMouse(help, {link.x - 10, link.y});
+    ui::clickAt(help, link);
+    // The shell may first report the missing program in a box of its own; the game's box follows.
+    std::optional<ui::MessageBoxInfo> box;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        for (HWND window : ui::topLevelWindows(game.process.id())) {
+            if (!ui::isMessageBox(window)) continue;
+            if (ui::windowText(window) == "PEBRIX") {
+                box = ui::readMessageBox(window);
+                return true;
+            }
+            const ui::MessageBoxInfo other = ui::readMessageBox(window);
+            if (!other.buttons.empty()) ui::dismissMessageBox(window, other.buttons.front());
+        }
+        return false;
+    })) << ui::describeWindows(game.process.id());
+    EXPECT_EQ(box->text, "oops, unable to link you there");
+    EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
+    ui::saveScreenshot(box->window, "game_help_link_failed");
+    ASSERT_TRUE(ui::dismissMessageBox(box->window, IDOK));
+
+    // The help window stays, still on the about page, and closes as usual.
+    ASSERT_TRUE(ui::waitForIdle(help));
+    EXPECT_TRUE(IsWindowVisible(help));
+    EXPECT_TRUE(ui::isVisible(help, IDC_HELP_URL));
+    ui::clickAt(help, ui::controlCentre(help, IDC_HELP_OK));
     ASSERT_TRUE(ui::waitForWindowGone(help));
     ui::closeWindow(game.board);
     EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0));
