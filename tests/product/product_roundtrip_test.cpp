@@ -242,7 +242,7 @@ TEST_F(ProductRoundTrip, InstallsPlaysFromItsShortcutAndUninstallsWithoutATrace)
     EXPECT_EQ(linkTarget(group + "Uninstall Pebrix.lnk"), p.appDir + "\\uninstall.exe");
     auto url = readFile(group + "Pebrix on the Web.url");
     ASSERT_TRUE(url.has_value());
-    EXPECT_NE(url->find("URL=http://www.halvane.example/"), std::string::npos) << *url;
+    EXPECT_NE(url->find("URL=http://pebrix.example/"), std::string::npos) << *url;
 
     // The game starts from its shortcut, in its own folder.
     ui::Process game = ui::Process::start(ui::quoteArgument(linkTarget(group + "Pebrix.lnk")), p.appDir);
