@@ -24,9 +24,8 @@ namespace {
 void waitForFirstStart(const char* field) {
     unsigned long value = 0;
     if (!parseHandleValue(field, value)) return;
-    HANDLE first = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(value));
-    ::WaitForSingleObject(first, INFINITE);
-    ::CloseHandle(first);
+    const win::Handle first(reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(value)));
+    ::WaitForSingleObject(first.get(), INFINITE);
 }
 
 HICON loadProgramIcon(int size) {

@@ -25,7 +25,7 @@ win::Handle startProgram(const char* applicationName, const std::string& command
     if (!::CreateProcessA(applicationName, writable.data(), nullptr, nullptr, inheritHandles ? TRUE : FALSE, 0,
                           nullptr, nullptr, &startup, &started))
         return win::Handle();
-    ::CloseHandle(started.hThread);
+    const win::Handle thread(started.hThread);
     return win::Handle(started.hProcess);
 }
 
