@@ -116,7 +116,8 @@ LRESULT CALLBACK Label::windowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 1;
     case WM_PAINT:
         if (self) {
-            self->paintWindow();
+            // Painting draws the form's scene, which runs form code: nothing may unwind here.
+            Form::guard([&] { self->paintWindow(); });
             return 0;
         }
         break;

@@ -88,6 +88,7 @@ protected:
 
 private:
     friend class Button;
+    friend class Label;
     friend int runEventLoop();
     // Runs an event handler; an exception it lets escape is kept for the event loop to rethrow,
     // since it must never unwind through the system's frames.
