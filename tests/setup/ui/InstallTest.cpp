@@ -94,7 +94,14 @@ TEST(InstallPage, ProgressThenLeavingStopsThePassAndTheLogMatchesTheDisk) {
     HWND confirm = page(setup, "EXIT_SETUP_DIALOG");
     ASSERT_NE(confirm, nullptr);
     ui::clickButton(confirm, 1001);
-    EXPECT_TRUE(ui::waitForEnabled(install, IDCANCEL, false, ui::kShortTimeout));
+    // The page waits with Cancel disabled only until the record under way is done (one
+    // record's pause at most), so it may be closed before the first look.
+    EXPECT_TRUE(ui::waitUntil(
+        [&] {
+            HWND cancel = ui::control(install, IDCANCEL);
+            return !cancel || !IsWindowEnabled(cancel);
+        },
+        ui::kShortTimeout));
     expectExit(setup, 0);
     EXPECT_EQ(ui::findWindow({en("FINISH_DIALOG", "Dialog_Title"), "#32770", setup.id()}), nullptr);
 
