@@ -12,17 +12,30 @@ wine_session_begin() {
     export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
     WINE_SESSION_XVFB_PID=""
     if [ -z "${DISPLAY:-}" ]; then
-        n=90
-        while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-        WINE_SESSION_XVFB_PID=$!
-        export DISPLAY=":$n"
-        i=0
-        until [ -e "/tmp/.X11-unix/X$n" ]; do
-            i=$((i + 1))
-            if [ $i -gt 100 ]; then echo "wine-session: Xvfb did not start" >&2; return 1; fi
-            sleep 0.1
+        # Two sessions starting at once may pick the same free number; the one whose server
+        # lost the race (its lock file names the other server) moves on to the next number,
+        # so two test runs never share one display and its focus.
+        n=89
+        while [ -z "$WINE_SESSION_XVFB_PID" ]; do
+            n=$((n + 1))
+            if [ $n -gt 190 ]; then echo "wine-session: no free display for Xvfb" >&2; return 1; fi
+            if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
+            Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+            pid=$!
+            i=0
+            until [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; do
+                kill -0 "$pid" 2>/dev/null || break
+                i=$((i + 1))
+                if [ $i -gt 100 ]; then
+                    kill "$pid" 2>/dev/null
+                    echo "wine-session: Xvfb did not start" >&2
+                    return 1
+                fi
+                sleep 0.1
+            done
+            if kill -0 "$pid" 2>/dev/null; then WINE_SESSION_XVFB_PID=$pid; fi
         done
+        export DISPLAY=":$n"
     fi
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "wine-session: creating the Wine prefix $WINEPREFIX"
