@@ -218,11 +218,14 @@ bool activate(HWND window, Ms timeout) {
     if (!IsWindow(window)) return false;
     if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
     // The foreground may move to a window the target owns (a modal box above its owner):
-    // what counts is that input goes to the target's thread.
+    // what counts is that input goes to the target's thread. An owned window that has just
+    // been hidden can still be the foreground for a moment before its owner is activated;
+    // keys sent then go to it and are lost, so it does not count.
     DWORD thread = GetWindowThreadProcessId(window, nullptr);
     auto arrived = [&] {
         HWND fg = GetForegroundWindow();
-        return fg == window || (fg && GetWindowThreadProcessId(fg, nullptr) == thread &&
+        return fg == window || (fg && IsWindowVisible(fg) &&
+                                GetWindowThreadProcessId(fg, nullptr) == thread &&
                                 GetAncestor(fg, GA_ROOTOWNER) == GetAncestor(window, GA_ROOTOWNER));
     };
     if (arrived()) return true;
