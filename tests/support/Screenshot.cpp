@@ -3,7 +3,9 @@
 
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace ui {
 namespace {
@@ -124,7 +126,21 @@ Image capture(HWND window, bool clientOnly) {
     if (IsIconic(window) || !IsWindowVisible(window) || !IntersectRect(&visible, &r, &screen))
         return printed(window, clientOnly);
     // Only what is on the screen can be read from it; a part beyond the edge is cut off.
-    return fromScreen(visible);
+    // A finished paint reaches the screen only when the program next goes idle and the display
+    // server has taken its picture, so a read right away can still show the old pixels: read
+    // until two reads, a round trip to the program apart, agree (a window that keeps moving
+    // is taken as it is after a second).
+    const HWND root = GetAncestor(window, GA_ROOT);
+    Image image = fromScreen(visible);
+    const auto deadline = std::chrono::steady_clock::now() + Ms(1000);
+    while (std::chrono::steady_clock::now() < deadline) {
+        waitForIdle(root, Ms(500));
+        std::this_thread::sleep_for(detail::kPoll);
+        Image again = fromScreen(visible);
+        if (again.pixels == image.pixels) break;
+        image = std::move(again);
+    }
+    return image;
 }
 
 bool savePng(const Image& image, const std::string& path) {
