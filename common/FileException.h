@@ -35,7 +35,9 @@ public:
 #ifdef PEBRIX_UNINSTALLER
           AppException(AppException::File),
 #endif
-          path_(std::move(path)), kind_(kind) {}
+          path_(std::move(path)),
+          kind_(kind) {
+    }
 
     // The file as the caller named it: a full path or a bare name such as "setup.zip".
     const std::string& path() const { return path_; }

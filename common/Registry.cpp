@@ -28,8 +28,7 @@ const char* registryRootName(HKEY key) {
     return nullptr;
 }
 
-bool readRegistryText(const std::string& keyPath, const std::string& valueName,
-                      std::string& text) {
+bool readRegistryText(const std::string& keyPath, const std::string& valueName, std::string& text) {
     win::RegKey key;
     std::string path = "Software\\" + keyPath;
     if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, key.receive()) !=
@@ -44,9 +43,7 @@ bool readRegistryText(const std::string& keyPath, const std::string& valueName,
         return false;
     switch (type) {
     case REG_SZ:
-    case REG_EXPAND_SZ:
-        text.assign(data, ::strnlen(data, size));
-        return true;
+    case REG_EXPAND_SZ: text.assign(data, ::strnlen(data, size)); return true;
     case REG_DWORD: {
         DWORD number = 0;
         std::memcpy(&number, data, size < sizeof number ? size : sizeof number);
@@ -55,11 +52,7 @@ bool readRegistryText(const std::string& keyPath, const std::string& valueName,
         text = digits;
         return true;
     }
-    case REG_BINARY:
-        text = "Binary data";
-        return false;
-    default:
-        text = "Can't convert to string";
-        return false;
+    case REG_BINARY: text = "Binary data"; return false;
+    default: text = "Can't convert to string"; return false;
     }
 }

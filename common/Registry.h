@@ -18,5 +18,4 @@ const char* registryRootName(HKEY key);
 // REG_SZ / REG_EXPAND_SZ as stored (true), REG_DWORD as "%ld" (true), REG_BINARY as
 // "Binary data" (false), other types "Can't convert to string" (false). A key or value that
 // cannot be read gives false and leaves text untouched.
-bool readRegistryText(const std::string& keyPath, const std::string& valueName,
-                      std::string& text);
+bool readRegistryText(const std::string& keyPath, const std::string& valueName, std::string& text);

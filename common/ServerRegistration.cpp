@@ -25,8 +25,7 @@ bool callRegistrationEntry(const std::string& path, const char* entryName) {
     if (!library) return false;
 
     FARPROC entry = ::GetProcAddress(library.get(), entryName);
-    bool ok = entry != nullptr &&
-              guardedCall(&callEntryPoint, reinterpret_cast<void*>(entry)) == 0;
+    bool ok = entry != nullptr && guardedCall(&callEntryPoint, reinterpret_cast<void*>(entry)) == 0;
     if (!library.free()) ok = false;
     return ok;
 }

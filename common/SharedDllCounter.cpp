@@ -20,8 +20,8 @@ bool readCount(HKEY key, const std::string& path, DWORD& count) {
     DWORD size = sizeof value;
     DWORD type = 0;
     if (::RegQueryValueExA(key, path.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                           &size) != ERROR_SUCCESS || size != sizeof value ||
-        (type != REG_DWORD && type != REG_BINARY))
+                           &size) != ERROR_SUCCESS ||
+        size != sizeof value || (type != REG_DWORD && type != REG_BINARY))
         return false;
     count = value;
     return true;

@@ -8,5 +8,6 @@ WinException::WinException(const char* message)
 #ifdef PEBRIX_UNINSTALLER
       AppException(AppException::Win),
 #endif
-      code_(::GetLastError()), message_(message) {
+      code_(::GetLastError()),
+      message_(message) {
 }

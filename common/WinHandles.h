@@ -128,10 +128,13 @@ using MappedView = UniqueHandle<ViewTraits>;
 class WindowDc {
 public:
     explicit WindowDc(HWND w) : w_(w), dc_(::GetDC(w)) {}
-    ~WindowDc() { if (dc_) ::ReleaseDC(w_, dc_); }
+    ~WindowDc() {
+        if (dc_) ::ReleaseDC(w_, dc_);
+    }
     WindowDc(const WindowDc&) = delete;
     WindowDc& operator=(const WindowDc&) = delete;
     HDC get() const { return dc_; }
+
 private:
     HWND w_;
     HDC dc_;
@@ -146,6 +149,7 @@ public:
     PaintScope& operator=(const PaintScope&) = delete;
     HDC dc() const { return dc_; }
     const PAINTSTRUCT& info() const { return ps_; }
+
 private:
     HWND w_;
     HDC dc_;
@@ -156,9 +160,12 @@ private:
 class SelectScope {
 public:
     SelectScope(HDC dc, HGDIOBJ obj) : dc_(dc), old_(::SelectObject(dc, obj)) {}
-    ~SelectScope() { if (old_ && old_ != HGDI_ERROR) ::SelectObject(dc_, old_); }
+    ~SelectScope() {
+        if (old_ && old_ != HGDI_ERROR) ::SelectObject(dc_, old_);
+    }
     SelectScope(const SelectScope&) = delete;
     SelectScope& operator=(const SelectScope&) = delete;
+
 private:
     HDC dc_;
     HGDIOBJ old_;
@@ -168,11 +175,14 @@ private:
 class ComInit {
 public:
     ComInit() : hr_(::CoInitialize(nullptr)) {}
-    ~ComInit() { if (SUCCEEDED(hr_)) ::CoUninitialize(); }
+    ~ComInit() {
+        if (SUCCEEDED(hr_)) ::CoUninitialize();
+    }
     ComInit(const ComInit&) = delete;
     ComInit& operator=(const ComInit&) = delete;
     HRESULT result() const { return hr_; }
     bool ok() const { return SUCCEEDED(hr_); }
+
 private:
     HRESULT hr_;
 };
@@ -187,16 +197,32 @@ public:
     ComPtr& operator=(const ComPtr&) = delete;
     ComPtr(ComPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
     ComPtr& operator=(ComPtr&& o) noexcept {
-        if (this != &o) { reset(); p_ = o.p_; o.p_ = nullptr; }
+        if (this != &o) {
+            reset();
+            p_ = o.p_;
+            o.p_ = nullptr;
+        }
         return *this;
     }
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     explicit operator bool() const { return p_ != nullptr; }
-    void reset() { if (p_) { p_->Release(); p_ = nullptr; } }
+    void reset() {
+        if (p_) {
+            p_->Release();
+            p_ = nullptr;
+        }
+    }
     // For APIs that return a new reference through a pointer.
-    T** receive() { reset(); return &p_; }
-    void** receiveVoid() { reset(); return reinterpret_cast<void**>(&p_); }
+    T** receive() {
+        reset();
+        return &p_;
+    }
+    void** receiveVoid() {
+        reset();
+        return reinterpret_cast<void**>(&p_);
+    }
+
 private:
     T* p_ = nullptr;
 };

@@ -16,7 +16,7 @@ public:
 
     bool isNT() const;
     bool is9x() const;
-    bool isNT4() const;   // NT family, major version at most 4 (3.51 too)
+    bool isNT4() const;  // NT family, major version at most 4 (3.51 too)
     bool is2000() const;
     bool isXP() const;
     bool is95() const;

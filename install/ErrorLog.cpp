@@ -5,27 +5,18 @@
 #include "install/LineFile.h"
 
 ErrorLog::ErrorLog(const std::string& appDir, InstallLog& log)
-    : path_(appDir + "\\error.log"), log_(log)
-{
-}
+    : path_(appDir + "\\error.log"), log_(log) {}
 
-void ErrorLog::add(const std::string& text)
-{
-    texts_.push_back(text);
-}
+void ErrorLog::add(const std::string& text) { texts_.push_back(text); }
 
-void ErrorLog::add(const std::string& prefix, const std::string& text)
-{
+void ErrorLog::add(const std::string& prefix, const std::string& text) {
     texts_.push_back(prefix + text);
 }
 
-void ErrorLog::write()
-{
-    if (texts_.empty())
-        return;
+void ErrorLog::write() {
+    if (texts_.empty()) return;
     LineFile file(path_);
-    for (const std::string& text : texts_)
-        file.writeLine(text);
+    for (const std::string& text : texts_) file.writeLine(text);
     file.close();
     texts_.clear();
     log_.setCategory(LogCategory::Application);

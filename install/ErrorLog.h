@@ -1,4 +1,5 @@
-// The install pass's error log: texts of failed registry and shortcut records, written to error.log.
+// The install pass's error log: texts of failed registry and shortcut records, written to
+// error.log.
 #pragma once
 
 #include <string>

@@ -8,32 +8,26 @@
 
 namespace {
 
-bool mayBeInUse(DWORD error)
-{
+bool mayBeInUse(DWORD error) {
     // A loaded library reports a sharing violation rather than access denied.
     return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
 }
 
 }  // namespace
 
-FileCopier::Outcome FileCopier::copy(const std::string& source, const std::string& destination)
-{
-    if (CopyFileA(source.c_str(), destination.c_str(), FALSE))
-        return Outcome::Copied;
-    if (!mayBeInUse(GetLastError()))
-        return Outcome::Unchanged;
+FileCopier::Outcome FileCopier::copy(const std::string& source, const std::string& destination) {
+    if (CopyFileA(source.c_str(), destination.c_str(), FALSE)) return Outcome::Copied;
+    if (!mayBeInUse(GetLastError())) return Outcome::Unchanged;
 
     const DWORD attributes = GetFileAttributesA(destination.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         SetFileAttributesA(destination.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (CopyFileA(source.c_str(), destination.c_str(), FALSE))
-        return Outcome::Copied;
+    if (CopyFileA(source.c_str(), destination.c_str(), FALSE)) return Outcome::Copied;
     const DWORD error = GetLastError();
 
     const WindowsVersion version;
     if (version.isNT()) {
-        if (!mayBeInUse(error))
-            return Outcome::Unchanged;
+        if (!mayBeInUse(error)) return Outcome::Unchanged;
         restartNeeded_ = true;
         replaceInUseNT(source, destination);
         // replaceInUseNT may have copied the source in already (the file in use renamed aside)

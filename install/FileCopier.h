@@ -7,9 +7,9 @@
 class FileCopier {
 public:
     enum class Outcome {
-        Copied,      // the destination holds the source now
-        Unchanged,   // the copy failed for a reason no restart can mend; destination as it was
-        AtRestart,   // the replacement happens at the next restart: the source must stay
+        Copied,     // the destination holds the source now
+        Unchanged,  // the copy failed for a reason no restart can mend; destination as it was
+        AtRestart,  // the replacement happens at the next restart: the source must stay
     };
 
     // Copies source over destination. Access denied (a read-only file) or a sharing violation

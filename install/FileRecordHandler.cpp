@@ -13,31 +13,25 @@
 
 namespace {
 
-unsigned long long combine(DWORD high, DWORD low)
-{
+unsigned long long combine(DWORD high, DWORD low) {
     return (static_cast<unsigned long long>(high) << 32) | low;
 }
 
-bool readVersion(const std::string& path, unsigned long long& version)
-{
+bool readVersion(const std::string& path, unsigned long long& version) {
     const FileVersionInfo info(path);
-    if (!info.valid())
-        return false;
+    if (!info.valid()) return false;
     version = combine(info.fixed().dwFileVersionMS, info.fixed().dwFileVersionLS);
     return true;
 }
 
-bool readLastWrite(const std::string& path, unsigned long long& time)
-{
+bool readLastWrite(const std::string& path, unsigned long long& time) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
-        return false;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
     time = combine(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
     return true;
 }
 
-bool exists(const std::string& path)
-{
+bool exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
@@ -45,21 +39,17 @@ bool exists(const std::string& path)
 
 FileRecordHandler::FileRecordHandler(InstallLog& log, HWND statusText, FieldExpander expand,
                                      const std::string& archiveName)
-    : log_(log), statusText_(statusText), expand_(std::move(expand))
-{
+    : log_(log), statusText_(statusText), expand_(std::move(expand)) {
     archive_.open(archiveName);
 }
 
-void FileRecordHandler::process(const std::string& record)
-{
-    if (RecordTokenizer::fieldCount(record) < 3)
-        return;
+void FileRecordHandler::process(const std::string& record) {
+    if (RecordTokenizer::fieldCount(record) < 3) return;
     RecordTokenizer fields(record);
-    fields.next();   // not used by the installer
+    fields.next();  // not used by the installer
     auto field = [&] {
         std::string text = fields.next();
-        if (expand_)
-            expand_(text);
+        if (expand_) expand_(text);
         return text;
     };
     const std::string member = field();
@@ -68,7 +58,8 @@ void FileRecordHandler::process(const std::string& record)
     const long rule = RecordTokenizer::toNumber(field());
 
     const std::size_t slash = destination.find_last_of('\\');
-    const std::string folder = slash == std::string::npos ? std::string() : destination.substr(0, slash);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : destination.substr(0, slash);
 
     if (statusText_)
         SendMessageA(statusText_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(destination.c_str()));
@@ -88,36 +79,29 @@ void FileRecordHandler::process(const std::string& record)
     else if (rule >= 1 && rule <= 6)
         placed = compareAndReplace(rule, member, destination);
     else
-        placed = true;   // the installed file stays; the record still counts as placed
-    if (!placed)
-        return;
+        placed = true;  // the installed file stays; the record still counts as placed
+    if (!placed) return;
 
-    if (!(flags & NotLogged))
-        log_.add(LogKind::File, destination);
-    if (flags & CountShared)
-        SharedDllCounter::increment(destination);
+    if (!(flags & NotLogged)) log_.add(LogKind::File, destination);
+    if (flags & CountShared) SharedDllCounter::increment(destination);
     if ((flags & RegisterLibrary) && registerServer(destination))
         log_.add(LogKind::RegisteredLibrary, destination);
 }
 
-bool FileRecordHandler::extractDirect(const std::string& member, const std::string& destination)
-{
+bool FileRecordHandler::extractDirect(const std::string& member, const std::string& destination) {
     const DWORD attributes = GetFileAttributesA(destination.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         SetFileAttributesA(destination.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (!archive_.locate(member))
-        return false;
+    if (!archive_.locate(member)) return false;
     return archive_.extractCurrent(destination);
 }
 
 bool FileRecordHandler::compareAndReplace(long rule, const std::string& member,
-                                          const std::string& destination)
-{
+                                          const std::string& destination) {
     // The archive copy goes beside the destination: a move scheduled for the restart must stay
     // on one volume, and it keeps its source until then.
     const std::string temporary = makeTemporaryBeside(destination);
-    if (temporary.empty())
-        return false;
+    if (temporary.empty()) return false;
     if (!extractDirect(member, temporary)) {
         DeleteFileA(temporary.c_str());
         return false;
@@ -126,33 +110,29 @@ bool FileRecordHandler::compareAndReplace(long rule, const std::string& member,
     unsigned long long archiveVersion = 0, installedVersion = 0, archiveTime = 0, installedTime = 0;
     Evidence evidence{nullptr, nullptr, nullptr, nullptr};
     if (rule == 1 || rule == 2 || rule == 5 || rule == 6) {
-        if (readVersion(temporary, archiveVersion))
-            evidence.archiveVersion = &archiveVersion;
+        if (readVersion(temporary, archiveVersion)) evidence.archiveVersion = &archiveVersion;
         if (readVersion(destination, installedVersion))
             evidence.installedVersion = &installedVersion;
     }
     if (!ruleReplaces(rule, evidence) && rule >= 3 && rule <= 6) {
-        if (readLastWrite(temporary, archiveTime))
-            evidence.archiveTime = &archiveTime;
-        if (readLastWrite(destination, installedTime))
-            evidence.installedTime = &installedTime;
+        if (readLastWrite(temporary, archiveTime)) evidence.archiveTime = &archiveTime;
+        if (readLastWrite(destination, installedTime)) evidence.installedTime = &installedTime;
     }
 
     FileCopier::Outcome outcome = FileCopier::Outcome::Unchanged;
-    if (ruleReplaces(rule, evidence))
-        outcome = copier_.copy(temporary, destination);
-    if (outcome != FileCopier::Outcome::AtRestart)
-        DeleteFileA(temporary.c_str());
+    if (ruleReplaces(rule, evidence)) outcome = copier_.copy(temporary, destination);
+    if (outcome != FileCopier::Outcome::AtRestart) DeleteFileA(temporary.c_str());
     return true;
 }
 
-bool FileRecordHandler::ruleReplaces(long rule, const Evidence& e)
-{
+bool FileRecordHandler::ruleReplaces(long rule, const Evidence& e) {
     // Newer wins: the archive copy replaces an older installed version (or an equal one under
     // rules 1 and 5).
-    if ((rule == 1 || rule == 2 || rule == 5 || rule == 6) && e.archiveVersion && e.installedVersion) {
+    if ((rule == 1 || rule == 2 || rule == 5 || rule == 6) && e.archiveVersion &&
+        e.installedVersion) {
         const bool equalWins = rule == 1 || rule == 5;
-        if (equalWins ? *e.archiveVersion >= *e.installedVersion : *e.archiveVersion > *e.installedVersion)
+        if (equalWins ? *e.archiveVersion >= *e.installedVersion
+                      : *e.archiveVersion > *e.installedVersion)
             return true;
     }
     if (rule >= 3 && rule <= 6 && e.archiveTime && e.installedTime) {

@@ -15,9 +15,9 @@ class InstallLog;
 class FileRecordHandler : public RecordHandler {
 public:
     enum Flags {
-        RegisterLibrary = 2,   // call DllRegisterServer after placing; list it in [REGDLLS]
-        CountShared = 4,       // increment the destination's SharedDLLs count
-        NotLogged = 8,         // leave the destination out of the log
+        RegisterLibrary = 2,  // call DllRegisterServer after placing; list it in [REGDLLS]
+        CountShared = 4,      // increment the destination's SharedDLLs count
+        NotLogged = 8,        // leave the destination out of the log
     };
 
     // Opens the archive (FileException(archiveName, 1) when it cannot be). log and expand are

@@ -3,4 +3,6 @@
 
 #include "install/RegistryRecordHandler.h"
 
-void FileTypeRecordHandler::process(const std::string& record) { registry_.processFileType(record); }
+void FileTypeRecordHandler::process(const std::string& record) {
+    registry_.processFileType(record);
+}

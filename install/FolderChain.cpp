@@ -3,8 +3,7 @@
 
 #include <windows.h>
 
-FolderCreation createFolderLevels(const std::string& rawPath, NetworkRoot root)
-{
+FolderCreation createFolderLevels(const std::string& rawPath, NetworkRoot root) {
     FolderCreation result;
     const std::string path = withoutTrailingBackslash(rawPath);
     if (CreateDirectoryA(path.c_str(), nullptr)) {
@@ -14,17 +13,14 @@ FolderCreation createFolderLevels(const std::string& rawPath, NetworkRoot root)
     }
     result.lastError = GetLastError();
     // An existing folder has existing parents: every level would fail the same way.
-    if (result.lastError == ERROR_ALREADY_EXISTS)
-        return result;
+    if (result.lastError == ERROR_ALREADY_EXISTS) return result;
 
     std::vector<std::string> levels;
-    if (!folderLevels(path, root, levels))
-        return result;
+    if (!folderLevels(path, root, levels)) return result;
     for (const std::string& level : levels) {
         result.created = CreateDirectoryA(level.c_str(), nullptr) != 0;
         result.lastError = result.created ? 0 : GetLastError();
-        if (result.created)
-            result.createdLevels.push_back(level);
+        if (result.created) result.createdLevels.push_back(level);
     }
     return result;
 }

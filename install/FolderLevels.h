@@ -6,8 +6,8 @@
 
 // Where the levels of a network path (\\server\share\...) begin.
 enum class NetworkRoot {
-    ServerAndShare,   // folder records: the share is never created
-    Server,           // a file's folder chain: only the server part is skipped
+    ServerAndShare,  // folder records: the share is never created
+    Server,          // a file's folder chain: only the server part is skipped
 };
 
 // Fills levels with every prefix of path that ends before a backslash, after the path's root

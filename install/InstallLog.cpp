@@ -13,13 +13,10 @@ const char* const kHeaders[InstallLog::SectionCount] = {
 }  // namespace
 
 InstallLog::InstallLog(const std::string& appDir, bool imitation)
-    : targetPath_(appDir), imitation_(imitation)
-{
-    if (targetPath_.empty() || targetPath_.back() != '\\')
-        targetPath_ += '\\';
+    : targetPath_(appDir), imitation_(imitation) {
+    if (targetPath_.empty() || targetPath_.back() != '\\') targetPath_ += '\\';
     targetPath_ += "setup.log";
-    if (imitation_)
-        return;
+    if (imitation_) return;
     // The list is empty here, so the repeat check would pass anyway; the text still joins the
     // seen set so that a later addition of the same path is dropped and setup.log stays last.
     SectionList& files = sections_[AppFiles];
@@ -27,38 +24,26 @@ InstallLog::InstallLog(const std::string& appDir, bool imitation)
     files.seen.insert(targetPath_);
 }
 
-void InstallLog::addCommon(const std::string& text)
-{
-    if (!imitation_)
-        sections_[Common].texts.push_back(text);
+void InstallLog::addCommon(const std::string& text) {
+    if (!imitation_) sections_[Common].texts.push_back(text);
 }
 
-void InstallLog::setCategory(LogCategory category)
-{
-    if (!imitation_)
-        category_ = category;
+void InstallLog::setCategory(LogCategory category) {
+    if (!imitation_) category_ = category;
 }
 
-void InstallLog::add(LogKind kind, const std::string& text)
-{
-    addAs(category_, kind, text);
-}
+void InstallLog::add(LogKind kind, const std::string& text) { addAs(category_, kind, text); }
 
-void InstallLog::addAs(LogCategory category, LogKind kind, const std::string& text)
-{
-    if (imitation_)
-        return;
+void InstallLog::addAs(LogCategory category, LogKind kind, const std::string& text) {
+    if (imitation_) return;
     const Section section = sectionFor(category, kind);
-    if (section == SectionCount)
-        return;
+    if (section == SectionCount) return;
     SectionList& list = sections_[section];
     // The hash set keeps a section of 100,000 entries from being scanned for every addition.
-    if (list.seen.insert(text).second)
-        list.texts.push_back(text);
+    if (list.seen.insert(text).second) list.texts.push_back(text);
 }
 
-InstallLog::Section InstallLog::sectionFor(LogCategory category, LogKind kind)
-{
+InstallLog::Section InstallLog::sectionFor(LogCategory category, LogKind kind) {
     switch (kind) {
     case LogKind::File:
         switch (category) {
@@ -83,40 +68,33 @@ InstallLog::Section InstallLog::sectionFor(LogCategory category, LogKind kind)
     return SectionCount;
 }
 
-const char* InstallLog::header(Section section)
-{
+const char* InstallLog::header(Section section) {
     return section < SectionCount ? kHeaders[section] : "";
 }
 
 template <typename Line>
-void InstallLog::forEachLine(Line line) const
-{
+void InstallLog::forEachLine(Line line) const {
     for (int s = 0; s < SectionCount; ++s) {
         line(std::string(kHeaders[s]));
         const std::vector<std::string>& texts = sections_[s].texts;
         // [COMMON] keeps the order of addition; every other section is written newest first.
         if (s == Common) {
-            for (const std::string& text : texts)
-                line(text);
+            for (const std::string& text : texts) line(text);
         } else {
-            for (auto it = texts.rbegin(); it != texts.rend(); ++it)
-                line(*it);
+            for (auto it = texts.rbegin(); it != texts.rend(); ++it) line(*it);
         }
     }
 }
 
-std::string InstallLog::render() const
-{
+std::string InstallLog::render() const {
     std::string out;
     if (!imitation_)
         forEachLine([&out](const std::string& text) { out.append(text).append("\r\n"); });
     return out;
 }
 
-void InstallLog::write() const
-{
-    if (imitation_)
-        return;
+void InstallLog::write() const {
+    if (imitation_) return;
     LineFile file(targetPath_);
     forEachLine([&file](const std::string& text) { file.writeLine(text); });
     file.close();

@@ -54,7 +54,9 @@ public:
     const std::string& targetPath() const { return targetPath_; }
     bool imitation() const { return imitation_; }
     // The entries of a section in the order they were added (oldest first).
-    const std::vector<std::string>& entries(Section section) const { return sections_[section].texts; }
+    const std::vector<std::string>& entries(Section section) const {
+        return sections_[section].texts;
+    }
 
     // The section a record of this kind goes to under this category; SectionCount for none.
     static Section sectionFor(LogCategory category, LogKind kind);

@@ -53,7 +53,8 @@ void InstallPass::run() {
 
 void InstallPass::pass() {
     totalRecords_ = 0;
-    for (const char* section : kRecordSections) totalRecords_ += configuration_.sectionLineCount(section);
+    for (const char* section : kRecordSections)
+        totalRecords_ += configuration_.sectionLineCount(section);
     ::SendMessageA(progressBar_, PBM_SETRANGE32, 0, static_cast<LPARAM>(totalRecords_));
     ::SendMessageA(progressBar_, PBM_SETSTEP, 1, 0);
     setStatus("");

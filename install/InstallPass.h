@@ -61,7 +61,7 @@ private:
     HWND progressBar_;
     HWND statusText_;
     bool imitation_ = false;
-    InstallLog* log_ = nullptr;   // owned by the configuration
+    InstallLog* log_ = nullptr;  // owned by the configuration
     std::size_t totalRecords_ = 0;
     std::atomic<bool> stopRequested_{false};
     std::exception_ptr archiveFailure_;

@@ -23,7 +23,8 @@ public:
     // set. False, with out empty, for an absent section or an index past the last entry.
     bool line(const std::string& section, std::size_t index, bool expand, std::string& out) const;
     std::string line(const std::string& section, std::size_t index, bool expand = true) const;
-    // The text after "key=" in the section, escapes expanded; fallback when section or key is absent.
+    // The text after "key=" in the section, escapes expanded; fallback when section or key is
+    // absent.
     std::string value(const std::string& section, const std::string& key,
                       const std::string& fallback = std::string()) const;
 
@@ -36,9 +37,9 @@ public:
 private:
     struct SectionSpan {
         bool found = false;
-        std::size_t header = 0;      // offset of the header in text_
-        std::size_t firstLine = 0;   // index into lineStarts_ of its first entry line
-        std::size_t lines = 0;       // number of entry lines
+        std::size_t header = 0;     // offset of the header in text_
+        std::size_t firstLine = 0;  // index into lineStarts_ of its first entry line
+        std::size_t lines = 0;      // number of entry lines
     };
 
     // locate() answers from the spans found at load for the sections of setup.log; scan() finds
@@ -48,7 +49,7 @@ private:
     std::size_t lineEnd(std::size_t lineIndex) const;
 
     std::string text_;
-    std::vector<std::size_t> lineStarts_;   // offset of every line of text_
-    std::vector<std::string> knownNames_;   // the sections of setup.log, located once at load
+    std::vector<std::size_t> lineStarts_;  // offset of every line of text_
+    std::vector<std::string> knownNames_;  // the sections of setup.log, located once at load
     std::vector<SectionSpan> knownSpans_;
 };

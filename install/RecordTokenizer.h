@@ -12,7 +12,8 @@ public:
 
     // The next field; empty once every field was taken.
     std::string next();
-    // The next field read as a C integer (leading blanks, sign, decimal digits); 0 when not numeric.
+    // The next field read as a C integer (leading blanks, sign, decimal digits); 0 when not
+    // numeric.
     long nextNumber();
     bool atEnd() const { return position_ < 0; }
 
@@ -24,5 +25,5 @@ public:
 private:
     std::string text_;
     char separator_;
-    long position_;   // where the next field starts; -1 once the last field was taken
+    long position_;  // where the next field starts; -1 once the last field was taken
 };

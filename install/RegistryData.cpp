@@ -14,7 +14,8 @@ std::vector<unsigned char> parseRegistryBinary(const std::string& text) {
         if (i == text.size()) break;
         std::size_t end = i;
         while (end < text.size() && !isSeparator(text[end])) ++end;
-        bytes.push_back(static_cast<unsigned char>(parseRegistryNumber(text.substr(i, end - i)) & 0xFFu));
+        bytes.push_back(
+            static_cast<unsigned char>(parseRegistryNumber(text.substr(i, end - i)) & 0xFFu));
         i = end;
     }
     return bytes;

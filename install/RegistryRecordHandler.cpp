@@ -55,8 +55,8 @@ bool RegistryRecordHandler::createKey(HKEY root, const std::string& keyPath) {
         return false;
     }
     DWORD disposition = 0;
-    if (::RegCreateKeyExA(root, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                          nullptr, key.receive(), &disposition) != ERROR_SUCCESS) {
+    if (::RegCreateKeyExA(root, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_ALL_ACCESS, nullptr, key.receive(), &disposition) != ERROR_SUCCESS) {
         errorLog_.add("Cannot create key:", keyPath);
         return false;
     }
@@ -94,8 +94,7 @@ bool RegistryRecordHandler::setValue(HKEY root, const std::string& keyPath,
         type = REG_BINARY;
         bytes = parseRegistryBinary(data);
         break;
-    default:
-        return false;
+    default: return false;
     }
     return ::RegSetValueExA(key.get(), valueName.c_str(), 0, type, bytes.data(),
                             static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
@@ -117,8 +116,8 @@ bool RegistryRecordHandler::processFileType(const std::string& record) {
 
     {
         win::RegKey existing;
-        if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, extension.c_str(), 0, KEY_READ, existing.receive()) ==
-            ERROR_SUCCESS) {
+        if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, extension.c_str(), 0, KEY_READ,
+                            existing.receive()) == ERROR_SUCCESS) {
             return true;  // the extension belongs to someone already: leave it alone
         }
     }
@@ -132,14 +131,16 @@ bool RegistryRecordHandler::processFileType(const std::string& record) {
     return true;
 }
 
-bool RegistryRecordHandler::createClassKey(const std::string& keyPath, const std::string& defaultValue) {
+bool RegistryRecordHandler::createClassKey(const std::string& keyPath,
+                                           const std::string& defaultValue) {
     win::RegKey key;
     DWORD disposition = 0;
     if (::RegCreateKeyExA(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                           KEY_ALL_ACCESS, nullptr, key.receive(), &disposition) != ERROR_SUCCESS) {
         return false;
     }
-    ::RegSetValueExA(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(defaultValue.c_str()),
+    ::RegSetValueExA(key.get(), nullptr, 0, REG_SZ,
+                     reinterpret_cast<const BYTE*>(defaultValue.c_str()),
                      static_cast<DWORD>(defaultValue.size() + 1));
     key.reset();
     recordKey("HKCR", keyPath);

@@ -15,28 +15,20 @@ namespace {
 // 2 asks minizip for the comparison without regard to letter case whatever it was built for.
 constexpr int kCaseInsensitive = 2;
 
-bool replaceFile(const std::string& from, const std::string& to)
-{
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
-        return true;
+bool replaceFile(const std::string& from, const std::string& to) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
     // The Windows 95 family has no MoveFileEx: delete the old file first, then rename.
-    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED)
-        return false;
+    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return false;
     const DWORD attributes = GetFileAttributesA(to.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && !DeleteFileA(to.c_str()))
-        return false;
+    if (attributes != INVALID_FILE_ATTRIBUTES && !DeleteFileA(to.c_str())) return false;
     return MoveFileA(from.c_str(), to.c_str()) != 0;
 }
 
 }  // namespace
 
-SetupArchive::~SetupArchive()
-{
-    close();
-}
+SetupArchive::~SetupArchive() { close(); }
 
-void SetupArchive::open(const std::string& name)
-{
+void SetupArchive::open(const std::string& name) {
     close();
     archive_ = unzOpen(name.c_str());
     buffer_.reset(new (std::nothrow) char[kBufferSize]);
@@ -47,8 +39,7 @@ void SetupArchive::open(const std::string& name)
     lastError_ = UNZ_OK;
 }
 
-void SetupArchive::close()
-{
+void SetupArchive::close() {
     if (archive_) {
         lastError_ = unzClose(static_cast<unzFile>(archive_));
         archive_ = nullptr;
@@ -56,74 +47,63 @@ void SetupArchive::close()
     buffer_.reset();
 }
 
-bool SetupArchive::locate(const std::string& member)
-{
-    if (!archive_)
-        return false;
+bool SetupArchive::locate(const std::string& member) {
+    if (!archive_) return false;
     lastError_ = unzLocateFile(static_cast<unzFile>(archive_), member.c_str(), kCaseInsensitive);
     return lastError_ == UNZ_OK;
 }
 
-bool SetupArchive::extractCurrent(const std::string& path)
-{
-    if (!archive_)
-        return false;
+bool SetupArchive::extractCurrent(const std::string& path) {
+    if (!archive_) return false;
     unz_file_info info;
-    lastError_ = unzGetCurrentFileInfo(static_cast<unzFile>(archive_), &info, nullptr, 0, nullptr, 0,
-                                       nullptr, 0);
-    if (lastError_ != UNZ_OK)
-        return false;
+    lastError_ = unzGetCurrentFileInfo(static_cast<unzFile>(archive_), &info, nullptr, 0, nullptr,
+                                       0, nullptr, 0);
+    if (lastError_ != UNZ_OK) return false;
 
     const std::string temporary = makeTemporaryBeside(path);
-    if (temporary.empty())
-        return false;
+    if (temporary.empty()) return false;
     bool complete;
     {
         win::Handle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file)   // a scanner or indexer may hold a new file for a moment: one more try
+        if (!file)  // a scanner or indexer may hold a new file for a moment: one more try
             file.reset(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
         complete = file && copyCurrentInto(file.get(), info.dosDate);
     }
-    if (complete && replaceFile(temporary, path))
-        return true;
+    if (complete && replaceFile(temporary, path)) return true;
     DeleteFileA(temporary.c_str());
     return false;
 }
 
-bool SetupArchive::copyCurrentInto(void* file, unsigned long dosDate)
-{
+bool SetupArchive::copyCurrentInto(void* file, unsigned long dosDate) {
     unzFile zip = static_cast<unzFile>(archive_);
     lastError_ = unzOpenCurrentFile(zip);
-    if (lastError_ != UNZ_OK)
-        return false;
+    if (lastError_ != UNZ_OK) return false;
     bool complete = true;
     for (;;) {
         const int got = unzReadCurrentFile(zip, buffer_.get(), kBufferSize);
-        if (got == 0)
-            break;
+        if (got == 0) break;
         DWORD written = 0;
         if (got < 0) {
             lastError_ = got;
             complete = false;
             break;
         }
-        if (!WriteFile(file, buffer_.get(), static_cast<DWORD>(got), &written, nullptr)
-            || written != static_cast<DWORD>(got)) {
+        if (!WriteFile(file, buffer_.get(), static_cast<DWORD>(got), &written, nullptr) ||
+            written != static_cast<DWORD>(got)) {
             complete = false;
             break;
         }
     }
     if (complete) {
         FILETIME local, utc;
-        if (DosDateTimeToFileTime(HIWORD(dosDate), LOWORD(dosDate), &local)
-            && LocalFileTimeToFileTime(&local, &utc))
+        if (DosDateTimeToFileTime(HIWORD(dosDate), LOWORD(dosDate), &local) &&
+            LocalFileTimeToFileTime(&local, &utc))
             SetFileTime(file, &utc, nullptr, &utc);
     }
     // The CRC of the whole entry is checked here; a mismatch fails the copy.
     const int closed = unzCloseCurrentFile(zip);
-    if (lastError_ == UNZ_OK)
-        lastError_ = closed;
+    if (lastError_ == UNZ_OK) lastError_ = closed;
     return complete && closed == UNZ_OK;
 }

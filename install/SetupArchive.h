@@ -39,7 +39,7 @@ private:
     // entry; true when every byte arrived and the CRC matched.
     bool copyCurrentInto(void* file, unsigned long dosDate);
 
-    void* archive_ = nullptr;   // unzFile
+    void* archive_ = nullptr;  // unzFile
     std::unique_ptr<char[]> buffer_;
     int lastError_ = 0;
 };

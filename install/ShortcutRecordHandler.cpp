@@ -22,8 +22,10 @@ struct IUniformResourceLocatorA : public IUnknown {
 
 namespace {
 
-const CLSID kClsidInternetShortcut = {0xFBF23B40, 0xE3F0, 0x101B, {0x84, 0x88, 0x00, 0xAA, 0x00, 0x3E, 0x56, 0xF8}};
-const IID kIidUniformResourceLocatorA = {0xFBF23B80, 0xE3F0, 0x101B, {0x84, 0x88, 0x00, 0xAA, 0x00, 0x3E, 0x56, 0xF8}};
+const CLSID kClsidInternetShortcut = {
+    0xFBF23B40, 0xE3F0, 0x101B, {0x84, 0x88, 0x00, 0xAA, 0x00, 0x3E, 0x56, 0xF8}};
+const IID kIidUniformResourceLocatorA = {
+    0xFBF23B80, 0xE3F0, 0x101B, {0x84, 0x88, 0x00, 0xAA, 0x00, 0x3E, 0x56, 0xF8}};
 // Lets "www.example.org" stand for "http://www.example.org".
 const DWORD kSetUrlUseDefaultProtocol = 2;
 
@@ -107,16 +109,19 @@ void ShortcutRecordHandler::writeShellLink(const std::string& path, ShortcutFiel
     const std::string iconFile = nextField(fields);
     const std::string iconIndex = nextField(fields);
     if (!iconFile.empty()) {
-        link->SetIconLocation(iconFile.c_str(), static_cast<int>(RecordTokenizer::toNumber(iconIndex)));
+        link->SetIconLocation(iconFile.c_str(),
+                              static_cast<int>(RecordTokenizer::toNumber(iconIndex)));
     }
     const std::string showCommand = nextField(fields);
-    if (!showCommand.empty()) link->SetShowCmd(static_cast<int>(RecordTokenizer::toNumber(showCommand)));
+    if (!showCommand.empty())
+        link->SetShowCmd(static_cast<int>(RecordTokenizer::toNumber(showCommand)));
     const std::string workingFolder = nextField(fields);
     if (!workingFolder.empty()) link->SetWorkingDirectory(workingFolder.c_str());
     save(link.get(), path, true);
 }
 
-void ShortcutRecordHandler::writeInternetShortcut(const std::string& path, ShortcutFieldReader& fields) {
+void ShortcutRecordHandler::writeInternetShortcut(const std::string& path,
+                                                  ShortcutFieldReader& fields) {
     win::ComPtr<IUniformResourceLocatorA> shortcut;
     if (FAILED(::CoCreateInstance(kClsidInternetShortcut, nullptr, CLSCTX_INPROC_SERVER,
                                   kIidUniformResourceLocatorA, shortcut.receiveVoid()))) {
@@ -127,7 +132,8 @@ void ShortcutRecordHandler::writeInternetShortcut(const std::string& path, Short
     save(shortcut.get(), path, false);
 }
 
-void ShortcutRecordHandler::save(IUnknown* object, const std::string& path, bool reportMissingInterface) {
+void ShortcutRecordHandler::save(IUnknown* object, const std::string& path,
+                                 bool reportMissingInterface) {
     win::ComPtr<IPersistFile> file;
     if (FAILED(object->QueryInterface(IID_IPersistFile, file.receiveVoid()))) {
         if (reportMissingInterface) errorLog_.add("can't get IPersistFile interface");

@@ -9,7 +9,8 @@ std::vector<RegistryRecord> uninstallRegistrationRecords(const std::string& prod
     RegistryRecord created{"key", "HKLM", key, "", "", ""};
     RegistryRecord name{"value", "HKLM", key, "DisplayName", "S", description};
     // Quoted, because the list of installed programs starts it as a command line.
-    RegistryRecord command{"value", "HKLM", key, "UninstallString", "S", "\"" + appDir + "\\uninstall.exe\""};
+    RegistryRecord command{"value",           "HKLM", key,
+                           "UninstallString", "S",    "\"" + appDir + "\\uninstall.exe\""};
     return {created, name, command};
 }
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 // The key under HKLM that lists the product among the installed programs.
-inline constexpr const char* kUninstallKeyPrefix = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+inline constexpr const char* kUninstallKeyPrefix =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 // The installer's own data about an installation, under HKLM.
 inline constexpr const char* kUserDataKeyPrefix = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\";
 

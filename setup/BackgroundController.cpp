@@ -18,9 +18,7 @@
 
 void BackgroundWindow::onCommand(unsigned id, WPARAM /*w*/, LPARAM /*l*/) {
     switch (id) {
-    case cmd::CmdStart:
-        start();
-        return;
+    case cmd::CmdStart: start(); return;
     case cmd::CmdNextPage:
     case cmd::CmdPrevPage: {
         const int page = id == cmd::CmdNextPage ? config_.nextPage() : config_.previousPage();
@@ -28,15 +26,9 @@ void BackgroundWindow::onCommand(unsigned id, WPARAM /*w*/, LPARAM /*l*/) {
         ::SendMessageA(window(), message, 0, 0);
         return;
     }
-    case cmd::CmdFinishActions:
-        finishActions();
-        return;
-    case cmd::CmdRunApplication:
-        runApplication();
-        return;
-    case cmd::CmdFinish:
-        finish();
-        return;
+    case cmd::CmdFinishActions: finishActions(); return;
+    case cmd::CmdRunApplication: runApplication(); return;
+    case cmd::CmdFinish: finish(); return;
     default: {
         const int page = pageOfShowMessage(id);
         if (page >= 0) showPage(page);

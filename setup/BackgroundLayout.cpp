@@ -5,8 +5,7 @@ namespace background {
 
 int solidTopRows(int height) { return height - (3 * height) / 4; }
 
-std::uint32_t blendColour(std::uint32_t from, std::uint32_t to, std::int64_t m,
-                          std::int64_t g2) {
+std::uint32_t blendColour(std::uint32_t from, std::uint32_t to, std::int64_t m, std::int64_t g2) {
     std::uint32_t result = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
         std::int64_t f = (from >> shift) & 0xFF;
@@ -17,8 +16,7 @@ std::uint32_t blendColour(std::uint32_t from, std::uint32_t to, std::int64_t m,
     return result;
 }
 
-std::vector<ColourBand> gradientBands(int y, int height, std::uint32_t from,
-                                      std::uint32_t to) {
+std::vector<ColourBand> gradientBands(int y, int height, std::uint32_t from, std::uint32_t to) {
     std::vector<ColourBand> bands;
     const std::int64_t blended = (5 * static_cast<std::int64_t>(height)) / 6;
     const int solid = height - static_cast<int>(blended);

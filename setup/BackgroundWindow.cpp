@@ -26,8 +26,8 @@ BackgroundWindow::~BackgroundWindow() {
 
 void BackgroundWindow::createWindow() {
     const std::string title = config_.get("SWWindowTitle");
-    if (!create(setup::kBackgroundClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 0,
-                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr)) {
+    if (!create(setup::kBackgroundClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 0, CW_USEDEFAULT,
+                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr)) {
         WinException failure("Can't create application window");
         carried::rethrowIfPending();
         throw failure;
@@ -55,9 +55,7 @@ void BackgroundWindow::onTimer() {
     splash_.hide();
 }
 
-void BackgroundWindow::onSize(int width, int height) {
-    render(width, height);
-}
+void BackgroundWindow::onSize(int width, int height) { render(width, height); }
 
 void BackgroundWindow::render(int width, int height) {
     width_ = width;

@@ -13,8 +13,7 @@ DialogHandler* handlerOf(HWND dialog) {
 
 INT_PTR dispatch(HWND dialog, UINT message, WPARAM w, LPARAM l) {
     DialogHandler* handler = handlerOf(dialog);
-    if (message >= WM_USER && handler &&
-        handler->onCommand(dialog, LOWORD(w), HIWORD(w)))
+    if (message >= WM_USER && handler && handler->onCommand(dialog, LOWORD(w), HIWORD(w)))
         return TRUE;
 
     switch (message) {
@@ -27,8 +26,7 @@ INT_PTR dispatch(HWND dialog, UINT message, WPARAM w, LPARAM l) {
     }
     case WM_COMMAND:
         return handler && handler->onCommand(dialog, LOWORD(w), HIWORD(w)) ? TRUE : FALSE;
-    case WM_NOTIFY:
-        return handler && handler->onNotify(dialog, w, l) ? TRUE : FALSE;
+    case WM_NOTIFY: return handler && handler->onNotify(dialog, w, l) ? TRUE : FALSE;
     case WM_TIMER:
         if (handler) handler->onTimer(dialog, w);
         return TRUE;
@@ -50,8 +48,7 @@ INT_PTR dispatch(HWND dialog, UINT message, WPARAM w, LPARAM l) {
             owned->onDestroy(dialog);
         }
         return FALSE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

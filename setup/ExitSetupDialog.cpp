@@ -26,14 +26,9 @@ public:
     bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
         switch (id) {
         case IDC_EXIT_SETUP:
-        case IDCANCEL:
-            ::EndDialog(dialog, cmd::CmdFinish);
-            return true;
-        case IDC_BACK:
-            ::EndDialog(dialog, cmd::CmdResume);
-            return true;
-        default:
-            return false;
+        case IDCANCEL: ::EndDialog(dialog, cmd::CmdFinish); return true;
+        case IDC_BACK: ::EndDialog(dialog, cmd::CmdResume); return true;
+        default: return false;
         }
     }
 };

@@ -19,8 +19,8 @@ public:
                         {IDC_TEXT2, "FinishText2"},
                         {IDC_BACK, "FinishBack"},
                         {IDC_FINISH, "FinishFinish"}});
-        setUpBox(dialog, IDC_CHECK_README, config().showViewReadme(),
-                 config().viewReadmeChecked(), "FinishCheck1");
+        setUpBox(dialog, IDC_CHECK_README, config().showViewReadme(), config().viewReadmeChecked(),
+                 "FinishCheck1");
         setUpBox(dialog, IDC_CHECK_RUN, config().showRunApplication(),
                  config().runApplicationChecked(), "FinishCheck2");
         centreOnDesktop(dialog);

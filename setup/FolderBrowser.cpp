@@ -12,7 +12,9 @@ namespace {
 class ItemList {
 public:
     explicit ItemList(IMalloc* allocator) : allocator_(allocator) {}
-    ~ItemList() { if (items_) allocator_->Free(items_); }
+    ~ItemList() {
+        if (items_) allocator_->Free(items_);
+    }
     ItemList(const ItemList&) = delete;
     ItemList& operator=(const ItemList&) = delete;
     LPITEMIDLIST* receive() { return &items_; }
@@ -38,7 +40,8 @@ int CALLBACK browseCallback(HWND browser, UINT message, LPARAM /*l*/, LPARAM dat
 bool browseForFolder(HWND owner, const std::string& prompt, const std::string& title,
                      std::string& chosen) {
     win::ComPtr<IMalloc> allocator;
-    if (FAILED(::SHGetMalloc(allocator.receive()))) throw WinException("Couldn't obtain Shell Malloc");
+    if (FAILED(::SHGetMalloc(allocator.receive())))
+        throw WinException("Couldn't obtain Shell Malloc");
     win::ComPtr<IShellFolder> desktop;
     if (FAILED(::SHGetDesktopFolder(desktop.receive())))
         throw WinException("SHGetDesktopFolder failed");

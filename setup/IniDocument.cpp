@@ -103,8 +103,7 @@ int IniDocument::getInt(const std::string& section, const std::string& key, int 
     return static_cast<int>(parseLong(value));
 }
 
-bool IniDocument::getFlag(const std::string& section, const std::string& key,
-                          bool fallback) const {
+bool IniDocument::getFlag(const std::string& section, const std::string& key, bool fallback) const {
     std::string value;
     if (!findValue(text_, section, key, value) || value.empty()) return fallback;
     return equalsIgnoringCase(value, "yes") || equalsIgnoringCase(value, "true") || value[0] == '1';

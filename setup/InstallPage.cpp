@@ -40,9 +40,9 @@ public:
     bool onInitDialog(HWND dialog) override {
         setDialogTexts(dialog, config(), "ProcessTitle", {{IDCANCEL, "ProcessCancel"}});
         try {
-            pass_ = std::make_unique<InstallPass>(dialog, config(),
-                                                  ::GetDlgItem(dialog, IDC_PROGRESS),
-                                                  ::GetDlgItem(dialog, IDC_STATUS));
+            pass_ =
+                std::make_unique<InstallPass>(dialog, config(), ::GetDlgItem(dialog, IDC_PROGRESS),
+                                              ::GetDlgItem(dialog, IDC_STATUS));
         } catch (const thread::GenericError&) {
             return false;  // no pass: nothing runs, only leaving is possible
         }
@@ -57,11 +57,8 @@ public:
             passEnded_ = true;
             if (!confirming_) endAfterPass(dialog);
             return true;
-        case IDCANCEL:
-            askToLeave(dialog);
-            return true;
-        default:
-            return false;
+        case IDCANCEL: askToLeave(dialog); return true;
+        default: return false;
         }
     }
 

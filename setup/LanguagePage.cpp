@@ -40,11 +40,8 @@ public:
             endPage(dialog, cmd::CmdNextPage);
             return true;
         }
-        case IDCANCEL:
-            cancelPage(dialog);
-            return true;
-        default:
-            return false;
+        case IDCANCEL: cancelPage(dialog); return true;
+        default: return false;
         }
     }
 

@@ -19,8 +19,7 @@ public:
                         {IDC_BACK, "LicenseBack"},
                         {IDYES, "LicenseYes"},
                         {IDNO, "LicenseNo"}});
-        ::SetDlgItemTextA(dialog, IDC_EDIT,
-                          readTextFile(config().get("License_Pathname")).c_str());
+        ::SetDlgItemTextA(dialog, IDC_EDIT, readTextFile(config().get("License_Pathname")).c_str());
         centreOnDesktop(dialog);
         ::SetFocus(::GetDlgItem(dialog, IDC_EDIT));
         return false;  // the focus is set
@@ -28,18 +27,11 @@ public:
 
     bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
         switch (id) {
-        case IDYES:
-            endPage(dialog, cmd::CmdNextPage);
-            return true;
-        case IDC_BACK:
-            endPage(dialog, cmd::CmdPrevPage);
-            return true;
+        case IDYES: endPage(dialog, cmd::CmdNextPage); return true;
+        case IDC_BACK: endPage(dialog, cmd::CmdPrevPage); return true;
         case IDNO:
-        case IDCANCEL:
-            cancelPage(dialog);
-            return true;
-        default:
-            return false;
+        case IDCANCEL: cancelPage(dialog); return true;
+        default: return false;
         }
     }
 };

@@ -8,7 +8,9 @@ namespace {
 // Owns a movable global memory block until a stream takes it over.
 struct GlobalBlock {
     HGLOBAL handle = nullptr;
-    ~GlobalBlock() { if (handle) ::GlobalFree(handle); }
+    ~GlobalBlock() {
+        if (handle) ::GlobalFree(handle);
+    }
 };
 
 }  // namespace

@@ -17,17 +17,10 @@ void PageHandler::attachPicture(HWND dialog) {
 
 bool PageHandler::standardCommand(HWND dialog, unsigned id) {
     switch (id) {
-    case IDC_NEXT:
-        endPage(dialog, cmd::CmdNextPage);
-        return true;
-    case IDC_BACK:
-        endPage(dialog, cmd::CmdPrevPage);
-        return true;
-    case IDCANCEL:
-        cancelPage(dialog);
-        return true;
-    default:
-        return false;
+    case IDC_NEXT: endPage(dialog, cmd::CmdNextPage); return true;
+    case IDC_BACK: endPage(dialog, cmd::CmdPrevPage); return true;
+    case IDCANCEL: cancelPage(dialog); return true;
+    default: return false;
     }
 }
 

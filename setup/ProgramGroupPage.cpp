@@ -48,15 +48,12 @@ public:
             config().setOutputProgramGroup(config().defaultShortcutFolderName());
             endPage(dialog, cmd::CmdPrevPage);
             return true;
-        case IDCANCEL:
-            cancelPage(dialog);
-            return true;
+        case IDCANCEL: cancelPage(dialog); return true;
         case IDC_LIST:
             if (code != LBN_SELCHANGE) return false;
             copySelectionToEdit(dialog);
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 

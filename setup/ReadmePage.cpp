@@ -17,8 +17,7 @@ public:
                         {IDC_BACK, "ReadmeBack"},
                         {IDC_NEXT, "ReadmeNext"},
                         {IDCANCEL, "ReadmeCancel"}});
-        ::SetDlgItemTextA(dialog, IDC_EDIT,
-                          readTextFile(config().get("Readme_Pathname")).c_str());
+        ::SetDlgItemTextA(dialog, IDC_EDIT, readTextFile(config().get("Readme_Pathname")).c_str());
         centreOnDesktop(dialog);
         return true;
     }

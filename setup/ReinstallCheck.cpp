@@ -35,18 +35,11 @@ public:
 
     bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
         switch (id) {
-        case IDC_REINSTALL_YES:
-            ::EndDialog(dialog, cmd::ReinstallYes);
-            return true;
-        case IDC_REINSTALL_NO:
-            ::EndDialog(dialog, cmd::ReinstallNo);
-            return true;
+        case IDC_REINSTALL_YES: ::EndDialog(dialog, cmd::ReinstallYes); return true;
+        case IDC_REINSTALL_NO: ::EndDialog(dialog, cmd::ReinstallNo); return true;
         case IDC_REINSTALL_CANCEL:
-        case IDCANCEL:
-            ::EndDialog(dialog, cmd::ReinstallCancel);
-            return true;
-        default:
-            return false;
+        case IDCANCEL: ::EndDialog(dialog, cmd::ReinstallCancel); return true;
+        default: return false;
         }
     }
 };

@@ -10,11 +10,11 @@
 struct RunEntry {
     std::string program;
     std::string arguments;
-    std::string third;      // read, not used
-    int showCommand = 0;    // first window's show command; 0 hides it
-    long fifth = 0;         // read, not used
-    long noWait = 0;        // 0: wait until the program has ended
-    std::string seventh;    // read, not used
+    std::string third;    // read, not used
+    int showCommand = 0;  // first window's show command; 0 hides it
+    long fifth = 0;       // read, not used
+    long noWait = 0;      // 0: wait until the program has ended
+    std::string seventh;  // read, not used
 
     RunEntry() = default;
     // Splits the entry into fields first and then expands each field on its own, so a comma or

@@ -91,19 +91,19 @@ const KeySpec kDialogSwitches[] = {
 
 // The switch of each page 0..9 (Install has none: it is always enabled).
 const char* const kPageSwitch[PageEnd] = {
-    "DlgLanguageDialog", "DlgWelcomeDialog",        "DlgLicenseDialog",
-    "DlgReadmeDialog",   "DlgUserInfoDialog",       "DlgTargetDirectoryDialog",
-    "DlgProgramGroupDialog", "DlgStartDialog",      nullptr,
+    "DlgLanguageDialog",     "DlgWelcomeDialog",  "DlgLicenseDialog",
+    "DlgReadmeDialog",       "DlgUserInfoDialog", "DlgTargetDirectoryDialog",
+    "DlgProgramGroupDialog", "DlgStartDialog",    nullptr,
     "DlgFinishDialog",
 };
 
 // The background window's keys, in the order they are read: title, fill, the two colours,
 // then heading, subheading and footer, each as text, font, colour, alignment, 3D.
 const char* const kSetupWindowKeys[] = {
-    "WindowTitle", "GradientFill", "ColorFrom", "ColorTo",
-    "Heading", "HeadingFont", "HeadingColor", "HeadingAlignment", "Heading3D",
-    "Subheading", "SubheadingFont", "SubheadingColor", "SubheadingAlignment", "Subheading3D",
-    "Footer", "FooterFont", "FooterColor", "FooterAlignment", "Footer3D",
+    "WindowTitle",    "GradientFill",    "ColorFrom",           "ColorTo",      "Heading",
+    "HeadingFont",    "HeadingColor",    "HeadingAlignment",    "Heading3D",    "Subheading",
+    "SubheadingFont", "SubheadingColor", "SubheadingAlignment", "Subheading3D", "Footer",
+    "FooterFont",     "FooterColor",     "FooterAlignment",     "Footer3D",
 };
 
 }  // namespace
@@ -140,15 +140,15 @@ void SetupConfig::storeFolderVariables() {
     // Unexpanded, so that it follows the program folder the user picks.
     set("AppSCFolder", programs + "\\%OutputProgramGroup%");
     const std::string commonPrograms = nt ? shellFolder(CSIDL_COMMON_PROGRAMS) : programs;
-    set("CommonDesktop", nt ? shellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) : shellFolder(CSIDL_DESKTOP));
+    set("CommonDesktop",
+        nt ? shellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) : shellFolder(CSIDL_DESKTOP));
     set("CommonStartUp", nt ? shellFolder(CSIDL_COMMON_STARTUP) : shellFolder(CSIDL_STARTUP));
     set("CommonStartMenu", nt ? shellFolder(CSIDL_COMMON_STARTMENU) : shellFolder(CSIDL_STARTMENU));
     set("CommonStartMenuPrograms", commonPrograms);
     set("CommonAppSCFolder", commonPrograms + "\\%OutputProgramGroup%");
 }
 
-void SetupConfig::readKey(const char* section, const char* key, const char* setting,
-                          bool always) {
+void SetupConfig::readKey(const char* section, const char* key, const char* setting, bool always) {
     const std::string value = setupIni_.getString(section, key);
     if (always || !value.empty()) set(setting, value);
 }
@@ -169,7 +169,8 @@ void SetupConfig::readSetupIni() {
     set("DefaultInstallationPath", path);
     set("AppDir", path);
     const std::size_t slash = path.rfind('\\');
-    set("DefaultDirectoryName", slash == std::string::npos ? std::string() : path.substr(slash + 1));
+    set("DefaultDirectoryName",
+        slash == std::string::npos ? std::string() : path.substr(slash + 1));
 
     std::string group = setupIni_.getString("SETUP_INFO", "DefaultShortcutFolderName");
     expand(group);

@@ -17,13 +17,11 @@ bool SplashPopup::show(HWND owner) {
     ::AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
-    if (!create(setup::kSplashClassName, "", kStyle, kExStyle, 0, 0, width, height, owner,
-                nullptr))
+    if (!create(setup::kSplashClassName, "", kStyle, kExStyle, 0, 0, width, height, owner, nullptr))
         return false;
     const int left = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int top = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    ::SetWindowPos(window(), nullptr, left, top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(window(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::ShowWindow(window(), SW_SHOW);
     ::UpdateWindow(window());
     return true;

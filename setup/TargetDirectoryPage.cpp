@@ -55,8 +55,7 @@ public:
             ::SetDlgItemTextA(dialog, IDC_SPACE_REQUIRED_LABEL,
                               config().get("TargetDirText5").c_str());
             ::SetDlgItemTextA(dialog, IDC_SPACE_FREE_LABEL, config().get("TargetDirText7").c_str());
-            ::SetDlgItemTextA(dialog, IDC_SPACE_REQUIRED,
-                              wizard::kilobytesText(required_).c_str());
+            ::SetDlgItemTextA(dialog, IDC_SPACE_REQUIRED, wizard::kilobytesText(required_).c_str());
             updateSpace(dialog, appDir);
         }
         centreOnDesktop(dialog);
@@ -76,14 +75,9 @@ public:
             config().setAppDir(config().defaultInstallationPath());
             endPage(dialog, cmd::CmdPrevPage);
             return true;
-        case IDC_BROWSE:
-            browse(dialog);
-            return true;
-        case IDCANCEL:
-            cancelPage(dialog);
-            return true;
-        default:
-            return false;
+        case IDC_BROWSE: browse(dialog); return true;
+        case IDCANCEL: cancelPage(dialog); return true;
+        default: return false;
         }
     }
 
@@ -93,8 +87,7 @@ private:
         if (!browseForFolder(dialog, config().get("ChooseDirText1"), config().get("ChooseDirTitle"),
                              folder))
             return;
-        const std::string target =
-            wizard::browsedTarget(folder, config().defaultDirectoryName());
+        const std::string target = wizard::browsedTarget(folder, config().defaultDirectoryName());
         ::SetDlgItemTextA(dialog, IDC_EDIT, target.c_str());
         if (required_ != 0) updateSpace(dialog, target);
     }

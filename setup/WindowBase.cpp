@@ -32,8 +32,8 @@ void WindowBase::registerClass(const char* className, HICON icon, HICON smallIco
 
 HWND WindowBase::create(const char* className, const char* caption, DWORD style, DWORD exStyle,
                         int x, int y, int width, int height, HWND parent, HMENU menu) {
-    return ::CreateWindowExA(exStyle, className, caption, style, x, y, width, height, parent,
-                             menu, setup::instance(), this);
+    return ::CreateWindowExA(exStyle, className, caption, style, x, y, width, height, parent, menu,
+                             setup::instance(), this);
 }
 
 void WindowBase::startTimer(UINT_PTR id, UINT milliseconds) {
@@ -49,8 +49,8 @@ void WindowBase::stopTimer() {
 LRESULT CALLBACK WindowBase::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     try {
         if (message == WM_CREATE) {
-            auto* self = static_cast<WindowBase*>(
-                reinterpret_cast<CREATESTRUCTA*>(l)->lpCreateParams);
+            auto* self =
+                static_cast<WindowBase*>(reinterpret_cast<CREATESTRUCTA*>(l)->lpCreateParams);
             self->window_ = window;
             bool created = false;
             try {
@@ -84,24 +84,12 @@ LRESULT WindowBase::dispatch(HWND window, UINT message, WPARAM w, LPARAM l) {
         ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
         onDestroy();
         return 0;
-    case WM_SIZE:
-        onSize(LOWORD(l), HIWORD(l));
-        return 0;
-    case WM_PAINT:
-        onPaint();
-        return 0;
-    case WM_ERASEBKGND:
-        onEraseBackground();
-        return 1;
-    case WM_NOTIFY:
-        onNotify(w, l);
-        return 0;
-    case WM_COMMAND:
-        onCommand(LOWORD(w), 0, 0);
-        return 0;
-    case WM_TIMER:
-        onTimer();
-        return 0;
+    case WM_SIZE: onSize(LOWORD(l), HIWORD(l)); return 0;
+    case WM_PAINT: onPaint(); return 0;
+    case WM_ERASEBKGND: onEraseBackground(); return 1;
+    case WM_NOTIFY: onNotify(w, l); return 0;
+    case WM_COMMAND: onCommand(LOWORD(w), 0, 0); return 0;
+    case WM_TIMER: onTimer(); return 0;
     default:
         if (message >= WM_USER) {
             onCommand(message, 0, 0);

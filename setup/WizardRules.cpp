@@ -38,12 +38,9 @@ std::string browsedTarget(const std::string& folder, const std::string& director
 
 std::string startSummary(const std::string& folderHeading, const std::string& appDir,
                          const std::string& groupHeading, const std::string& programGroup) {
-    return folderHeading + "\r\n  " + appDir + "\r\n\r\n" + groupHeading + "\r\n  " +
-           programGroup;
+    return folderHeading + "\r\n  " + appDir + "\r\n\r\n" + groupHeading + "\r\n  " + programGroup;
 }
 
-std::string kilobytesText(std::uint64_t kilobytes) {
-    return std::to_string(kilobytes) + " KB";
-}
+std::string kilobytesText(std::uint64_t kilobytes) { return std::to_string(kilobytes) + " KB"; }
 
 }  // namespace wizard

@@ -28,8 +28,8 @@ void initCommonControls(const WindowsVersion& version) {
     }
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = 8;
-    controls.dwICC = ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES |
-                     ICC_TAB_CLASSES;
+    controls.dwICC =
+        ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES;
     ::InitCommonControlsEx(&controls);
 }
 
@@ -42,9 +42,8 @@ void readCommandLine(SetupConfig& config, int argc, char** argv) {
 
 win::Icon loadProgramIcon(int sizeMetric) {
     const int size = ::GetSystemMetrics(sizeMetric);
-    return win::Icon(static_cast<HICON>(::LoadImageA(setup::instance(),
-                                                     MAKEINTRESOURCEA(IDI_SETUP), IMAGE_ICON,
-                                                     size, size, 0)));
+    return win::Icon(static_cast<HICON>(
+        ::LoadImageA(setup::instance(), MAKEINTRESOURCEA(IDI_SETUP), IMAGE_ICON, size, size, 0)));
 }
 
 // Gets and dispatches until the quit message; -1 when retrieving a message fails.

@@ -29,7 +29,8 @@ bool parseHandleValue(const std::string& field, unsigned long& value) {
     return true;
 }
 
-std::string unregistrationCommandLine(const std::string& programPath, const std::string& appFolder) {
+std::string unregistrationCommandLine(const std::string& programPath,
+                                      const std::string& appFolder) {
     return "\"" + programPath + "\" \"" + appFolder;
 }
 

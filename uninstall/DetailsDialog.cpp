@@ -15,7 +15,8 @@ void DetailsDialog::onInit() {
     centre();
     // The dialog manager would focus the list and select all of it; the close button is the
     // natural focus of a read-only list.
-    ::PostMessageA(window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(window(), IDOK)), TRUE);
+    ::PostMessageA(window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(window(), IDOK)),
+                   TRUE);
 }
 
 bool DetailsDialog::onCommand(int id, int) {

@@ -45,13 +45,10 @@ INT_PTR CALLBACK dialogProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         if (handler == nullptr) return FALSE;
         factory = handler->factory_;
         switch (message) {
-        case WM_COMMAND:
-            return handler->onCommand(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+        case WM_COMMAND: return handler->onCommand(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
         case WM_NOTIFY:
             return handler->onNotify(*reinterpret_cast<const NMHDR*>(lParam)) ? TRUE : FALSE;
-        case WM_TIMER:
-            handler->onTimer(wParam);
-            return TRUE;
+        case WM_TIMER: handler->onTimer(wParam); return TRUE;
         case WM_DESTROY:
             ::SetWindowLongPtrA(window, DWLP_USER, 0);
             {

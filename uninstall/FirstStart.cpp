@@ -29,12 +29,13 @@ int runFirstStart() {
     const std::string program = programFilePath();
     const std::string tempFolder = temporaryFolder();
 
-    char copyPath[MAX_PATH + 1] = {};   // GetTempFileName writes at most MAX_PATH characters
+    char copyPath[MAX_PATH + 1] = {};  // GetTempFileName writes at most MAX_PATH characters
     ::GetTempFileNameA(tempFolder.c_str(), "Del", 0, copyPath);
     ::CopyFileA(program.c_str(), copyPath, FALSE);
 
     win::Handle self(::OpenProcess(SYNCHRONIZE, TRUE, ::GetCurrentProcessId()));
-    const auto handleValue = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(self.get()));
+    const auto handleValue =
+        static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(self.get()));
     const std::string commandLine = relaunchCommandLine(copyPath, handleValue, program);
     // The copy's own path as the program name, so a blank in the temporary folder cannot make
     // the system run some shorter path in its place.

@@ -37,8 +37,9 @@ void MainWindow::registerClass(HICON large, HICON small) {
 void MainWindow::create() {
     HMENU menu = ::LoadMenuA(instance(), MAKEINTRESOURCEA(IDM_UN_MAIN));
     const std::string title = document_.text(1001);
-    window_ = ::CreateWindowExA(0, kMainWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                0, 0, 200, 46, nullptr, menu, instance(), this);
+    window_ =
+        ::CreateWindowExA(0, kMainWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                          0, 0, 200, 46, nullptr, menu, instance(), this);
     if (window_ == nullptr) {
         WinException failure("Can't create application window");
         if (menu != nullptr) ::DestroyMenu(menu);
@@ -56,42 +57,37 @@ void MainWindow::onCommand(int id) {
     switch (id) {
     case CMD_UN_CONFIRM: {
         FactoryOf<ConfirmDialog, UninstallDocument> confirm(document_);
-        ::PostMessageA(window_, static_cast<UINT>(showDialog(IDD_UN_CONFIRM, nullptr, confirm)), 0, 0);
+        ::PostMessageA(window_, static_cast<UINT>(showDialog(IDD_UN_CONFIRM, nullptr, confirm)), 0,
+                       0);
         break;
     }
     case CMD_UN_REMOVE: {
         FactoryOf<RemovalDialog, UninstallDocument> removal(document_);
-        ::PostMessageA(window_, static_cast<UINT>(showDialog(IDD_UN_REMOVAL, nullptr, removal)), 0, 0);
+        ::PostMessageA(window_, static_cast<UINT>(showDialog(IDD_UN_REMOVAL, nullptr, removal)), 0,
+                       0);
         break;
     }
     case CMD_UN_QUIT:
-    case IDM_UN_EXIT:
-        ::PostMessageA(window_, WM_CLOSE, 0, 0);
-        break;
-    default:
-        break;
+    case IDM_UN_EXIT: ::PostMessageA(window_, WM_CLOSE, 0, 0); break;
+    default: break;
     }
 }
 
-LRESULT CALLBACK MainWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK MainWindow::windowProcedure(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
     if (message == WM_CREATE) {
-        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        auto* self =
+            static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
         ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         self->window_ = window;
         return 0;
     }
     auto* self = reinterpret_cast<MainWindow*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
     switch (message) {
-    case WM_DESTROY:
-        ::PostQuitMessage(0);
-        return 0;
-    case WM_PAINT:
-        ::ValidateRect(window, nullptr);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    default:
-        break;
+    case WM_DESTROY: ::PostQuitMessage(0); return 0;
+    case WM_PAINT: ::ValidateRect(window, nullptr); return 0;
+    case WM_ERASEBKGND: return 1;
+    default: break;
     }
     const bool command = message == WM_COMMAND || message >= WM_USER;
     if (self != nullptr && command) {

@@ -11,7 +11,7 @@
 
 namespace uninstall {
 
-extern const char kMainWindowClass[];   // "OrmBuilder"
+extern const char kMainWindowClass[];  // "OrmBuilder"
 
 class MainWindow {
 public:
@@ -34,7 +34,8 @@ public:
     std::exception_ptr takeError();
 
 private:
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
     void onCommand(int id);
 
     UninstallDocument document_;

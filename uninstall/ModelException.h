@@ -6,8 +6,8 @@
 class ModelException : public AppException {
 public:
     enum Reason {
-        Busy = 1,        // open() called while an open is running
-        NotOpened = 2,   // the log was asked for before the document was opened
+        Busy = 1,       // open() called while an open is running
+        NotOpened = 2,  // the log was asked for before the document was opened
     };
 
     explicit ModelException(int reason) : AppException(AppException::Model), reason_(reason) {}

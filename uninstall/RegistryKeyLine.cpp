@@ -28,12 +28,13 @@ RegistryKeyLine parseRegistryKeyLine(const std::string& line) {
     out.root = line.substr(0, comma);
     if (comma != std::string::npos) {
         const std::string::size_type next = line.find(',', comma + 1);
-        out.keyPath = line.substr(comma + 1, next == std::string::npos ? std::string::npos
-                                                                        : next - comma - 1);
+        out.keyPath = line.substr(comma + 1,
+                                  next == std::string::npos ? std::string::npos : next - comma - 1);
     }
     if (!parseRegistryRoot(out.root)) return out;
     const PathParts parts = splitAtLastBackslash(out.keyPath);
-    out.deletable = !parts.folder.empty() && !parts.name.empty() && !equalsNoCase(parts.name, "SOFTWARE");
+    out.deletable =
+        !parts.folder.empty() && !parts.name.empty() && !equalsNoCase(parts.name, "SOFTWARE");
     return out;
 }
 

@@ -22,7 +22,9 @@ bool deleteApplicationFile(const std::string& path) {
     return ::DeleteFileA(path.c_str()) != FALSE;
 }
 
-bool removeEmptyFolder(const std::string& path) { return ::RemoveDirectoryA(path.c_str()) != FALSE; }
+bool removeEmptyFolder(const std::string& path) {
+    return ::RemoveDirectoryA(path.c_str()) != FALSE;
+}
 
 void deleteKey(const std::string& line) {
     const RegistryKeyLine key = parseRegistryKeyLine(line);

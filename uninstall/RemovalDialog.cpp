@@ -28,8 +28,8 @@ void RemovalDialog::onInit() {
     // The template's picture keeps its grey ground; loaded again with the face colour mapped in,
     // the marks blend into the dialog whatever colour scheme is set. The template's own
     // pictures belong to the controls and are left to them.
-    checkMark_.reset(static_cast<HBITMAP>(::LoadImageA(instance(), MAKEINTRESOURCEA(IDB_UN_CHECK_MARK),
-                                                       IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS)));
+    checkMark_.reset(static_cast<HBITMAP>(::LoadImageA(
+        instance(), MAKEINTRESOURCEA(IDB_UN_CHECK_MARK), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS)));
     for (int id : kCheckMarks) {
         if (checkMark_)
             ::SendDlgItemMessageA(window(), id, STM_SETIMAGE, IMAGE_BITMAP,
@@ -39,7 +39,8 @@ void RemovalDialog::onInit() {
     enable(IDC_UN_OK, false);
     enable(IDC_UN_DETAILS, false);
     centre();
-    thread_ = std::make_unique<RemovalThread>(window(), document_, ::GetDlgItem(window(), IDC_UN_PROGRESS));
+    thread_ = std::make_unique<RemovalThread>(window(), document_,
+                                              ::GetDlgItem(window(), IDC_UN_PROGRESS));
     thread_->start();
 }
 
@@ -49,9 +50,7 @@ bool RemovalDialog::onCommand(int id, int) {
         return true;
     }
     switch (id) {
-    case CMD_UN_FINISHED:
-        finished();
-        return true;
+    case CMD_UN_FINISHED: finished(); return true;
     case IDC_UN_DETAILS: {
         FactoryOf<DetailsDialog, UninstallDocument> details(document_);
         showDialog(IDD_UN_DETAILS, nullptr, details);
@@ -61,10 +60,8 @@ bool RemovalDialog::onCommand(int id, int) {
         waitForThread();
         end(CMD_UN_QUIT);
         return true;
-    case IDCANCEL:
-        return true;   // Esc and the close box: the dialog closes only through OK
-    default:
-        return false;
+    case IDCANCEL: return true;  // Esc and the close box: the dialog closes only through OK
+    default: return false;
     }
 }
 
@@ -74,7 +71,8 @@ void RemovalDialog::finished() {
     const bool complete = !leftSomething && !(thread_ && thread_->endedThroughError());
     setText(IDC_UN_CLOSING_TEXT, document_.text(complete ? 1204 : 1203));
     enable(IDC_UN_OK, true);
-    ::SendMessageA(window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(window(), IDC_UN_OK)), TRUE);
+    ::SendMessageA(window(), WM_NEXTDLGCTL,
+                   reinterpret_cast<WPARAM>(::GetDlgItem(window(), IDC_UN_OK)), TRUE);
 }
 
 void RemovalDialog::onDestroy() { waitForThread(); }
@@ -84,7 +82,8 @@ void RemovalDialog::waitForThread() {
     // The thread may still send to this thread's windows (a dialog ended by an error), so keep
     // serving sent messages while waiting, or both would wait for each other.
     HANDLE handle = thread_->handle();
-    while (::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+    while (::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) ==
+           WAIT_OBJECT_0 + 1) {
         MSG message;
         ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
     }

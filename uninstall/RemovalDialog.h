@@ -26,7 +26,7 @@ private:
     void waitForThread();
 
     UninstallDocument& document_;
-    win::Bitmap checkMark_;   // shown by the six marks; freed with the dialog, when nothing paints
+    win::Bitmap checkMark_;  // shown by the six marks; freed with the dialog, when nothing paints
     std::unique_ptr<RemovalThread> thread_;
 };
 

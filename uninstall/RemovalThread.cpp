@@ -5,7 +5,6 @@
 
 #include <commctrl.h>
 
-
 #include "common/RestartFileOps.h"
 #include "common/SharedDllCounter.h"
 #include "install/LogReader.h"
@@ -24,7 +23,7 @@ namespace {
 constexpr DWORD kPause = 200;
 
 const char* const kCountedSections[] = {"SHAREDFILES", "STDFILES", "APPFILES",
-                                        "APPFOLDERS", "APPDIR", "REGENTRY"};
+                                        "APPFOLDERS",  "APPDIR",   "REGENTRY"};
 
 bool pathExists(const std::string& path) {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -80,13 +79,15 @@ void RemovalThread::walk() {
     stageDone(CMD_UN_SYSTEM_DONE);
 
     forEachLine(log, "APPFILES", [this](const std::string& path) {
-        if (!deleteApplicationFile(path)) document_.addFailure(document_.text(1403) + " \"" + path + "\"");
+        if (!deleteApplicationFile(path))
+            document_.addFailure(document_.text(1403) + " \"" + path + "\"");
         advance();
     });
     stageDone(CMD_UN_APPFILES_DONE);
 
     auto removeFolder = [this](const std::string& path) {
-        if (!removeEmptyFolder(path)) document_.addFailure(document_.text(1402) + " \"" + path + "\"");
+        if (!removeEmptyFolder(path))
+            document_.addFailure(document_.text(1402) + " \"" + path + "\"");
         advance();
     };
     forEachLine(log, "APPFOLDERS", removeFolder);
@@ -120,8 +121,9 @@ void RemovalThread::runBeforeUninstall(const LogReader& log) {
 }
 
 void RemovalThread::unregisterLibraries() {
-    const win::Handle process =
-        startProgram(nullptr, unregistrationCommandLine(programFilePath(), document_.applicationFolder()), false);
+    const win::Handle process = startProgram(
+        nullptr, unregistrationCommandLine(programFilePath(), document_.applicationFolder()),
+        false);
     if (!process) {
         ::MessageBoxA(nullptr, "Cannot unregister DLL", "Error", MB_OK);
         return;
@@ -146,9 +148,15 @@ void RemovalThread::removeSharedFile(const std::string& path) {
 void RemovalThread::askAboutSharedFile(const std::string& path) {
     switch (askSharedFile(dialog_, document_, path)) {
     case IDC_UN_YES: removeShared_ = true; break;
-    case IDC_UN_YES_TO_ALL: removeShared_ = true; answerForAll_ = true; break;
-    case IDC_UN_NO_TO_ALL: removeShared_ = false; answerForAll_ = true; break;
-    default: removeShared_ = false; break;   // "No", or a prompt that could not be shown
+    case IDC_UN_YES_TO_ALL:
+        removeShared_ = true;
+        answerForAll_ = true;
+        break;
+    case IDC_UN_NO_TO_ALL:
+        removeShared_ = false;
+        answerForAll_ = true;
+        break;
+    default: removeShared_ = false; break;  // "No", or a prompt that could not be shown
     }
 }
 

@@ -22,14 +22,10 @@ INT_PTR CALLBACK promptProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         case IDC_UN_YES:
         case IDC_UN_NO:
         case IDC_UN_YES_TO_ALL:
-        case IDC_UN_NO_TO_ALL:
-            ::EndDialog(window, LOWORD(wParam));
-            return TRUE;
-        default:
-            return FALSE;   // Esc and the close box do nothing
+        case IDC_UN_NO_TO_ALL: ::EndDialog(window, LOWORD(wParam)); return TRUE;
+        default: return FALSE;  // Esc and the close box do nothing
         }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -38,8 +34,8 @@ INT_PTR CALLBACK promptProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 INT_PTR askSharedFile(HWND owner, const UninstallDocument& document, const std::string& path) {
     const PathParts parts = splitAtLastBackslash(path);
     const std::string question = sharedFileQuestion(document.text(1302), parts.name, parts.folder);
-    return ::DialogBoxParamA(instance(), MAKEINTRESOURCEA(IDD_UN_SHARED_FILE), owner, promptProcedure,
-                             reinterpret_cast<LPARAM>(question.c_str()));
+    return ::DialogBoxParamA(instance(), MAKEINTRESOURCEA(IDD_UN_SHARED_FILE), owner,
+                             promptProcedure, reinterpret_cast<LPARAM>(question.c_str()));
 }
 
 }  // namespace uninstall

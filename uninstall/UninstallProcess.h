@@ -18,6 +18,7 @@ std::string programFilePath();
 // Starts a program with default start-up information, the caller's environment and folder.
 // applicationName may be null (the command line's first field names the program). Returns the
 // process handle, empty when the start failed.
-win::Handle startProgram(const char* applicationName, const std::string& commandLine, bool inheritHandles);
+win::Handle startProgram(const char* applicationName, const std::string& commandLine,
+                         bool inheritHandles);
 
 }  // namespace uninstall

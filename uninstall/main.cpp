@@ -9,12 +9,9 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // The run-time library's own split of the command line, the program name counted first.
     switch (uninstall::roleForArgumentCount(__argc)) {
-    case uninstall::Role::Unregistration:
-        return uninstall::runUnregistration(__argv[1]);
-    case uninstall::Role::RelaunchedCopy:
-        return uninstall::runRelaunchedCopy(instance, __argv);
+    case uninstall::Role::Unregistration: return uninstall::runUnregistration(__argv[1]);
+    case uninstall::Role::RelaunchedCopy: return uninstall::runRelaunchedCopy(instance, __argv);
     case uninstall::Role::FirstStart:
-    default:
-        return uninstall::runFirstStart();
+    default: return uninstall::runFirstStart();
     }
 }

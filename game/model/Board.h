@@ -13,8 +13,9 @@ namespace game {
 // What a cell shows: the identity of the picture object of its element, never the image. Tiles 1
 // and 13 show one trees image and are still two occupants; so are the four transparent pictures.
 using Occupant = int;
-constexpr Occupant kEmpty = 0;         // img_blank's picture, shared by whichever cell is empty
-constexpr Occupant kPlaceholder = 16;  // img_placeholder's, under the moved double tile's right half
+constexpr Occupant kEmpty = 0;  // img_blank's picture, shared by whichever cell is empty
+constexpr Occupant kPlaceholder =
+    16;  // img_placeholder's, under the moved double tile's right half
 // 1..15: the picture of img_source(k), tile k.
 constexpr Occupant kBall = 9;
 constexpr Occupant kDoubleTile = 3;

@@ -11,7 +11,8 @@ RankingTexts rankingTexts(int16_t rankCode) {
         return {"Ranking: Master",
                 "Congratulations, you have completed the course in the fewest possible strokes."};
     case kRankPro:
-        return {"Ranking: Pro", "Respectable, but you can shave a few more strokes off your score."};
+        return {"Ranking: Pro",
+                "Respectable, but you can shave a few more strokes off your score."};
     default:
         return {"Ranking: Amateur", "Good try, but you can shave several strokes from your score."};
     }

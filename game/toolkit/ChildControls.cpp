@@ -84,8 +84,7 @@ LRESULT CALLBACK Button::subclassProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         ::SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
         ::SetWindowLongPtrA(h, GWLP_USERDATA, 0);
         break;
-    default:
-        break;
+    default: break;
     }
     return ::CallWindowProcA(original, h, msg, wp, lp);
 }

@@ -99,21 +99,18 @@ void Label::createWindow(HWND parent) {
         ::RegisterClassA(&wc);
         registered = true;
     }
-    hwnd_ = ::CreateWindowExA(0, "PebrixLabel", caption_.c_str(),
-                              WS_CHILD | (visible() ? WS_VISIBLE : 0), left(), top(), width(),
-                              height(), parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId_)),
-                              ::GetModuleHandleA(nullptr), nullptr);
+    hwnd_ = ::CreateWindowExA(
+        0, "PebrixLabel", caption_.c_str(), WS_CHILD | (visible() ? WS_VISIBLE : 0), left(), top(),
+        width(), height(), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId_)),
+        ::GetModuleHandleA(nullptr), nullptr);
     if (hwnd_) ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 LRESULT CALLBACK Label::windowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     auto* self = reinterpret_cast<Label*>(::GetWindowLongPtrA(h, GWLP_USERDATA));
     switch (msg) {
-    case WM_NCHITTEST:
-        return HTTRANSPARENT;  // the form under it hears the pointer
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_NCHITTEST: return HTTRANSPARENT;  // the form under it hears the pointer
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT:
         if (self) {
             // Painting draws the form's scene, which runs form code: nothing may unwind here.
@@ -121,8 +118,7 @@ LRESULT CALLBACK Label::windowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return ::DefWindowProcA(h, msg, wp, lp);
 }

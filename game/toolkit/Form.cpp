@@ -69,9 +69,9 @@ void Form::add(Element& element) {
 void Form::load() {
     if (hwnd_) return;
     registerClass(&Form::windowProc);
-    HWND h = ::CreateWindowExA(frame_.exStyle, kWindowClass, caption_.c_str(), frame_.style,
-                               left_, top_, width_, height_, nullptr, menu_,
-                               ::GetModuleHandleA(nullptr), this);
+    HWND h =
+        ::CreateWindowExA(frame_.exStyle, kWindowClass, caption_.c_str(), frame_.style, left_, top_,
+                          width_, height_, nullptr, menu_, ::GetModuleHandleA(nullptr), this);
     if (!h) return;
     // The element list is complete only after the derived form's constructor, so the element
     // kinds are sorted out here rather than in add().
@@ -146,8 +146,8 @@ void Form::setCaption(const std::string& caption) {
 
 void Form::loadIcon(const std::string& path) {
     clearIcon();
-    icon_.reset(static_cast<HICON>(::LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 0, 0,
-                                                LR_LOADFROMFILE | LR_DEFAULTSIZE)));
+    icon_.reset(static_cast<HICON>(
+        ::LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE)));
     if (!icon_ || !hwnd_) return;
     ::SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
     ::SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_.get()));
@@ -166,7 +166,9 @@ void Form::sizeForClient(int width, int height, bool menuBar) {
     ::AdjustWindowRect(&r, WS_CAPTION, menuBar ? TRUE : FALSE);
     width_ = r.right - r.left + 1;
     height_ = r.bottom - r.top + 1;
-    if (hwnd_) ::SetWindowPos(hwnd_, nullptr, 0, 0, width_, height_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (hwnd_)
+        ::SetWindowPos(hwnd_, nullptr, 0, 0, width_, height_,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int Form::width() const { return width_; }
@@ -175,12 +177,12 @@ int Form::height() const { return height_; }
 void Form::moveTo(int left, int top) {
     left_ = left;
     top_ = top;
-    if (hwnd_) ::SetWindowPos(hwnd_, nullptr, left_, top_, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (hwnd_)
+        ::SetWindowPos(hwnd_, nullptr, left_, top_, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Form::centre() {
-    moveTo((screenWidth() - width_) / 2, (screenHeight() - height_) / 2);
-}
+void Form::centre() { moveTo((screenWidth() - width_) / 2, (screenHeight() - height_) / 2); }
 
 void Form::setMenu(HMENU menu) {
     if (menu_ && menu_ != menu) ::DestroyMenu(menu_);
@@ -225,7 +227,8 @@ HFONT Form::font(const char* face, double points, bool bold, bool underline) {
     const int pixels = static_cast<int>(std::lround(points * screenDpiY() / 72.0));
     win::Font font(::CreateFontA(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
                                  underline ? TRUE : FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face));
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                                 face));
     HFONT raw = font.get();
     fonts_.emplace_back(key, std::move(font));
     return raw;
@@ -302,7 +305,8 @@ void Form::paint() {
 void Form::renderScene(HDC dc) const {
     RECT client{};
     ::GetClientRect(hwnd_, &client);
-    ::FillRect(dc, &client, fill_ ? fill_.get() : static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    ::FillRect(dc, &client,
+               fill_ ? fill_.get() : static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
     if (background_) background_->draw(dc, 0, 0, client.right, client.bottom);
     for (const Element* e : zOrder_) {
         if (e->visible() && !e->drawsOwnWindow()) e->paint(dc);
@@ -325,11 +329,8 @@ LRESULT CALLBACK Form::windowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT Form::handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_PAINT:
-        paint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_PAINT: paint(); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_MOUSEMOVE: {
         if (!tracking_) {
             TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, hwnd_, 0};
@@ -384,16 +385,13 @@ LRESULT Form::handle(UINT msg, WPARAM wp, LPARAM lp) {
             onActivate();
         }
         break;
-    case WM_CLOSE:
-        unload();
-        return 0;
+    case WM_CLOSE: unload(); return 0;
     case WM_NCDESTROY: {
         LRESULT r = ::DefWindowProcA(hwnd_, msg, wp, lp);
         destroyed();
         return r;
     }
-    default:
-        break;
+    default: break;
     }
     return ::DefWindowProcA(hwnd_, msg, wp, lp);
 }

@@ -6,9 +6,9 @@
 namespace toolkit {
 
 std::shared_ptr<const Picture> Picture::fromResource(int id) {
-    win::Bitmap bitmap(static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr),
-                                                        MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0,
-                                                        LR_CREATEDIBSECTION)));
+    win::Bitmap bitmap(
+        static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id),
+                                          IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     BITMAP info{};
     if (!bitmap || !::GetObjectA(bitmap.get(), sizeof info, &info)) {
         return std::make_shared<const Picture>(win::Bitmap(), 0, 0);

@@ -74,7 +74,8 @@ void playWaveImage(const std::string& image) {
 }
 
 bool openWebAddress(const Form& owner, const std::string& address) {
-    HINSTANCE result = ::ShellExecuteA(owner.hwnd(), "open", address.c_str(), "", "", SW_SHOWNORMAL);
+    HINSTANCE result =
+        ::ShellExecuteA(owner.hwnd(), "open", address.c_str(), "", "", SW_SHOWNORMAL);
     // The result is a number in a handle's clothes: 32 or less is an error code.
     return reinterpret_cast<INT_PTR>(result) > 32;
 }

@@ -15,12 +15,12 @@ using toolkit::Picture;
 constexpr int kColumnLeft[] = {0, 22, 102, 182, 262, 347};
 constexpr int kRowTop[] = {0, 22, 102, 182};
 
-
 // The tile pictures by home cell. Each is loaded on its own, so tiles 1 and 13 (one trees
 // image) and the three walls are different pictures.
 int tileResource(int k) {
     switch (k) {
-    case 1: case 13: return IDB_TREES;
+    case 1:
+    case 13: return IDB_TREES;
     case 2: return IDB_TILE2;
     case 3: return IDB_TILE3;
     case 6: return IDB_TILE6;
@@ -29,7 +29,9 @@ int tileResource(int k) {
     case 11: return IDB_TILE11;
     case 12: return IDB_TILE12;
     case 14: return IDB_TILE14;
-    case 5: case 10: case 15: return IDB_WALL;
+    case 5:
+    case 10:
+    case 15: return IDB_WALL;
     default: return 0;  // 4 and 7: transparent
     }
 }
@@ -143,8 +145,9 @@ void BoardWindow::InitNewGame() {
 
 void BoardWindow::cellChanged(int cell) {
     const Occupant who = board_.occupant(cell);
-    const toolkit::PictureElement& holder =
-        who == kEmpty ? img_blank : who == kPlaceholder ? img_placeholder : *img_source.at(who);
+    const toolkit::PictureElement& holder = who == kEmpty         ? img_blank
+                                            : who == kPlaceholder ? img_placeholder
+                                                                  : *img_source.at(who);
     img_array[cell]->setPicture(holder.picture());
 }
 
@@ -187,12 +190,8 @@ void BoardWindow::onRelease(toolkit::Button& button) {
 
 void BoardWindow::onMenu(int id) {
     switch (id) {
-    case kMenuNew:
-        InitNewGame();
-        break;
-    case kMenuExit:
-        unload();
-        break;
+    case kMenuNew: InitNewGame(); break;
+    case kMenuExit: unload(); break;
     case kMenuRules:
         game_.helpMode = 0;
         game_.help.showModal(*this);
@@ -201,8 +200,7 @@ void BoardWindow::onMenu(int id) {
         game_.helpMode = 1;
         game_.help.showModal(*this);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

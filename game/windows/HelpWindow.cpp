@@ -88,17 +88,10 @@ void HelpWindow::showAboutPage() {
 void HelpWindow::onClick(toolkit::Button& button) {
     // The buttons switch the page but leave helpMode, which only the board's menu sets.
     switch (button.index()) {
-    case kRules:
-        showRulesPage();
-        break;
-    case kAbout:
-        showAboutPage();
-        break;
-    case kOk:
-        unload();
-        break;
-    default:
-        break;
+    case kRules: showRulesPage(); break;
+    case kAbout: showAboutPage(); break;
+    case kOk: unload(); break;
+    default: break;
     }
 }
 

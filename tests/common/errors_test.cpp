@@ -14,7 +14,8 @@
 #include "common/OutOfMemoryHandler.h"
 #include "common/WinException.h"
 
-static_assert(!std::is_polymorphic<WinException>::value, "the installer's WinException has no base");
+static_assert(!std::is_polymorphic<WinException>::value,
+              "the installer's WinException has no base");
 
 TEST(WinException, KeepsTheCodeOfTheFailedCallNotOfALaterOne) {
     ASSERT_FALSE(::DeleteFileA("C:\\no such folder\\no such file.txt"));
@@ -59,14 +60,19 @@ TEST(ErrorReport, DescribesEachKindOfEscapedException) {
         const char* text;
         const char* caption;
     } cases[] = {
-        {"WinException",
-         capture([] { ::SetLastError(ERROR_CLASS_ALREADY_EXISTS); throw WinException("RegisterClassEx"); }),
+        {"WinException", capture([] {
+             ::SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+             throw WinException("RegisterClassEx");
+         }),
          "RegisterClassEx, Error 1410", "Exception"},
         {"FileException", capture([] { throw FileException("setup.zip", FileNotFound); }),
          "File not found: \"setup.zip\"", "Error"},
         {"FileException of an unknown kind", capture([] { throw FileException("a.log", 7); }),
          "Unknown error: \"a.log\"", "Error"},
-        {"out of memory", capture([] { ::SetLastError(ERROR_NOT_ENOUGH_MEMORY); OutOfMemoryHandler(); }),
+        {"out of memory", capture([] {
+             ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+             OutOfMemoryHandler();
+         }),
          "Out of memory, Error 8", "Exception"},
         {"anything else", capture([] { throw 42; }), "Unknown", "Exception"},
         {"std::exception", capture([] { throw std::runtime_error("x"); }), "Unknown", "Exception"},

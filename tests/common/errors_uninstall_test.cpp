@@ -13,8 +13,17 @@ static_assert(std::is_base_of<AppException, WinException>::value, "uninstaller's
 static_assert(std::is_base_of<AppException, FileException>::value, "uninstaller's FileException");
 
 TEST(UninstallErrors, OneCatchClauseTellsTheKinds) {
-    struct Case { const char* name; void (*thrower)(); int appKind; } cases[] = {
-        {"WinException", [] { ::SetLastError(5); throw WinException("RegisterClassEx"); }, 0},
+    struct Case {
+        const char* name;
+        void (*thrower)();
+        int appKind;
+    } cases[] = {
+        {"WinException",
+         [] {
+             ::SetLastError(5);
+             throw WinException("RegisterClassEx");
+         },
+         0},
         {"FileException", [] { throw FileException("setup.log", FileCannotOpen); }, 1},
         {"out of memory", [] { OutOfMemoryHandler(); }, 0},
     };

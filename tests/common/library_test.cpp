@@ -30,14 +30,17 @@ TEST(GuardedCall, ReturnsTheCodeOfAFaultTheCallLeftUnhandled) {
     EXPECT_EQ(static_cast<std::uint32_t>(EXCEPTION_ACCESS_VIOLATION),
               guardedCall([](void*) { *static_cast<volatile int*>(nullptr) = 1; }, nullptr));
     // A raised error that may not be continued (as foreign C++ throws are) is taken as well.
-    EXPECT_EQ(0xE0001234u, guardedCall([](void*) {
-                  RaiseException(0xE0001234u, EXCEPTION_NONCONTINUABLE, 0, nullptr);
-              }, nullptr));
+    EXPECT_EQ(0xE0001234u,
+              guardedCall(
+                  [](void*) { RaiseException(0xE0001234u, EXCEPTION_NONCONTINUABLE, 0, nullptr); },
+                  nullptr));
     // A fault inside an inner guard stays there; the outer call returns normally.
-    EXPECT_EQ(0u, guardedCall([](void* p) {
-                  *static_cast<std::uint32_t*>(p) =
-                      guardedCall([](void*) { *static_cast<volatile int*>(nullptr) = 1; }, nullptr);
-              }, &value));
+    EXPECT_EQ(0u, guardedCall(
+                      [](void* p) {
+                          *static_cast<std::uint32_t*>(p) = guardedCall(
+                              [](void*) { *static_cast<volatile int*>(nullptr) = 1; }, nullptr);
+                      },
+                      &value));
     EXPECT_EQ(static_cast<int>(EXCEPTION_ACCESS_VIOLATION), value);
     // The thread's handler chain is whole again: our own exceptions still work.
     EXPECT_THROW(throw std::runtime_error("after faults"), std::runtime_error);
@@ -62,7 +65,10 @@ TEST(FileVersionInfo, ReadsTheFixedRecordOfVersionedLibraries) {
 TEST(FileVersionInfo, FilesWithoutAVersionAreNotValid) {
     fixture::TempDir dir("common-version");
     fixture::writeFile(dir.file("readme.txt"), "FILEVERSION 1,2,3,4\r\n");
-    struct Case { const char* name; std::string path; } cases[] = {
+    struct Case {
+        const char* name;
+        std::string path;
+    } cases[] = {
         {"text file", dir.file("readme.txt")},
         {"missing file", dir.file("missing.dll")},
         {"library without version resource", lib("plain_lib.dll")},
@@ -81,9 +87,7 @@ TEST(FileVersionInfo, FilesWithoutAVersionAreNotValid) {
 
 class ServerRegistration : public testing::Test {
 protected:
-    void SetUp() override {
-        SetEnvironmentVariableA("PEBRIX_TESTLIB_KEY", key_.subKey().c_str());
-    }
+    void SetUp() override { SetEnvironmentVariableA("PEBRIX_TESTLIB_KEY", key_.subKey().c_str()); }
     void TearDown() override { SetEnvironmentVariableA("PEBRIX_TESTLIB_KEY", nullptr); }
     bool registered() const {
         return fixture::regValueExists(key_.root(), key_.subKey(), "Registered");
@@ -108,7 +112,10 @@ TEST_F(ServerRegistration, FailsForFilesThatCannotRegister) {
     fixture::TempDir dir("common-register");
     fixture::writeFile(dir.file("notalibrary.dll"), "MZ but not really\r\n");
     std::string folder = currentDirectory();
-    struct Case { const char* name; std::string path; } cases[] = {
+    struct Case {
+        const char* name;
+        std::string path;
+    } cases[] = {
         {"library without entry points", lib("versioned_a.dll")},
         {"entry points that fault", lib("regserver_fault.dll")},
         {"start-up code that faults", lib("attach_fault.dll")},

@@ -12,7 +12,10 @@
 #include "common/RestartText.h"
 
 TEST(FileErrorKindText, EveryKindAndOutsideTheTable) {
-    struct Case { int kind; const char* text; } cases[] = {
+    struct Case {
+        int kind;
+        const char* text;
+    } cases[] = {
         {0, "No error occurred"},
         {1, "File not found"},
         {2, "Can not open file"},
@@ -48,14 +51,18 @@ TEST(ErrorText, ReportFormats) {
 }
 
 TEST(SpareName, ReplacesTheLastDllOfTheFileNameOnly) {
-    struct Case { const char* destination; int number; const char* spare; } cases[] = {
+    struct Case {
+        const char* destination;
+        int number;
+        const char* spare;
+    } cases[] = {
         {"C:\\Windows\\System\\x.dll", 3, "C:\\Windows\\System\\x.003"},
         {"C:\\Windows\\System\\x.dll", 998, "C:\\Windows\\System\\x.998"},
-        {"C:\\App\\dllhost.dll", 1, "C:\\App\\dllhost.001"},   // the last occurrence
+        {"C:\\App\\dllhost.dll", 1, "C:\\App\\dllhost.001"},  // the last occurrence
         {"C:\\dlls\\x.dll", 1, "C:\\dlls\\x.001"},
         {"x.dll", 12, "x.012"},
-        {"C:\\mydll\\readme.txt", 1, ""},                      // only the folder has it
-        {"C:\\App\\X.DLL", 1, ""},                             // the letters are case-sensitive
+        {"C:\\mydll\\readme.txt", 1, ""},  // only the folder has it
+        {"C:\\App\\X.DLL", 1, ""},         // the letters are case-sensitive
         {"C:\\dll\\", 1, ""},
         {"", 1, ""},
     };
@@ -73,7 +80,11 @@ TEST(WinInitText, EntryLine) {
 
 TEST(WinInitText, InsertsAfterTheExactHeaderOrAppendsOne) {
     const std::string e = "NUL=C:\\A\r\n";
-    struct Case { const char* name; std::string before; std::string after; } cases[] = {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+    } cases[] = {
         {"empty file", "", "[Rename]\r\n" + e},
         {"header with entries", "[Rename]\r\nB=C\r\n", "[Rename]\r\n" + e + "B=C\r\n"},
         {"header among sections", "[boot]\r\nx=1\r\n[Rename]\r\nB=C\r\n[z]\r\n",
@@ -90,11 +101,19 @@ TEST(WinInitText, InsertsAfterTheExactHeaderOrAppendsOne) {
 }
 
 TEST(RegistryRootNames, ExactNamesOnly) {
-    struct Case { const char* name; std::optional<RegistryRoot> root; } cases[] = {
-        {"HKCR", RegistryRoot::ClassesRoot}, {"HKCU", RegistryRoot::CurrentUser},
-        {"HKLM", RegistryRoot::LocalMachine}, {"HKU", RegistryRoot::Users},
-        {"hklm", std::nullopt}, {"HKLM ", std::nullopt}, {"HKEY_LOCAL_MACHINE", std::nullopt},
-        {"HKCC", std::nullopt}, {"", std::nullopt},
+    struct Case {
+        const char* name;
+        std::optional<RegistryRoot> root;
+    } cases[] = {
+        {"HKCR", RegistryRoot::ClassesRoot},
+        {"HKCU", RegistryRoot::CurrentUser},
+        {"HKLM", RegistryRoot::LocalMachine},
+        {"HKU", RegistryRoot::Users},
+        {"hklm", std::nullopt},
+        {"HKLM ", std::nullopt},
+        {"HKEY_LOCAL_MACHINE", std::nullopt},
+        {"HKCC", std::nullopt},
+        {"", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,9 +125,15 @@ TEST(RegistryRootNames, ExactNamesOnly) {
 }
 
 TEST(DiskSpaceQueryPath, DriveRootOrPathAsItIs) {
-    struct Case { const char* path; const char* query; } cases[] = {
-        {"D:\\Games\\Pebrix", "D:\\"}, {"c:", "c:\\"}, {"C:\\", "C:\\"},
-        {"\\\\server\\share\\dir", "\\\\server\\share\\dir"}, {"relative\\dir", "relative\\dir"},
+    struct Case {
+        const char* path;
+        const char* query;
+    } cases[] = {
+        {"D:\\Games\\Pebrix", "D:\\"},
+        {"c:", "c:\\"},
+        {"C:\\", "C:\\"},
+        {"\\\\server\\share\\dir", "\\\\server\\share\\dir"},
+        {"relative\\dir", "relative\\dir"},
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -118,17 +143,20 @@ TEST(DiskSpaceQueryPath, DriveRootOrPathAsItIs) {
 }
 
 TEST(FileVersionCompare, MostSignificantHalfFirstUnsigned) {
-    struct Case { FileVersion a, b; int expected; } cases[] = {
+    struct Case {
+        FileVersion a, b;
+        int expected;
+    } cases[] = {
         {{0x00010002, 0x00030004}, {0x00010002, 0x00030004}, 0},
         {{0x00010002, 0xFFFFFFFF}, {0x0001000A, 0x00000000}, -1},  // 1.2.65535.65535 < 1.10
         {{0x0001000A, 0}, {0x00010002, 0x00030004}, 1},
         {{0x00010002, 0x00030004}, {0x00010002, 0x00030005}, -1},
-        {{0x80000000, 0}, {0x7FFFFFFF, 0xFFFFFFFF}, 1},             // unsigned, not signed
+        {{0x80000000, 0}, {0x7FFFFFFF, 0xFFFFFFFF}, 1},  // unsigned, not signed
         {{0, 0x80000000}, {0, 0x7FFFFFFF}, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << c.a.ms << "." << c.a.ls << " vs " << c.b.ms
-                                        << "." << c.b.ls);
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << c.a.ms << "." << c.a.ls << " vs " << c.b.ms << "." << c.b.ls);
         EXPECT_EQ(c.expected, compareFileVersions(c.a, c.b));
         EXPECT_EQ(-c.expected, compareFileVersions(c.b, c.a));
     }

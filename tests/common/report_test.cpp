@@ -16,9 +16,9 @@ class ReportTest : public testing::TestWithParam<ReportCase> {};
 
 TEST_P(ReportTest, ShowsOneWarningBoxAndEndsWithMinusOne) {
     const ReportCase& c = GetParam();
-    ui::Process probe =
-        ui::Process::start(ui::quoteArgument(ui::buildPath("tests/common/common_report_probe.exe")) +
-                           " " + c.argument);
+    ui::Process probe = ui::Process::start(
+        ui::quoteArgument(ui::buildPath("tests/common/common_report_probe.exe")) + " " +
+        c.argument);
     std::optional<ui::MessageBoxInfo> box = ui::waitForMessageBox(probe.id());
     ASSERT_TRUE(box) << ui::describeWindows(probe.id());
     ui::saveScreenshot(box->window, std::string("common_report_") + c.argument);
@@ -38,9 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
     Exceptions, ReportTest,
     testing::Values(ReportCase{"win", "Couldn't initialize COM, Error 5", "Exception"},
                     ReportCase{"file", "File not found: \"setup.zip\"", "Error"},
-                    ReportCase{"percent", "Can not open file: \"C:\\100%s%n%x\\Setup.ini\"", "Error"},
+                    ReportCase{"percent", "Can not open file: \"C:\\100%s%n%x\\Setup.ini\"",
+                               "Error"},
                     ReportCase{"memory", "Out of memory, Error ", "Exception"},
                     ReportCase{"other", "Unknown", "Exception"}),
-    [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.argument); });
+    [](const testing::TestParamInfo<ReportCase>& info) {
+        return std::string(info.param.argument);
+    });
 
 }  // namespace

@@ -70,8 +70,8 @@ public:
         std::string base = "PebrixCommonTest.holder." + std::to_string(GetCurrentProcessId());
         loaded_ = CreateEventA(nullptr, TRUE, FALSE, (base + ".loaded").c_str());
         quit_ = CreateEventA(nullptr, TRUE, FALSE, (base + ".quit").c_str());
-        std::string command = ui::quoteArgument(ui::buildPath("tests/common/common_load_helper.exe")) +
-                              " " + base;
+        std::string command =
+            ui::quoteArgument(ui::buildPath("tests/common/common_load_helper.exe")) + " " + base;
         for (const std::string& library : libraries) command += " " + ui::quoteArgument(library);
         process_ = ui::Process::start(command);
     }

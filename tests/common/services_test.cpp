@@ -31,7 +31,7 @@ void expectAbout(std::uint64_t expected, std::uint64_t actual) {
 TEST(FreeDiskSpaceKB, DrivePathsAskTheDriveRoot) {
     char windows[MAX_PATH];
     ASSERT_TRUE(GetWindowsDirectoryA(windows, MAX_PATH));
-    std::string drive = std::string(windows, 2);          // "C:"
+    std::string drive = std::string(windows, 2);  // "C:"
     std::uint64_t root = availableKB((drive + "\\").c_str());
     expectAbout(root, freeDiskSpaceKB(drive));
     expectAbout(root, freeDiskSpaceKB(windows));
@@ -66,8 +66,8 @@ protected:
     }
     std::string fullKey() const { return "Software\\" + keyPath_; }
     void set(const char* name, DWORD type, const void* data, DWORD size) {
-        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key_, name, 0, type,
-                                                static_cast<const BYTE*>(data), size));
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegSetValueExA(key_, name, 0, type, static_cast<const BYTE*>(data), size));
     }
     std::string keyPath_;
     HKEY key_ = nullptr;
@@ -87,7 +87,11 @@ TEST_F(ReadRegistryText, ConvertsByValueType) {
     set("multi", REG_MULTI_SZ, "a\0b\0", 5);
     set("fits", REG_SZ, long259.c_str(), 260);
     set("toolong", REG_SZ, long300.c_str(), 301);
-    struct Case { const char* value; bool ok; std::string text; } cases[] = {
+    struct Case {
+        const char* value;
+        bool ok;
+        std::string text;
+    } cases[] = {
         {"sz", true, "C:\\Program Files"},
         {"unterminated", true, "abc"},
         {"expand", true, "%SystemRoot%\\x"},  // not expanded
@@ -117,9 +121,14 @@ TEST(ReadRegistryTextOfTheSystem, ProgramFilesFolder) {
 }
 
 TEST(RegistryRootKeys, NamesAndKeysBothWays) {
-    struct Case { const char* name; HKEY key; } cases[] = {
-        {"HKCR", HKEY_CLASSES_ROOT}, {"HKCU", HKEY_CURRENT_USER},
-        {"HKLM", HKEY_LOCAL_MACHINE}, {"HKU", HKEY_USERS},
+    struct Case {
+        const char* name;
+        HKEY key;
+    } cases[] = {
+        {"HKCR", HKEY_CLASSES_ROOT},
+        {"HKCU", HKEY_CURRENT_USER},
+        {"HKLM", HKEY_LOCAL_MACHINE},
+        {"HKU", HKEY_USERS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

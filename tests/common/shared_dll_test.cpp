@@ -45,8 +45,8 @@ protected:
         // The key belongs to the system; a fresh prefix may not have it yet.
         HKEY key;
         DWORD disposition = 0;
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0,
-                                                 KEY_READ, nullptr, &key, &disposition));
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_READ,
+                                                 nullptr, &key, &disposition));
         RegCloseKey(key);
         createdKey_ = disposition == REG_CREATED_NEW_KEY;
         path_ = "C:\\PebrixTests\\" + std::to_string(GetCurrentProcessId()) + "\\Shared File.dll";
@@ -72,10 +72,15 @@ protected:
 }  // namespace
 
 TEST_F(SharedDllCounterTest, IncrementDecrementRemoveSequence) {
-    struct Step { const char* what; long result; std::optional<DWORD> storedAfter; } steps[] = {
-        {"increment", 1, 1}, {"increment", 2, 2}, {"decrement", 1, 1}, {"decrement", 0, 0},
-        {"decrement", 0, 0}, {"increment", 1, 1}, {"remove", 0, std::nullopt},
-        {"decrement", -1, std::nullopt},
+    struct Step {
+        const char* what;
+        long result;
+        std::optional<DWORD> storedAfter;
+    } steps[] = {
+        {"increment", 1, 1},         {"increment", 2, 2},
+        {"decrement", 1, 1},         {"decrement", 0, 0},
+        {"decrement", 0, 0},         {"increment", 1, 1},
+        {"remove", 0, std::nullopt}, {"decrement", -1, std::nullopt},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);

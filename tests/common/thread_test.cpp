@@ -31,6 +31,7 @@ class Held : public thread::Thread {
 public:
     explicit Held(HANDLE release) : release_(release) {}
     void run() override { ::WaitForSingleObject(release_, 10000); }
+
 private:
     HANDLE release_;
 };
@@ -52,7 +53,7 @@ TEST(Thread, CreatedSuspendedRunsTargetOnceStarted) {
     thread::Thread t(&target);
     EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), t.wait(50));  // suspended: no run yet
     EXPECT_EQ(0, target.runs.load());
-    EXPECT_EQ(1u, t.start());                                 // the previous suspend count
+    EXPECT_EQ(1u, t.start());  // the previous suspend count
     EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), t.wait());
     EXPECT_EQ(1, target.runs.load());
     EXPECT_TRUE(t.started());
@@ -78,8 +79,8 @@ TEST(Thread, SecondStartThrowsAndLeavesTheThreadRunning) {
 TEST(Thread, PriorityIndexesMapToWindowsPriorities) {
     thread::Thread t;
     EXPECT_EQ(2, t.priority());
-    const int expected[] = {THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL,
-                            THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL,
+    const int expected[] = {THREAD_PRIORITY_LOWEST,  THREAD_PRIORITY_BELOW_NORMAL,
+                            THREAD_PRIORITY_NORMAL,  THREAD_PRIORITY_ABOVE_NORMAL,
                             THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_TIME_CRITICAL};
     for (int index = 0; index <= 5; ++index) {
         SCOPED_TRACE(index);
@@ -130,7 +131,8 @@ TEST(Semaphore, NamedOnesOpenExistAlreadyAndLeaveNoHandle) {
         EXPECT_STREQ("Semaphore already exists.",
                      messageOf<thread::Semaphore::Error>(
                          [](void* n) { thread::Semaphore again(0, static_cast<const char*>(n)); },
-                         const_cast<char*>(name.c_str())).c_str());
+                         const_cast<char*>(name.c_str()))
+                         .c_str());
         thread::Semaphore opened(name.c_str());
         opened.unlock(1);
         EXPECT_TRUE(first.lock(0));  // one object behind both handles
@@ -139,7 +141,8 @@ TEST(Semaphore, NamedOnesOpenExistAlreadyAndLeaveNoHandle) {
     EXPECT_STREQ("Can't open existing semaphore.",
                  messageOf<thread::Semaphore::Error>(
                      [](void* n) { thread::Semaphore open(static_cast<const char*>(n)); },
-                     const_cast<char*>(name.c_str())).c_str());
+                     const_cast<char*>(name.c_str()))
+                     .c_str());
 }
 
 TEST(SyncEvent, SetWaitResetManualAndAutomatic) {
@@ -160,10 +163,12 @@ TEST(SyncEvent, NamedOnesOpenExistAlreadyAndLeaveNoHandle) {
     std::string name = objectName("event");
     {
         thread::SyncEvent first(false, true, name.c_str());
-        EXPECT_STREQ("Event already exists.",
-                     messageOf<thread::SyncEvent::Error>(
-                         [](void* n) { thread::SyncEvent again(false, true, static_cast<const char*>(n)); },
-                         const_cast<char*>(name.c_str())).c_str());
+        EXPECT_STREQ(
+            "Event already exists.",
+            messageOf<thread::SyncEvent::Error>(
+                [](void* n) { thread::SyncEvent again(false, true, static_cast<const char*>(n)); },
+                const_cast<char*>(name.c_str()))
+                .c_str());
         thread::SyncEvent opened(name.c_str());
         opened.set();
         EXPECT_TRUE(first.wait(0));
@@ -175,7 +180,8 @@ TEST(SyncEvent, NamedOnesOpenExistAlreadyAndLeaveNoHandle) {
     EXPECT_STREQ("Can't open existing event.",
                  messageOf<thread::SyncEvent::Error>(
                      [](void* n) { thread::SyncEvent open(static_cast<const char*>(n)); },
-                     const_cast<char*>(name.c_str())).c_str());
+                     const_cast<char*>(name.c_str()))
+                     .c_str());
 }
 
 TEST(CritSect, ExcludesAnotherThread) {

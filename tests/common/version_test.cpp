@@ -21,7 +21,11 @@ int predicateBits(const WindowsVersion& v) {
 }  // namespace
 
 TEST(WindowsVersion, PredicatesFromVersionNumbers) {
-    struct Case { const char* name; DWORD platform, major, minor; int bits; } cases[] = {
+    struct Case {
+        const char* name;
+        DWORD platform, major, minor;
+        int bits;
+    } cases[] = {
         {"95", VER_PLATFORM_WIN32_WINDOWS, 4, 0, W9X | W95},
         {"98", VER_PLATFORM_WIN32_WINDOWS, 4, 10, W9X | W98},
         {"ME", VER_PLATFORM_WIN32_WINDOWS, 4, 90, W9X | ME},
@@ -73,8 +77,8 @@ protected:
 
 TEST_P(EmulatedVersion, RunningSystemPredicateHolds) {
     fixture::setRegString(HKEY_CURRENT_USER, kKey, "Version", GetParam().wineVersion);
-    ui::Process probe =
-        ui::Process::start(ui::quoteArgument(ui::buildPath("tests/common/common_version_probe.exe")));
+    ui::Process probe = ui::Process::start(
+        ui::quoteArgument(ui::buildPath("tests/common/common_version_probe.exe")));
     std::optional<DWORD> bits = probe.waitForExit();
     ASSERT_TRUE(bits);
     EXPECT_EQ(static_cast<DWORD>(GetParam().bits), *bits);

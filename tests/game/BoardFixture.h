@@ -56,7 +56,8 @@ inline Board::Layout layoutWith(int anchor, int empty) {
     const Occupant singles[] = {1, 2, 6, 8, 9, 11, 12, 13, 14};
     int next = 0;
     for (int cell = 1; cell <= 14; ++cell) {
-        if (cell == 5 || cell == 10 || cell == anchor || cell == anchor + 1 || cell == empty) continue;
+        if (cell == 5 || cell == 10 || cell == anchor || cell == anchor + 1 || cell == empty)
+            continue;
         cells[cell] = singles[next++];
     }
     return cells;

@@ -85,14 +85,10 @@ struct DoubleMove {
 
 TEST_F(BoardRules, DoubleTileMovesSidewaysOneCellPerStroke) {
     const DoubleMove cases[] = {
-        {"case 1: 3-4 to 2-3", 3, 2, 3, 2, 4},
-        {"case 2: 2-3 to 1-2", 2, 1, 2, 1, 3},
-        {"case 3: 1-2 to 2-3", 1, 3, 1, 2, 1},
-        {"case 4: 2-3 to 3-4", 2, 4, 2, 3, 2},
-        {"3-4 with cell 2 full", 3, 7, 3, 0, 0},
-        {"2-3 with cells 1 and 4 full", 2, 9, 2, 0, 0},
-        {"1-2 with cell 3 full", 1, 8, 1, 0, 0},
-        {"never moves down", 3, 8, 3, 0, 0},
+        {"case 1: 3-4 to 2-3", 3, 2, 3, 2, 4},   {"case 2: 2-3 to 1-2", 2, 1, 2, 1, 3},
+        {"case 3: 1-2 to 2-3", 1, 3, 1, 2, 1},   {"case 4: 2-3 to 3-4", 2, 4, 2, 3, 2},
+        {"3-4 with cell 2 full", 3, 7, 3, 0, 0}, {"2-3 with cells 1 and 4 full", 2, 9, 2, 0, 0},
+        {"1-2 with cell 3 full", 1, 8, 1, 0, 0}, {"never moves down", 3, 8, 3, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,7 +106,8 @@ TEST_F(BoardRules, DoubleTileMovesSidewaysOneCellPerStroke) {
         }
         auto expected = before;
         for (int cell = 1; cell <= 4; ++cell) {
-            if (expected[cell] == kDoubleTile || expected[cell] == kPlaceholder) expected[cell] = kEmpty;
+            if (expected[cell] == kDoubleTile || expected[cell] == kPlaceholder)
+                expected[cell] = kEmpty;
         }
         expected[c.newAnchor] = kDoubleTile;
         expected[c.newAnchor + 1] = kPlaceholder;
@@ -189,8 +186,13 @@ TEST_F(BoardRules, RankingByStrokesAtTheFinish) {
     const struct {
         int16_t strokes;
         int16_t rank;
-    } cases[] = {{35, kRankNone}, {36, kRankMaster}, {37, kRankPro}, {40, kRankPro},
-                 {41, kRankAmateur}, {1000, kRankAmateur}, {kMaxStrokes, kRankAmateur}};
+    } cases[] = {{35, kRankNone},
+                 {36, kRankMaster},
+                 {37, kRankPro},
+                 {40, kRankPro},
+                 {41, kRankAmateur},
+                 {1000, kRankAmateur},
+                 {kMaxStrokes, kRankAmateur}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.strokes);
         RecordingView fresh;

@@ -140,7 +140,8 @@ TEST(BoardSearch, FewestStrokesToFinishAre28AndTreesAreAlwaysSwapped) {
     EXPECT_GT(reachable, 1000000u);
     EXPECT_LT(reachable, uint64_t{LayoutIndex::kSize});
     RecordProperty("reachable_layouts", static_cast<int>(reachable));
-    std::printf("reachable layouts: %llu, finished: %llu\n", static_cast<unsigned long long>(reachable),
+    std::printf("reachable layouts: %llu, finished: %llu\n",
+                static_cast<unsigned long long>(reachable),
                 static_cast<unsigned long long>(finishes));
 }
 

@@ -18,8 +18,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // A shortest finish found by search: the cells clicked, in order.
-const std::vector<int> kFinishIn28 = {6, 1, 2, 7, 6, 11, 12, 7, 8, 13, 12, 7, 8, 9,
-                                      14, 13, 12, 11, 6, 7, 2, 1, 6, 7, 8, 13, 14, 9};
+const std::vector<int> kFinishIn28 = {6,  1,  2,  7,  6, 11, 12, 7, 8, 13, 12, 7,  8,  9,
+                                      14, 13, 12, 11, 6, 7,  2,  1, 6, 7,  8,  13, 14, 9};
 
 POINT cellCentre(int cell) {
     const int col = (cell - 1) % 5, row = (cell - 1) / 5;
@@ -207,18 +207,21 @@ TEST(GameWindows, HelpPagesSwitchAndTheMenuChoosesThePage) {
     ui::chooseMenuByKeys(game.board, 'H', 'R');
     HWND help = findForm(game.process.id(), "Pebrix - Help");
     ASSERT_NE(help, nullptr) << ui::describeWindows(game.process.id());
-    ASSERT_TRUE(ui::waitUntil([&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(rulesStart, 0) == 0; }));
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(rulesStart, 0) == 0; }));
     EXPECT_FALSE(ui::isVisible(help, IDC_HELP_URL));
     ui::saveScreenshot(help, "game_help_rules");
 
     ui::clickAt(help, ui::controlCentre(help, IDC_HELP_ABOUT));
-    ASSERT_TRUE(ui::waitUntil([&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(aboutStart, 0) == 0; }));
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(aboutStart, 0) == 0; }));
     EXPECT_TRUE(ui::waitForVisible(help, IDC_HELP_URL, true));
     EXPECT_EQ(ui::controlText(help, IDC_HELP_URL), "pebrix.example");
     ui::saveScreenshot(help, "game_help_about");
 
     ui::clickAt(help, ui::controlCentre(help, IDC_HELP_RULES));
-    ASSERT_TRUE(ui::waitUntil([&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(rulesStart, 0) == 0; }));
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(rulesStart, 0) == 0; }));
     EXPECT_TRUE(ui::waitForVisible(help, IDC_HELP_URL, false));
     ui::clickAt(help, ui::controlCentre(help, IDC_HELP_ABOUT));
     ASSERT_TRUE(ui::waitForVisible(help, IDC_HELP_URL, true));
@@ -229,14 +232,16 @@ TEST(GameWindows, HelpPagesSwitchAndTheMenuChoosesThePage) {
     ui::chooseMenuByKeys(game.board, 'H', 'R');
     help = findForm(game.process.id(), "Pebrix - Help");
     ASSERT_NE(help, nullptr);
-    EXPECT_TRUE(ui::waitUntil([&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(rulesStart, 0) == 0; }));
+    EXPECT_TRUE(ui::waitUntil(
+        [&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(rulesStart, 0) == 0; }));
     ui::clickAt(help, ui::controlCentre(help, IDC_HELP_OK));
     ASSERT_TRUE(ui::waitForWindowGone(help));
 
     ui::chooseMenuByKeys(game.board, 'H', 'A');
     help = findForm(game.process.id(), "Pebrix - Help");
     ASSERT_NE(help, nullptr);
-    EXPECT_TRUE(ui::waitUntil([&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(aboutStart, 0) == 0; }));
+    EXPECT_TRUE(ui::waitUntil(
+        [&] { return ui::controlText(help, IDC_HELP_TEXT).rfind(aboutStart, 0) == 0; }));
     EXPECT_TRUE(ui::isVisible(help, IDC_HELP_URL));
     ui::closeWindow(help);
     ASSERT_TRUE(ui::waitForWindowGone(help));
@@ -250,20 +255,22 @@ TEST(GameWindows, HelpPagesSwitchAndTheMenuChoosesThePage) {
 class BrokenWebBrowser {
 public:
     BrokenWebBrowser() {
-        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, kCommandKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
-                            nullptr, &key_, &disposition_) != ERROR_SUCCESS) {
+        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, kCommandKey, 0, nullptr, 0,
+                            KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_,
+                            &disposition_) != ERROR_SUCCESS) {
             key_ = nullptr;
             return;
         }
         DWORD size = 0;
         if (RegQueryValueExA(key_, nullptr, nullptr, &type_, nullptr, &size) == ERROR_SUCCESS) {
             old_.resize(size);
-            had_ = RegQueryValueExA(key_, nullptr, nullptr, &type_, old_.data(), &size) == ERROR_SUCCESS;
+            had_ = RegQueryValueExA(key_, nullptr, nullptr, &type_, old_.data(), &size) ==
+                   ERROR_SUCCESS;
             old_.resize(size);
         }
         const char broken[] = "\"C:\\pebrix-no-such-folder\\nobrowser.exe\" \"%1\"";
-        set_ = RegSetValueExA(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(broken), sizeof broken) ==
-               ERROR_SUCCESS;
+        set_ = RegSetValueExA(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(broken),
+                              sizeof broken) == ERROR_SUCCESS;
     }
     ~BrokenWebBrowser() {
         if (!key_) return;
@@ -346,12 +353,15 @@ public:
         RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
                         KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
         DWORD size = sizeof old_;
-        had_ = RegQueryValueExA(key_, "LogPixels", nullptr, &type_, reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
-        RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+        had_ = RegQueryValueExA(key_, "LogPixels", nullptr, &type_, reinterpret_cast<BYTE*>(&old_),
+                                &size) == ERROR_SUCCESS;
+        RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+                       sizeof dpi);
     }
     ~ScreenDpi() {
         if (had_) {
-            RegSetValueExA(key_, "LogPixels", 0, type_, reinterpret_cast<const BYTE*>(&old_), sizeof old_);
+            RegSetValueExA(key_, "LogPixels", 0, type_, reinterpret_cast<const BYTE*>(&old_),
+                           sizeof old_);
         } else {
             RegDeleteValueA(key_, "LogPixels");
         }

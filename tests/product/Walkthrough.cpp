@@ -19,7 +19,8 @@ using namespace std::chrono_literals;
 using fixture::regString;
 
 // The product's own registration, as its Setup.ini names it.
-const char kUserDataKey[] = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\Halvane Software\\Pebrix\\1.0";
+const char kUserDataKey[] =
+    "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\Halvane Software\\Pebrix\\1.0";
 const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pebrix";
 
 // Control ids of the wizard pages and uninstaller dialogs.
@@ -98,7 +99,8 @@ HWND childProgramWindow(const ui::Process& setup) {
 
 // Looks at the viewer that setup opened for the readme, then closes it: setup starts the game
 // only after the viewer has ended. Returns the viewer window's caption, "" when none came.
-std::string lookAtReadmeViewer(const ui::Process& setup, const std::string& prefix, std::vector<PageSeen>& seen) {
+std::string lookAtReadmeViewer(const ui::Process& setup, const std::string& prefix,
+                               std::vector<PageSeen>& seen) {
     HWND viewer = nullptr;
     ui::waitUntil([&] { return (viewer = childProgramWindow(setup)) != nullptr; }, 20s);
     if (!viewer) return "";
@@ -151,7 +153,10 @@ InstallResult install(const InstallOptions& options) {
         if (!splashShot) {
             if (HWND splash = ui::findWindow({"", "OrmSetupSplash", setup.id()})) {
                 ui::waitForIdle(splash);
-                result.pages.push_back({"splash", shot(splash, options.shotPrefix, result.pages.size(), "splash"), {}});
+                result.pages.push_back(
+                    {"splash",
+                     shot(splash, options.shotPrefix, result.pages.size(), "splash"),
+                     {}});
                 splashShot = true;
             }
         }
@@ -172,7 +177,10 @@ InstallResult install(const InstallOptions& options) {
         std::string caption = ui::windowText(page);
         if (!backgroundShot) {
             if (HWND background = ui::findWindow({"", "OrmSetup", setup.id()})) {
-                result.pages.push_back({"background", shot(background, options.shotPrefix, result.pages.size(), "background"), {}});
+                result.pages.push_back(
+                    {"background",
+                     shot(background, options.shotPrefix, result.pages.size(), "background"),
+                     {}});
                 backgroundShot = true;
             }
         }
@@ -180,7 +188,8 @@ InstallResult install(const InstallOptions& options) {
             ui::selectListItem(page, kIdList, options.language);
             ui::waitForIdle(page);
         }
-        result.pages.push_back({caption, shot(page, options.shotPrefix, result.pages.size(), caption),
+        result.pages.push_back({caption,
+                                shot(page, options.shotPrefix, result.pages.size(), caption),
                                 controlTexts(page)});
 
         if (ui::control(page, kIdReinstallNo) && ui::control(page, kIdReinstallCancel)) {
@@ -205,10 +214,12 @@ InstallResult install(const InstallOptions& options) {
         if (usable(page, kIdYes)) {
             ui::clickButton(page, kIdYes);
         } else if (usable(page, kIdFinish)) {
-            if (!options.startGame && ui::control(page, kIdRunCheck) && ui::isVisible(page, kIdRunCheck)) {
+            if (!options.startGame && ui::control(page, kIdRunCheck) &&
+                ui::isVisible(page, kIdRunCheck)) {
                 ui::setChecked(page, kIdRunCheck, false);
             }
-            if (options.viewReadme && ui::control(page, kIdReadmeCheck) && ui::isVisible(page, kIdReadmeCheck)) {
+            if (options.viewReadme && ui::control(page, kIdReadmeCheck) &&
+                ui::isVisible(page, kIdReadmeCheck)) {
                 ui::setChecked(page, kIdReadmeCheck, true);
             }
             ui::clickButton(page, kIdFinish);
@@ -256,17 +267,20 @@ UninstallResult walkRemoval(const ui::Process& first, const std::string& shotPre
     // told apart by their controls, since their captions come from the language of the install.
     auto findDialog = [&](int idA, int idB) {
         HWND found = nullptr;
-        ui::waitUntil([&] {
-            for (DWORD id : first.treeIds()) {
-                for (HWND w : ui::topLevelWindows(id)) {
-                    if (ui::className(w) == "#32770" && ui::control(w, idA) && ui::control(w, idB)) {
-                        found = w;
-                        return true;
+        ui::waitUntil(
+            [&] {
+                for (DWORD id : first.treeIds()) {
+                    for (HWND w : ui::topLevelWindows(id)) {
+                        if (ui::className(w) == "#32770" && ui::control(w, idA) &&
+                            ui::control(w, idB)) {
+                            found = w;
+                            return true;
+                        }
                     }
                 }
-            }
-            return false;
-        }, 30s);
+                return false;
+            },
+            30s);
         return found;
     };
     HWND confirm = findDialog(kIdConfirmYes, kIdConfirmIcon);
@@ -275,7 +289,9 @@ UninstallResult walkRemoval(const ui::Process& first, const std::string& shotPre
         return result;
     }
     ui::waitForIdle(confirm);
-    result.windows.push_back({"confirm", shot(confirm, shotPrefix, result.windows.size(), "confirm"), controlTexts(confirm)});
+    result.windows.push_back({"confirm",
+                              shot(confirm, shotPrefix, result.windows.size(), "confirm"),
+                              controlTexts(confirm)});
     ui::clickButton(confirm, kIdConfirmYes);
     HWND removal = findDialog(kIdRemovalOk, kIdClosingText);
     if (!removal) {
@@ -288,12 +304,16 @@ UninstallResult walkRemoval(const ui::Process& first, const std::string& shotPre
     }
     ui::waitForIdle(removal);
     result.closingText = ui::controlText(removal, kIdClosingText);
-    result.windows.push_back({"removal", shot(removal, shotPrefix, result.windows.size(), "removal"), controlTexts(removal)});
+    result.windows.push_back({"removal",
+                              shot(removal, shotPrefix, result.windows.size(), "removal"),
+                              controlTexts(removal)});
     ui::clickButton(removal, kIdRemovalOk);
-    ui::waitUntil([&] {
-        auto ids = first.treeIds();
-        return ids.empty() || (ids.size() == 1 && !first.running());
-    }, 60s);
+    ui::waitUntil(
+        [&] {
+            auto ids = first.treeIds();
+            return ids.empty() || (ids.size() == 1 && !first.running());
+        },
+        60s);
     if (auto code = first.waitForExit(5s)) result.exitCode = *code;
     return result;
 }
@@ -303,8 +323,10 @@ UninstallResult walkRemoval(const ui::Process& first, const std::string& shotPre
 InstalledProduct readInstalledProduct() {
     InstalledProduct p;
     p.appDir = regString(HKEY_LOCAL_MACHINE, kUserDataKey, "AppDir").value_or("");
-    p.shortcutFolder = regString(HKEY_LOCAL_MACHINE, kUserDataKey, "AppShortcutFolder").value_or("");
-    p.uninstallString = regString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString").value_or("");
+    p.shortcutFolder =
+        regString(HKEY_LOCAL_MACHINE, kUserDataKey, "AppShortcutFolder").value_or("");
+    p.uninstallString =
+        regString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString").value_or("");
     p.displayName = regString(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName").value_or("");
     if (!p.shortcutFolder.empty()) {
         char programs[MAX_PATH] = {};

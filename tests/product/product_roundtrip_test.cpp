@@ -39,10 +39,16 @@ std::string programFilesFolder() {
 }
 
 // The captions of the wizard's pages in the order they opened, as the English file names them.
-const std::vector<std::string> kEnglishPages = {
-    "Select Language", "Welcome", "Software License Agreement", "Readme Information",
-    "User Information", "Choose Destination Location", "Select Program Folder",
-    "Start Copying Files", "Installing Pebrix", "Setup Complete"};
+const std::vector<std::string> kEnglishPages = {"Select Language",
+                                                "Welcome",
+                                                "Software License Agreement",
+                                                "Readme Information",
+                                                "User Information",
+                                                "Choose Destination Location",
+                                                "Select Program Folder",
+                                                "Start Copying Files",
+                                                "Installing Pebrix",
+                                                "Setup Complete"};
 
 // The captions of the windows a walk saw, without setup's splash and background.
 std::vector<std::string> wizardCaptions(const walk::InstallResult& r) {
@@ -75,9 +81,11 @@ struct MachineState {
         s.programFiles = folderSnapshot(programFilesFolder());
         s.programs = folderSnapshot(programsFolder());
         s.halvane = registrySnapshot(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
-        s.uninstallKeys = registrySnapshot(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
+        s.uninstallKeys = registrySnapshot(
+            HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
         s.companyUser = registrySnapshot(HKEY_CURRENT_USER, "Software\\Halvane Software");
-        s.sharedDlls = registrySnapshot(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs");
+        s.sharedDlls = registrySnapshot(HKEY_LOCAL_MACHINE,
+                                        "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs");
         return s;
     }
 };
@@ -143,7 +151,8 @@ std::set<std::string> languageTexts(const std::string& file, const std::string& 
         std::string text = line.substr(eq + 1);
         for (auto [name, value] : {std::pair<std::string, std::string>{"%ProductName%", "Pebrix"},
                                    {"%ProductVersion%", "1.0"}}) {
-            for (size_t at; (at = text.find(name)) != std::string::npos;) text.replace(at, name.size(), value);
+            for (size_t at; (at = text.find(name)) != std::string::npos;)
+                text.replace(at, name.size(), value);
         }
         if (!text.empty()) texts.insert(text);
     }
@@ -162,8 +171,8 @@ public:
             RegCloseKey(key);
             return;
         }
-        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, ".txt", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
-            ERROR_SUCCESS) {
+        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, ".txt", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                            nullptr) == ERROR_SUCCESS) {
             RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>("txtfile"), 8);
             RegCloseKey(key);
             made_ = true;
@@ -185,7 +194,8 @@ protected:
         ASSERT_TRUE(fileExists(dist() + "\\setup.exe")) << "build the dist target first";
         CoInitialize(nullptr);
         before_ = MachineState::read();
-        ASSERT_EQ(walk::readInstalledProduct().uninstallString, "") << "Pebrix is installed already";
+        ASSERT_EQ(walk::readInstalledProduct().uninstallString, "")
+            << "Pebrix is installed already";
     }
     void TearDown() override {
         // Whatever happened, take the product off again so the next test starts clean.
@@ -245,7 +255,8 @@ TEST_F(ProductRoundTrip, InstallsPlaysFromItsShortcutAndUninstallsWithoutATrace)
     EXPECT_NE(url->find("URL=http://pebrix.example/"), std::string::npos) << *url;
 
     // The game starts from its shortcut, in its own folder.
-    ui::Process game = ui::Process::start(ui::quoteArgument(linkTarget(group + "Pebrix.lnk")), p.appDir);
+    ui::Process game =
+        ui::Process::start(ui::quoteArgument(linkTarget(group + "Pebrix.lnk")), p.appDir);
     HWND splash = nullptr;
     ASSERT_TRUE(ui::waitUntil([&] { return !ui::topLevelWindows(game.id()).empty(); }, 20s));
     splash = ui::topLevelWindows(game.id()).front();
@@ -264,10 +275,16 @@ TEST_F(ProductRoundTrip, GermanTextsOnEveryPageAfterChoosingGerman) {
     walk::InstallResult r = walk::install(options);
     ASSERT_EQ(r.failure, "");
     std::vector<std::string> captions = wizardCaptions(r);
-    std::vector<std::string> expected = {
-        "Select Language", "Willkommen", "Lizenzvertrag", "Liesmich-Informationen",
-        "Benutzerinformationen", "Zielordner w\xe4hlen", "Programmordner w\xe4hlen",
-        "Kopieren starten", "Pebrix wird installiert", "Setup abgeschlossen"};
+    std::vector<std::string> expected = {"Select Language",
+                                         "Willkommen",
+                                         "Lizenzvertrag",
+                                         "Liesmich-Informationen",
+                                         "Benutzerinformationen",
+                                         "Zielordner w\xe4hlen",
+                                         "Programmordner w\xe4hlen",
+                                         "Kopieren starten",
+                                         "Pebrix wird installiert",
+                                         "Setup abgeschlossen"};
     EXPECT_EQ(captions, expected);
     // No page after the Language page shows a text that only the English file has.
     std::set<std::string> german = languageTexts(dist() + "\\German.dat");
@@ -280,7 +297,8 @@ TEST_F(ProductRoundTrip, GermanTextsOnEveryPageAfterChoosingGerman) {
     for (const walk::PageSeen& page : r.pages) {
         if (afterLanguage) {
             for (const std::string& text : page.texts) {
-                EXPECT_EQ(englishOnly.count(text), 0u) << "English on \"" << page.caption << "\": " << text;
+                EXPECT_EQ(englishOnly.count(text), 0u)
+                    << "English on \"" << page.caption << "\": " << text;
             }
         }
         afterLanguage = afterLanguage || page.caption == "Select Language";
@@ -289,7 +307,8 @@ TEST_F(ProductRoundTrip, GermanTextsOnEveryPageAfterChoosingGerman) {
     walk::InstalledProduct p = walk::readInstalledProduct();
     auto log = readFile(p.appDir + "\\setup.log");
     ASSERT_TRUE(log.has_value());
-    EXPECT_NE(log->find("1204=Die Deinstallation wurde erfolgreich abgeschlossen."), std::string::npos);
+    EXPECT_NE(log->find("1204=Die Deinstallation wurde erfolgreich abgeschlossen."),
+              std::string::npos);
 
     walk::UninstallResult u = walk::uninstall(p.uninstallString, testName() + "-uninstall");
     ASSERT_EQ(u.failure, "");
@@ -302,7 +321,8 @@ TEST_F(ProductRoundTrip, GermanTextsOnEveryPageAfterChoosingGerman) {
     ASSERT_GE(englishUninstall.size(), 10u);
     for (const walk::PageSeen& window : u.windows) {
         for (const std::string& text : window.texts) {
-            EXPECT_EQ(englishUninstall.count(text), 0u) << "English in the uninstaller's " << window.caption << ": " << text;
+            EXPECT_EQ(englishUninstall.count(text), 0u)
+                << "English in the uninstaller's " << window.caption << ": " << text;
         }
     }
     EXPECT_EQ(u.closingText, "Die Deinstallation wurde erfolgreich abgeschlossen.");

@@ -44,7 +44,8 @@ int runInstall(const std::string& folder, const std::string& language) {
         std::printf("the walk stopped: %s\n", r.failure.c_str());
         return 1;
     }
-    std::printf("the installed game %s\n", r.gameShown ? "started and showed its board" : "did not show its window");
+    std::printf("the installed game %s\n",
+                r.gameShown ? "started and showed its board" : "did not show its window");
     std::printf("Pebrix is installed:\n");
     printProduct(walk::readInstalledProduct());
     return r.exitCode == 0 && r.gameShown ? 0 : 1;
@@ -57,7 +58,8 @@ int runUninstall() {
         return 1;
     }
     walk::UninstallResult r = walk::uninstall(before.uninstallString, "uninstall");
-    std::printf("Uninstaller windows and their screenshots (in %s):\n", ui::screenshotDir().c_str());
+    std::printf("Uninstaller windows and their screenshots (in %s):\n",
+                ui::screenshotDir().c_str());
     printWindows(r.windows);
     if (!r.failure.empty()) {
         std::printf("the walk stopped: %s\n", r.failure.c_str());
@@ -108,7 +110,9 @@ int main(int argc, char** argv) {
             return attend(ui::quoteArgument(folder + "\\setup.exe"), folder);
         }
         if (argc == 2 && std::strcmp(argv[1], "attend-uninstall") == 0) return attendUninstall();
-        std::fprintf(stderr, "usage: product_walk install <setup folder> [language] | uninstall | attend <setup folder> | attend-uninstall\n");
+        std::fprintf(stderr,
+                     "usage: product_walk install <setup folder> [language] | uninstall | attend "
+                     "<setup folder> | attend-uninstall\n");
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "product_walk: %s\n", e.what());

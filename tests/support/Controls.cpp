@@ -22,13 +22,13 @@ std::string itemText(HWND c, UINT lenMessage, UINT textMessage, int index, const
     if (static_cast<LRESULT>(length) < 0) return "";
     std::wstring wide(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutW(c, textMessage, index, reinterpret_cast<LPARAM>(wide.data()), SMTO_NORMAL,
-                             static_cast<UINT>(detail::kSendTimeout.count()), &copied))
+    if (!SendMessageTimeoutW(c, textMessage, index, reinterpret_cast<LPARAM>(wide.data()),
+                             SMTO_NORMAL, static_cast<UINT>(detail::kSendTimeout.count()), &copied))
         throw DriverError(std::string(what) + ": the control did not answer in time");
     wide.resize(static_cast<LRESULT>(copied) >= 0 && copied <= length ? copied : 0);
     if (wide.empty()) return "";
-    int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                   nullptr, nullptr);
+    int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                   0, nullptr, nullptr);
     std::string text(size > 0 ? size : 0, '\0');
     WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
                         nullptr, nullptr);
@@ -38,7 +38,8 @@ std::string itemText(HWND c, UINT lenMessage, UINT textMessage, int index, const
 std::vector<std::string> allItems(HWND c, UINT countMessage, UINT lenMessage, UINT textMessage) {
     LRESULT count = detail::send(c, countMessage, 0, 0, "item count");
     std::vector<std::string> items;
-    for (int i = 0; i < count; ++i) items.push_back(itemText(c, lenMessage, textMessage, i, "item text"));
+    for (int i = 0; i < count; ++i)
+        items.push_back(itemText(c, lenMessage, textMessage, i, "item text"));
     return items;
 }
 
@@ -85,14 +86,16 @@ bool isVisible(HWND parent, int id) { return IsWindowVisible(requireControl(pare
 bool isEnabled(HWND parent, int id) { return IsWindowEnabled(requireControl(parent, id)) != FALSE; }
 
 int checkState(HWND parent, int id) {
-    return static_cast<int>(detail::send(requireControl(parent, id), BM_GETCHECK, 0, 0, "BM_GETCHECK"));
+    return static_cast<int>(
+        detail::send(requireControl(parent, id), BM_GETCHECK, 0, 0, "BM_GETCHECK"));
 }
 
 bool isChecked(HWND parent, int id) { return checkState(parent, id) == BST_CHECKED; }
 
 void setEditText(HWND parent, int id, const std::string& text) {
     HWND c = requireControl(parent, id);
-    LRESULT ok = detail::send(c, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), "WM_SETTEXT");
+    LRESULT ok =
+        detail::send(c, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), "WM_SETTEXT");
     require(ok != FALSE, parent, id, "setEditText");
 }
 
@@ -155,7 +158,8 @@ void selectListItem(HWND parent, int id, int index) {
     } else {
         // LB_SETCURSEL reports LB_ERR both for a bad index and for index -1 (clearing).
         LRESULT r = detail::send(c, LB_SETCURSEL, index, 0, "LB_SETCURSEL");
-        require(r != LB_ERR || index < 0, parent, id, ("selectListItem " + std::to_string(index)).c_str());
+        require(r != LB_ERR || index < 0, parent, id,
+                ("selectListItem " + std::to_string(index)).c_str());
     }
     // The list box tells its parent only of the user's own clicks; do it as a click would.
     notifyParent(parent, c, id, LBN_SELCHANGE);
@@ -186,7 +190,8 @@ int comboSelection(HWND parent, int id) {
 void selectComboItem(HWND parent, int id, int index) {
     HWND c = requireControl(parent, id);
     LRESULT r = detail::send(c, CB_SETCURSEL, index, 0, "CB_SETCURSEL");
-    require(r != CB_ERR || index < 0, parent, id, ("selectComboItem " + std::to_string(index)).c_str());
+    require(r != CB_ERR || index < 0, parent, id,
+            ("selectComboItem " + std::to_string(index)).c_str());
     notifyParent(parent, c, id, CBN_SELCHANGE);
 }
 

@@ -10,12 +10,17 @@ namespace {
 
 bool extendedKey(WORD vk) {
     switch (vk) {
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
-    case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
-    case VK_INSERT: case VK_DELETE:
-        return true;
-    default:
-        return false;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_INSERT:
+    case VK_DELETE: return true;
+    default: return false;
     }
 }
 
@@ -136,7 +141,8 @@ void clickAt(HWND window, POINT client, MouseButton button) {
     SetCursorPos(screen.x, screen.y);
     DWORD down = button == MouseButton::Left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
     DWORD up = button == MouseButton::Left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
-    sendInputs({mouseInput(screen, 0), mouseInput(screen, down), mouseInput(screen, up)}, "SendInput");
+    sendInputs({mouseInput(screen, 0), mouseInput(screen, down), mouseInput(screen, up)},
+               "SendInput");
 }
 
 void doubleClickAt(HWND window, POINT client) {

@@ -39,8 +39,8 @@ void chooseMenuByKeys(HWND window, char menuKey, char itemKey) {
                  waitForPopupMenu(windowProcessId(window)) != nullptr;
     }
     if (!opened)
-        throw DriverError(std::string("chooseMenuByKeys: Alt+") + menuKey + " opened no menu in \"" +
-                          windowText(window) + "\"");
+        throw DriverError(std::string("chooseMenuByKeys: Alt+") + menuKey +
+                          " opened no menu in \"" + windowText(window) + "\"");
     // The menu loop runs in the program's thread, which keeps the foreground.
     pressKey(window, static_cast<WORD>(std::toupper(static_cast<unsigned char>(itemKey))));
 }

@@ -126,7 +126,8 @@ MessageBoxInfo readMessageBox(HWND window) {
 bool dismissMessageBox(HWND window, int buttonId, Ms timeout) {
     HWND button = requireControl(window, buttonId);
     if (!IsWindowVisible(button) || !IsWindowEnabled(button))
-        throw DriverError("dismissMessageBox: no usable " + detail::describeControl(window, buttonId));
+        throw DriverError("dismissMessageBox: no usable " +
+                          detail::describeControl(window, buttonId));
     // Posted: the box's end is what we wait for, and the click's own reply comes late.
     PostMessageA(button, BM_CLICK, 0, 0);
     return waitForWindowGone(window, timeout);

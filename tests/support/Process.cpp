@@ -13,8 +13,7 @@ namespace ui {
 namespace {
 
 bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) ==
                       std::toupper(static_cast<unsigned char>(y));
            });
@@ -74,7 +73,8 @@ void preferUnmanagedWindows() {
     if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", 0, nullptr, 0,
                         KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return;
-    if (RegQueryValueExA(key, "Managed", nullptr, nullptr, nullptr, nullptr) == ERROR_FILE_NOT_FOUND)
+    if (RegQueryValueExA(key, "Managed", nullptr, nullptr, nullptr, nullptr) ==
+        ERROR_FILE_NOT_FOUND)
         RegSetValueExA(key, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
     RegCloseKey(key);
 }
@@ -102,11 +102,11 @@ Process Process::start(const std::string& commandLine, const std::string& workin
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                        env.data(), workingDir.empty() ? nullptr : workingDir.c_str(), &si, &pi)) {
+    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, env.data(),
+                        workingDir.empty() ? nullptr : workingDir.c_str(), &si, &pi)) {
         DWORD error = GetLastError();
-        throw DriverError(detail::lastErrorText(("CreateProcess(" + commandLine + ")").c_str(),
-                                                error));
+        throw DriverError(
+            detail::lastErrorText(("CreateProcess(" + commandLine + ")").c_str(), error));
     }
     p.process_ = pi.hProcess;
     p.thread_ = pi.hThread;
@@ -170,7 +170,8 @@ std::vector<DWORD> Process::treeIds() const {
             ULONG_PTR more[63];
         } list{};
         list.header.NumberOfAssignedProcesses = 64;
-        if (QueryInformationJobObject(job_, JobObjectBasicProcessIdList, &list, sizeof list, nullptr))
+        if (QueryInformationJobObject(job_, JobObjectBasicProcessIdList, &list, sizeof list,
+                                      nullptr))
             for (DWORD i = 0; i < list.header.NumberOfProcessIdsInList && i < 64; ++i)
                 ids.push_back(static_cast<DWORD>(list.header.ProcessIdList[i]));
     }
@@ -181,7 +182,8 @@ std::vector<DWORD> Process::treeIds() const {
         std::vector<PROCESSENTRY32> all;
         PROCESSENTRY32 entry{};
         entry.dwSize = sizeof entry;
-        for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        for (BOOL more = Process32First(snapshot, &entry); more;
+             more = Process32Next(snapshot, &entry))
             all.push_back(entry);
         CloseHandle(snapshot);
         std::vector<DWORD> parents{id_};
@@ -249,7 +251,8 @@ std::string buildTreeOfThisProgram() {
 std::string buildPath(const std::string& relative) {
     std::string root = windowsPath(environmentValue("PEBRIX_BUILD_DIR"));
     if (root.empty()) root = buildTreeOfThisProgram();
-    if (root.empty()) throw DriverError("buildPath: PEBRIX_BUILD_DIR is unset and no build tree found");
+    if (root.empty())
+        throw DriverError("buildPath: PEBRIX_BUILD_DIR is unset and no build tree found");
     return joined(root, relative);
 }
 
@@ -269,8 +272,10 @@ std::string quoteArgument(const std::string& arg) {
             ++backslashes;
             continue;
         }
-        if (c == '"') out.append(backslashes * 2 + 1, '\\');
-        else out.append(backslashes, '\\');
+        if (c == '"')
+            out.append(backslashes * 2 + 1, '\\');
+        else
+            out.append(backslashes, '\\');
         backslashes = 0;
         out.push_back(c);
     }

@@ -75,8 +75,10 @@ Image fromScreen(const RECT& r) {
 
 Image printed(HWND window, bool clientOnly) {
     RECT r{};
-    if (clientOnly) GetClientRect(window, &r);
-    else GetWindowRect(window, &r);
+    if (clientOnly)
+        GetClientRect(window, &r);
+    else
+        GetWindowRect(window, &r);
     if (r.right <= r.left || r.bottom <= r.top) return {};
     detail::Canvas canvas(r.right - r.left, r.bottom - r.top);
     if (!canvas.ok() || !PrintWindow(window, canvas.dc, clientOnly ? PW_CLIENTONLY : 0)) return {};
@@ -84,7 +86,8 @@ Image printed(HWND window, bool clientOnly) {
 }
 
 void putBigEndian(std::string& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((v >> shift) & 0xFF));
 }
 
 // One PNG chunk: length, type, data, and the CRC of type and data.
@@ -98,7 +101,8 @@ void putChunk(std::string& out, const char* type, const std::string& data) {
 
 std::string safeFileName(std::string name) {
     for (char& c : name)
-        if (std::string("\\/:*?\"<>|").find(c) != std::string::npos || static_cast<unsigned char>(c) < 32)
+        if (std::string("\\/:*?\"<>|").find(c) != std::string::npos ||
+            static_cast<unsigned char>(c) < 32)
             c = '_';
     return name.empty() ? "screenshot" : name;
 }
@@ -120,8 +124,10 @@ Image capture(HWND window, bool clientOnly) {
     if (!IsWindow(window)) return {};
     waitForPaint(GetAncestor(window, GA_ROOT));
     RECT r{};
-    if (clientOnly) r = clientRectOnScreen(window);
-    else GetWindowRect(window, &r);
+    if (clientOnly)
+        r = clientRectOnScreen(window);
+    else
+        GetWindowRect(window, &r);
     RECT visible{};
     if (IsIconic(window) || !IsWindowVisible(window) || !IntersectRect(&visible, &r, &screen))
         return printed(window, clientOnly);
@@ -168,7 +174,8 @@ bool savePng(const Image& image, const std::string& path) {
     std::string header;
     putBigEndian(header, static_cast<std::uint32_t>(image.width));
     putBigEndian(header, static_cast<std::uint32_t>(image.height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter set, no interlace
+    header += std::string("\x08\x02\x00\x00\x00",
+                          5);  // 8 bits, RGB, deflate, no filter set, no interlace
     std::string png("\x89PNG\r\n\x1a\n", 8);
     putChunk(png, "IHDR", header);
     putChunk(png, "IDAT", packed);

@@ -23,7 +23,8 @@ std::string slashesTurned(std::string path) {
     return path;
 }
 
-void collect(const std::string& root, const std::string& relative, std::vector<std::string>& lines) {
+void collect(const std::string& root, const std::string& relative,
+             std::vector<std::string>& lines) {
     std::string folder = relative.empty() ? root : root + "\\" + relative;
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
@@ -55,13 +56,15 @@ TempDir::TempDir(const std::string& prefix) {
     if (base.back() != '\\') base += '\\';
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = base + prefix + "-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                std::to_string(counter++) + "-" + std::to_string(GetTickCount() % 100000);
+                                std::to_string(counter++) + "-" +
+                                std::to_string(GetTickCount() % 100000);
         if (CreateDirectoryA(candidate.c_str(), nullptr)) {
             path_ = candidate;
             return;
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS)
-            throw std::runtime_error(errorText("CreateDirectory(" + candidate + ")", GetLastError()));
+            throw std::runtime_error(
+                errorText("CreateDirectory(" + candidate + ")", GetLastError()));
     }
     throw std::runtime_error("TempDir: no free folder name under " + base);
 }
@@ -178,9 +181,12 @@ std::vector<std::string> snapshotDiff(const std::string& before, const std::stri
     std::vector<std::string> a = linesOf(before), b = linesOf(after), diff;
     size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
-        if (j == b.size() || (i < a.size() && a[i] < b[j])) diff.push_back("-" + a[i++]);
-        else if (i == a.size() || b[j] < a[i]) diff.push_back("+" + b[j++]);
-        else ++i, ++j;
+        if (j == b.size() || (i < a.size() && a[i] < b[j]))
+            diff.push_back("-" + a[i++]);
+        else if (i == a.size() || b[j] < a[i])
+            diff.push_back("+" + b[j++]);
+        else
+            ++i, ++j;
     }
     return diff;
 }

@@ -26,7 +26,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& path() const { return path_; }   // no trailing backslash
+    const std::string& path() const { return path_; }  // no trailing backslash
     // path() + "\" + relative ('/' turned into '\').
     std::string file(const std::string& relative) const;
     // Keeps the folder on disk (to look at it after a failure).
@@ -42,7 +42,7 @@ private:
 void writeFile(const std::string& path, const std::string& bytes);
 // All bytes of the file; std::nullopt when it cannot be opened.
 std::optional<std::string> readFile(const std::string& path);
-bool fileExists(const std::string& path);      // a file, not a folder
+bool fileExists(const std::string& path);  // a file, not a folder
 bool folderExists(const std::string& path);
 // Makes the folder and its missing parents; throws when it cannot.
 void makeFolders(const std::string& path);
@@ -63,9 +63,9 @@ public:
     TestRegKey& operator=(const TestRegKey&) = delete;
 
     HKEY root() const { return HKEY_CURRENT_USER; }
-    HKEY key() const { return key_; }                    // borrowed; open with KEY_ALL_ACCESS
-    const std::string& subKey() const { return subKey_; }   // "Software\PebrixTests\<unique>"
-    std::string fullName() const;   // "HKEY_CURRENT_USER\Software\PebrixTests\<unique>"
+    HKEY key() const { return key_; }                      // borrowed; open with KEY_ALL_ACCESS
+    const std::string& subKey() const { return subKey_; }  // "Software\PebrixTests\<unique>"
+    std::string fullName() const;  // "HKEY_CURRENT_USER\Software\PebrixTests\<unique>"
 
 private:
     HKEY key_ = nullptr;
@@ -77,7 +77,7 @@ void setRegString(HKEY root, const std::string& subKey, const std::string& name,
                   const std::string& value);
 void setRegDword(HKEY root, const std::string& subKey, const std::string& name, DWORD value);
 std::optional<std::string> regString(HKEY root, const std::string& subKey,
-                                     const std::string& name);   // REG_SZ / REG_EXPAND_SZ only
+                                     const std::string& name);  // REG_SZ / REG_EXPAND_SZ only
 std::optional<DWORD> regDword(HKEY root, const std::string& subKey, const std::string& name);
 bool regKeyExists(HKEY root, const std::string& subKey);
 bool regValueExists(HKEY root, const std::string& subKey, const std::string& name);

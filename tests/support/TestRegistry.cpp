@@ -111,7 +111,8 @@ void snapshotKey(HKEY key, const std::string& path, std::vector<std::string>& li
     for (DWORD i = 0; i < values; ++i) {
         std::string name(maxName + 1, '\0');
         std::string data(maxData + 1, '\0');
-        DWORD nameSize = static_cast<DWORD>(name.size()), dataSize = static_cast<DWORD>(data.size()), type = 0;
+        DWORD nameSize = static_cast<DWORD>(name.size()),
+              dataSize = static_cast<DWORD>(data.size()), type = 0;
         if (RegEnumValueA(key, i, name.data(), &nameSize, nullptr, &type,
                           reinterpret_cast<BYTE*>(data.data()), &dataSize) != ERROR_SUCCESS)
             continue;
@@ -139,12 +140,14 @@ void snapshotKey(HKEY key, const std::string& path, std::vector<std::string>& li
 TestRegKey::TestRegKey() {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100 && !key_; ++attempt) {
-        std::string candidate = std::string(kTestsRoot) + "\\" + std::to_string(GetCurrentProcessId()) +
-                                "-" + std::to_string(counter++) + "-" + std::to_string(GetTickCount() % 100000);
+        std::string candidate =
+            std::string(kTestsRoot) + "\\" + std::to_string(GetCurrentProcessId()) + "-" +
+            std::to_string(counter++) + "-" + std::to_string(GetTickCount() % 100000);
         DWORD disposition = 0;
         HKEY key = nullptr;
-        LONG status = RegCreateKeyExA(HKEY_CURRENT_USER, candidate.c_str(), 0, nullptr,
-                                      REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, &disposition);
+        LONG status =
+            RegCreateKeyExA(HKEY_CURRENT_USER, candidate.c_str(), 0, nullptr,
+                            REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, &disposition);
         if (status != ERROR_SUCCESS) throw regError("RegCreateKeyEx(" + candidate + ")", status);
         // A key left by another test is not ours to use or delete.
         if (disposition == REG_OPENED_EXISTING_KEY) {
@@ -154,7 +157,9 @@ TestRegKey::TestRegKey() {
         key_ = key;
         subKey_ = candidate;
     }
-    if (!key_) throw std::runtime_error("TestRegKey: no free key name under HKCU\\" + std::string(kTestsRoot));
+    if (!key_)
+        throw std::runtime_error("TestRegKey: no free key name under HKCU\\" +
+                                 std::string(kTestsRoot));
 }
 
 TestRegKey::~TestRegKey() {
@@ -175,7 +180,8 @@ void setRegDword(HKEY root, const std::string& subKey, const std::string& name, 
     setValue(root, subKey, name, REG_DWORD, &value, sizeof value);
 }
 
-std::optional<std::string> regString(HKEY root, const std::string& subKey, const std::string& name) {
+std::optional<std::string> regString(HKEY root, const std::string& subKey,
+                                     const std::string& name) {
     auto raw = rawValue(root, subKey, name);
     if (!raw || (raw->first != REG_SZ && raw->first != REG_EXPAND_SZ)) return std::nullopt;
     return valueText(raw->first, raw->second);
@@ -207,7 +213,8 @@ bool deleteRegTree(HKEY root, const std::string& subKey) {
         char name[256];
         for (;;) {
             DWORD size = sizeof name;
-            if (RegEnumKeyExA(k.key, 0, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            if (RegEnumKeyExA(k.key, 0, name, &size, nullptr, nullptr, nullptr, nullptr) !=
+                ERROR_SUCCESS)
                 break;
             if (!deleteRegTree(k.key, name)) return false;
         }

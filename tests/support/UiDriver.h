@@ -100,11 +100,11 @@ std::string quoteArgument(const std::string& arg);
 
 // What a top-level window must match. Empty strings and 0 match anything.
 struct WindowQuery {
-    std::string caption;         // exact window text, unless captionContains
-    std::string className;       // exact class name; "#32770" for dialogs and message boxes
-    DWORD processId = 0;         // owning process
+    std::string caption;    // exact window text, unless captionContains
+    std::string className;  // exact class name; "#32770" for dialogs and message boxes
+    DWORD processId = 0;    // owning process
     bool captionContains = false;
-    bool visibleOnly = true;     // ignore hidden windows (most tests want what the user sees)
+    bool visibleOnly = true;  // ignore hidden windows (most tests want what the user sees)
 };
 
 // The first matching top-level window right now, or nullptr.
@@ -147,11 +147,11 @@ POINT controlCentre(HWND parent, int id);
 
 // Text of an edit, static, button or any other control (WM_GETTEXT).
 std::string controlText(HWND parent, int id);
-bool isVisible(HWND parent, int id);     // the control and all its parents are visible
+bool isVisible(HWND parent, int id);  // the control and all its parents are visible
 bool isEnabled(HWND parent, int id);
 // BM_GETCHECK: BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE.
 int checkState(HWND parent, int id);
-bool isChecked(HWND parent, int id);     // checkState == BST_CHECKED
+bool isChecked(HWND parent, int id);  // checkState == BST_CHECKED
 
 // Sets an edit control's text with WM_SETTEXT; the owner gets EN_CHANGE as from typing.
 void setEditText(HWND parent, int id, const std::string& text);
@@ -168,9 +168,9 @@ void setChecked(HWND parent, int id, bool checked);
 
 // List boxes. Items and selection are read with LB_GETTEXT / LB_GETCURSEL / LB_GETSELITEMS.
 std::vector<std::string> listItems(HWND parent, int id);
-int listSelection(HWND parent, int id);                    // -1: none (single selection)
-std::vector<int> listSelections(HWND parent, int id);      // multiple selection boxes
-std::string listSelectedText(HWND parent, int id);         // "" when none
+int listSelection(HWND parent, int id);                // -1: none (single selection)
+std::vector<int> listSelections(HWND parent, int id);  // multiple selection boxes
+std::string listSelectedText(HWND parent, int id);     // "" when none
 // Selects one item and tells the parent with LBN_SELCHANGE, as a user's click would (handled
 // on return, like clickButton).
 void selectListItem(HWND parent, int id, int index);
@@ -261,8 +261,8 @@ enum class MessageIcon { None, Information, Warning, Error, Question, Unknown };
 struct MessageBoxInfo {
     HWND window = nullptr;
     std::string caption;
-    std::string text;                  // the static with id 0xFFFF
-    std::vector<int> buttons;          // ids of the visible buttons (IDOK, IDYES, ...)
+    std::string text;          // the static with id 0xFFFF
+    std::vector<int> buttons;  // ids of the visible buttons (IDOK, IDYES, ...)
     MessageIcon icon = MessageIcon::None;
 };
 
@@ -271,7 +271,8 @@ struct MessageBoxInfo {
 bool isMessageBox(HWND window);
 // Waits for a message box (see isMessageBox) of the process (0: any),
 // optionally with this exact caption; std::nullopt on time-out.
-std::optional<MessageBoxInfo> waitForMessageBox(DWORD processId = 0, const std::string& caption = "",
+std::optional<MessageBoxInfo> waitForMessageBox(DWORD processId = 0,
+                                                const std::string& caption = "",
                                                 Ms timeout = kDefaultTimeout);
 // Reads an open message box; throws DriverError when window is not one.
 MessageBoxInfo readMessageBox(HWND window);

@@ -13,9 +13,10 @@ LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char
     if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL,
                              static_cast<UINT>(kSendTimeout.count()), &result)) {
         DWORD error = GetLastError();
-        throw DriverError(std::string(what) + ": window " + hex(reinterpret_cast<std::uintptr_t>(window)) +
-                          (IsWindow(window) ? " did not answer in time" : " is gone") +
-                          " (error " + std::to_string(error) + ")");
+        throw DriverError(std::string(what) + ": window " +
+                          hex(reinterpret_cast<std::uintptr_t>(window)) +
+                          (IsWindow(window) ? " did not answer in time" : " is gone") + " (error " +
+                          std::to_string(error) + ")");
     }
     return static_cast<LRESULT>(result);
 }
@@ -34,8 +35,7 @@ std::string hex(std::uintptr_t value) {
 
 std::string describeControl(HWND parent, int id) {
     std::string text = "control " + std::to_string(id);
-    if (HWND c = control(parent, id))
-        text += " (" + className(c) + " \"" + windowText(c) + "\")";
+    if (HWND c = control(parent, id)) text += " (" + className(c) + " \"" + windowText(c) + "\")";
     return text + " of window " + hex(reinterpret_cast<std::uintptr_t>(parent)) + " \"" +
            windowText(parent) + "\"";
 }
@@ -64,9 +64,9 @@ std::vector<HWND> descendants(HWND parent) {
 
 std::string lastErrorText(const char* call, DWORD error) {
     char* message = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, error, 0, reinterpret_cast<char*>(&message), 0, nullptr);
+    FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<char*>(&message), 0, nullptr);
     std::string text = std::string(call) + " failed, error " + std::to_string(error);
     if (message) {
         text += ": ";
@@ -152,8 +152,8 @@ std::string describeWindow(HWND window) {
     GetWindowRect(window, &r);
     out << detail::hex(reinterpret_cast<std::uintptr_t>(window)) << " [" << className(window)
         << "] \"" << windowText(window) << "\" " << rectText(r)
-        << (IsWindowVisible(window) ? "" : " hidden") << (IsWindowEnabled(window) ? "" : " disabled")
-        << "\n";
+        << (IsWindowVisible(window) ? "" : " hidden")
+        << (IsWindowEnabled(window) ? "" : " disabled") << "\n";
     for (HWND c : detail::descendants(window)) {
         RECT cr{};
         GetWindowRect(c, &cr);
@@ -183,7 +183,8 @@ std::string windowText(HWND window) {
                             static_cast<UINT>(detail::kSendTimeout.count()), &length)) {
         std::string text(length + 1, '\0');
         DWORD_PTR copied = 0;
-        if (SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+        if (SendMessageTimeoutA(window, WM_GETTEXT, text.size(),
+                                reinterpret_cast<LPARAM>(text.data()),
                                 SMTO_NORMAL | SMTO_ABORTIFHUNG,
                                 static_cast<UINT>(detail::kSendTimeout.count()), &copied)) {
             text.resize(copied <= length ? copied : length);
@@ -224,9 +225,9 @@ bool activate(HWND window, Ms timeout) {
     DWORD thread = GetWindowThreadProcessId(window, nullptr);
     auto arrived = [&] {
         HWND fg = GetForegroundWindow();
-        return fg == window || (fg && IsWindowVisible(fg) &&
-                                GetWindowThreadProcessId(fg, nullptr) == thread &&
-                                GetAncestor(fg, GA_ROOTOWNER) == GetAncestor(window, GA_ROOTOWNER));
+        return fg == window ||
+               (fg && IsWindowVisible(fg) && GetWindowThreadProcessId(fg, nullptr) == thread &&
+                GetAncestor(fg, GA_ROOTOWNER) == GetAncestor(window, GA_ROOTOWNER));
     };
     if (arrived()) return true;
     SetForegroundWindow(window);

@@ -54,7 +54,8 @@ TEST(Files, WriteReadAndSnapshot) {
 
 TEST(Snapshots, DiffNamesLinesOnlyOneSideHas) {
     EXPECT_TRUE(fixture::snapshotDiff("a\nb\n", "a\nb\n").empty());
-    EXPECT_EQ(fixture::snapshotDiff("a\nb\nc\n", "a\nc\nd\n"), (std::vector<std::string>{"-b", "+d"}));
+    EXPECT_EQ(fixture::snapshotDiff("a\nb\nc\n", "a\nc\nd\n"),
+              (std::vector<std::string>{"-b", "+d"}));
     EXPECT_EQ(fixture::snapshotDiff("", "x\n"), std::vector<std::string>{"+x"});
 }
 
@@ -88,7 +89,8 @@ TEST(Registry, ValuesAndSnapshotOfABranch) {
 
     EXPECT_EQ(fixture::regString(HKEY_CURRENT_USER, sub, ""), "default");
     EXPECT_EQ(fixture::regDword(HKEY_CURRENT_USER, sub + "\\Child", "Count"), 0x2au);
-    EXPECT_EQ(fixture::regString(HKEY_CURRENT_USER, sub + "\\Child", "Count"), std::nullopt) << "wrong type";
+    EXPECT_EQ(fixture::regString(HKEY_CURRENT_USER, sub + "\\Child", "Count"), std::nullopt)
+        << "wrong type";
     EXPECT_EQ(fixture::regDword(HKEY_CURRENT_USER, sub, "Missing"), std::nullopt);
     EXPECT_TRUE(fixture::regValueExists(HKEY_CURRENT_USER, sub + "\\Child", "Blob"));
 
@@ -104,9 +106,12 @@ TEST(Registry, ValuesAndSnapshotOfABranch) {
     EXPECT_EQ(fixture::registrySnapshot(HKEY_CURRENT_USER, sub + "\\Missing"), "");
 
     EXPECT_TRUE(fixture::deleteRegTree(HKEY_CURRENT_USER, sub + "\\Child"));
-    EXPECT_TRUE(fixture::deleteRegTree(HKEY_CURRENT_USER, sub + "\\Child")) << "already gone counts";
+    EXPECT_TRUE(fixture::deleteRegTree(HKEY_CURRENT_USER, sub + "\\Child"))
+        << "already gone counts";
     EXPECT_FALSE(fixture::deleteRegTree(HKEY_CURRENT_USER, ""));
-    EXPECT_EQ(fixture::snapshotDiff(before, fixture::registrySnapshot(HKEY_CURRENT_USER, sub)).size(), 6u);
+    EXPECT_EQ(
+        fixture::snapshotDiff(before, fixture::registrySnapshot(HKEY_CURRENT_USER, sub)).size(),
+        6u);
 }
 
 }  // namespace

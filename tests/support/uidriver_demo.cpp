@@ -46,7 +46,8 @@ void startChild() {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                       &pi)) {
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
     }
@@ -80,28 +81,25 @@ void ask(HWND dlg) {
 
 void onCommand(HWND dlg, int id, int code) {
     switch (id) {
-    case IDC_COPY:
-        SetDlgItemTextA(dlg, IDC_ECHO, text(dlg, IDC_EDIT).c_str());
-        break;
-    case IDC_MARK:
-        SetDlgItemTextA(dlg, IDC_ECHO, "marked");
-        break;
-    case IDM_MARK:
-        SetDlgItemTextA(dlg, IDC_ECHO, "marked by menu");
-        break;
+    case IDC_COPY: SetDlgItemTextA(dlg, IDC_ECHO, text(dlg, IDC_EDIT).c_str()); break;
+    case IDC_MARK: SetDlgItemTextA(dlg, IDC_ECHO, "marked"); break;
+    case IDM_MARK: SetDlgItemTextA(dlg, IDC_ECHO, "marked by menu"); break;
     case IDC_EDIT:
-        if (code == EN_CHANGE) SetDlgItemTextA(dlg, IDC_CHANGES, std::to_string(++g_changes).c_str());
+        if (code == EN_CHANGE)
+            SetDlgItemTextA(dlg, IDC_CHANGES, std::to_string(++g_changes).c_str());
         break;
     case IDC_CHECK:
         if (code == BN_CLICKED)
-            SetDlgItemTextA(dlg, IDC_CLICKS,
-                            IsDlgButtonChecked(dlg, IDC_CHECK) == BST_CHECKED ? "checked" : "unchecked");
+            SetDlgItemTextA(
+                dlg, IDC_CLICKS,
+                IsDlgButtonChecked(dlg, IDC_CHECK) == BST_CHECKED ? "checked" : "unchecked");
         break;
     case IDC_LIST:
         if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
             LRESULT sel = SendDlgItemMessageA(dlg, IDC_LIST, LB_GETCURSEL, 0, 0);
             char item[64] = {};
-            if (sel != LB_ERR) SendDlgItemMessageA(dlg, IDC_LIST, LB_GETTEXT, sel, reinterpret_cast<LPARAM>(item));
+            if (sel != LB_ERR)
+                SendDlgItemMessageA(dlg, IDC_LIST, LB_GETTEXT, sel, reinterpret_cast<LPARAM>(item));
             std::string shown = (code == LBN_DBLCLK ? "double " : "") + std::string(item);
             SetDlgItemTextA(dlg, IDC_SELECTION, shown.c_str());
         }
@@ -113,15 +111,10 @@ void onCommand(HWND dlg, int id, int code) {
                 SetDlgItemTextA(dlg, IDC_ICON_NAME, kIcons[sel].name);
         }
         break;
-    case IDC_ASK:
-        ask(dlg);
-        break;
+    case IDC_ASK: ask(dlg); break;
     case IDCANCEL:
-    case IDM_EXIT:
-        EndDialog(dlg, g_options.exitCode);
-        break;
-    default:
-        break;
+    case IDM_EXIT: EndDialog(dlg, g_options.exitCode); break;
+    default: break;
     }
 }
 
@@ -129,14 +122,9 @@ INT_PTR CALLBACK demoProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
     // Nothing may unwind out of a dialog procedure.
     try {
         switch (message) {
-        case WM_INITDIALOG:
-            onInit(dlg);
-            return TRUE;
-        case WM_COMMAND:
-            onCommand(dlg, LOWORD(wParam), HIWORD(wParam));
-            return TRUE;
-        default:
-            return FALSE;
+        case WM_INITDIALOG: onInit(dlg); return TRUE;
+        case WM_COMMAND: onCommand(dlg, LOWORD(wParam), HIWORD(wParam)); return TRUE;
+        default: return FALSE;
         }
     } catch (...) {
         return FALSE;
@@ -146,9 +134,12 @@ INT_PTR CALLBACK demoProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
 Options parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--spawn-child") == 0) o.spawnChild = true;
-        else if (std::strcmp(argv[i], "--child") == 0) o.child = true;
-        else o.exitCode = std::atoi(argv[i]);
+        if (std::strcmp(argv[i], "--spawn-child") == 0)
+            o.spawnChild = true;
+        else if (std::strcmp(argv[i], "--child") == 0)
+            o.child = true;
+        else
+            o.exitCode = std::atoi(argv[i]);
     }
     return o;
 }

@@ -26,13 +26,15 @@ struct Demo {
 
     explicit Demo(const std::string& arguments = "", const std::string& folder = "",
                   const ui::Environment& env = {})
-        : process(ui::Process::start(ui::quoteArgument(demoPath()) + " " + arguments, folder, env)) {
+        : process(
+              ui::Process::start(ui::quoteArgument(demoPath()) + " " + arguments, folder, env)) {
         dialog = ui::waitForDialog(kCaption, process.id());
     }
 };
 
 std::chrono::milliseconds since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
 }
 
 TEST(UiDriverProcess, PassesFolderAndEnvironmentAndReturnsTheExitCode) {
@@ -115,7 +117,7 @@ TEST(UiDriverWindows, FindsListsAndDescribesTheProgramsWindows) {
     std::string description = ui::describeWindows(pid);
     EXPECT_NE(description.find("\"UI driver demo\""), std::string::npos) << description;
     EXPECT_NE(description.find("id 1002 [Button] \"&Copy\""), std::string::npos) << description;
-    EXPECT_NE(description.find("id 1011 [Static] \"secret\"") , std::string::npos) << description;
+    EXPECT_NE(description.find("id 1011 [Static] \"secret\""), std::string::npos) << description;
 
     // A wait that cannot succeed ends at its time-out, not later; one that holds ends at once.
     auto start = std::chrono::steady_clock::now();
@@ -238,7 +240,8 @@ TEST(UiDriverInput, KeyboardReachesTheFocusAndTheDialog) {
 
     ui::clickAt(d, ui::controlCentre(d, IDC_EDIT));
     ui::typeText(d, "Hello, World! 1+1=2");
-    EXPECT_TRUE(ui::waitForText(d, IDC_EDIT, "Hello, World! 1+1=2", 5s)) << ui::controlText(d, IDC_EDIT);
+    EXPECT_TRUE(ui::waitForText(d, IDC_EDIT, "Hello, World! 1+1=2", 5s))
+        << ui::controlText(d, IDC_EDIT);
     ui::pressKey(d, VK_BACK);
     EXPECT_TRUE(ui::waitForText(d, IDC_EDIT, "Hello, World! 1+1=", 5s));
     ui::pressEnter(d);  // the default button copies
@@ -248,7 +251,8 @@ TEST(UiDriverInput, KeyboardReachesTheFocusAndTheDialog) {
 
     // The posted fallbacks reach a control without the foreground.
     ui::postChar(ui::control(d, IDC_EDIT), 'x');
-    EXPECT_TRUE(ui::waitForText(d, IDC_EDIT, "Hello, World! 1+1=x", 5s)) << ui::controlText(d, IDC_EDIT);
+    EXPECT_TRUE(ui::waitForText(d, IDC_EDIT, "Hello, World! 1+1=x", 5s))
+        << ui::controlText(d, IDC_EDIT);
 
     ui::pressEscape(d);
     EXPECT_EQ(demo.process.waitForExit(), std::optional<DWORD>(3));
@@ -292,7 +296,8 @@ TEST(UiDriverInput, MouseClicksWhereItIsTold) {
     POINT firstItem{list.left + 10, list.top + 6};
     ScreenToClient(d, &firstItem);
     ui::doubleClickAt(d, firstItem);
-    EXPECT_TRUE(ui::waitForText(d, IDC_SELECTION, "double Alpha", 5s)) << ui::controlText(d, IDC_SELECTION);
+    EXPECT_TRUE(ui::waitForText(d, IDC_SELECTION, "double Alpha", 5s))
+        << ui::controlText(d, IDC_SELECTION);
 
     ui::moveMouse(d, ui::controlCentre(d, IDC_COPY));
     POINT cursor{};
@@ -311,7 +316,8 @@ void expectPngHolds(const std::string& png, const ui::Image& image) {
     ASSERT_GT(png.size(), 8u);
     ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     auto be32 = [&](size_t at) {
-        return (std::uint32_t(std::uint8_t(png[at])) << 24) | (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
+        return (std::uint32_t(std::uint8_t(png[at])) << 24) |
+               (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
                (std::uint32_t(std::uint8_t(png[at + 2])) << 8) | std::uint8_t(png[at + 3]);
     };
     std::string idat, types;
@@ -341,7 +347,8 @@ void expectPngHolds(const std::string& png, const ui::Image& image) {
         EXPECT_EQ(row[0], 0);
         for (int x = 0; x < image.width; ++x) {
             std::uint32_t p = (std::uint32_t(std::uint8_t(row[1 + 3 * x])) << 16) |
-                              (std::uint32_t(std::uint8_t(row[2 + 3 * x])) << 8) | std::uint8_t(row[3 + 3 * x]);
+                              (std::uint32_t(std::uint8_t(row[2 + 3 * x])) << 8) |
+                              std::uint8_t(row[3 + 3 * x]);
             if (p != image.at(x, y)) ++wrong;
         }
     }

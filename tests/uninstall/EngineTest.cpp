@@ -34,7 +34,8 @@ TEST(UninstallErrorReport, EachKindGetsItsBox) {
     const Case cases[] = {
         {"WinException", thrown(win), true, "RegisterClassEx, Error 1410"},
         {"ModelException", thrown(ModelException(ModelException::Busy)), true, "Model Exception"},
-        {"FileException: the missing log has shown its own box", thrown(FileException("setup.log", 2)), false, ""},
+        {"FileException: the missing log has shown its own box",
+         thrown(FileException("setup.log", 2)), false, ""},
         {"anything else", thrown(std::runtime_error("x")), true, "Unknown"},
         {"an int", thrown(42), true, "Unknown"},
     };
@@ -57,9 +58,10 @@ TEST(UninstallErrorReport, OutOfMemoryIsReportedAsAWindowsError) {
 
 TEST(UninstallDocument, TextsByNumberWithEscapesExpanded) {
     fixture::TempDir folder("undoc");
-    fixture::writeFile(folder.file("setup.log"),
-                       "[COMMON]\r\nApplication_Name=Fairway\r\n1203=Left over.\\rSee below.\r\n1204=Done\r\n"
-                       "[SHAREDFILES]\r\n");
+    fixture::writeFile(
+        folder.file("setup.log"),
+        "[COMMON]\r\nApplication_Name=Fairway\r\n1203=Left over.\\rSee below.\r\n1204=Done\r\n"
+        "[SHAREDFILES]\r\n");
     uninstall::UninstallDocument document;
     EXPECT_THROW(document.log(), ModelException) << "no log before open";
     document.open(folder.path() + "\\");

@@ -37,9 +37,10 @@ std::vector<std::string> split(const std::string& line) {
 TEST(CommandLines, RelaunchLineQuotesPathsAndGuardsTheFolderBackslash) {
     const std::string line = relaunchCommandLine("C:\\Users\\A B\\Temp\\Del1F.tmp", 1234,
                                                  "C:\\Program Files\\Fairway\\uninstall.exe");
-    EXPECT_EQ(line,
-              "\"C:\\Users\\A B\\Temp\\Del1F.tmp\" 1234 \"C:\\Program Files\\Fairway\\uninstall.exe\" "
-              "\"C:\\Program Files\\Fairway\\ \"");
+    EXPECT_EQ(
+        line,
+        "\"C:\\Users\\A B\\Temp\\Del1F.tmp\" 1234 \"C:\\Program Files\\Fairway\\uninstall.exe\" "
+        "\"C:\\Program Files\\Fairway\\ \"");
 #ifdef _WIN32
     const std::vector<std::string> fields = split(line);
     ASSERT_EQ(fields.size(), 4u);
@@ -51,7 +52,8 @@ TEST(CommandLines, RelaunchLineQuotesPathsAndGuardsTheFolderBackslash) {
 }
 
 TEST(CommandLines, UnregistrationLineEndsInTheFolderBackslash) {
-    const std::string line = unregistrationCommandLine("C:\\T\\Del2.tmp", "C:\\Program Files\\Fairway\\");
+    const std::string line =
+        unregistrationCommandLine("C:\\T\\Del2.tmp", "C:\\Program Files\\Fairway\\");
     EXPECT_EQ(line, "\"C:\\T\\Del2.tmp\" \"C:\\Program Files\\Fairway\\");
 #ifdef _WIN32
     const std::vector<std::string> fields = split(line);
@@ -61,13 +63,20 @@ TEST(CommandLines, UnregistrationLineEndsInTheFolderBackslash) {
 }
 
 TEST(CommandLines, RoleAndHandleField) {
-    const Role roles[] = {Role::FirstStart, Role::FirstStart, Role::Unregistration, Role::FirstStart,
-                          Role::RelaunchedCopy, Role::RelaunchedCopy};
-    for (int count = 0; count <= 5; ++count) EXPECT_EQ(roleForArgumentCount(count), roles[count]) << count;
+    const Role roles[] = {Role::FirstStart, Role::FirstStart,     Role::Unregistration,
+                          Role::FirstStart, Role::RelaunchedCopy, Role::RelaunchedCopy};
+    for (int count = 0; count <= 5; ++count)
+        EXPECT_EQ(roleForArgumentCount(count), roles[count]) << count;
 
-    struct Case { const char* field; bool ok; unsigned long value; };
-    const Case cases[] = {{"0", true, 0}, {"1234", true, 1234}, {"4294967295", true, 4294967295ul},
-                          {"4294967296", false, 0}, {"", false, 0}, {"12a", false, 0}, {"-1", false, 0}};
+    struct Case {
+        const char* field;
+        bool ok;
+        unsigned long value;
+    };
+    const Case cases[] = {
+        {"0", true, 0},           {"1234", true, 1234}, {"4294967295", true, 4294967295ul},
+        {"4294967296", false, 0}, {"", false, 0},       {"12a", false, 0},
+        {"-1", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         unsigned long value = 99;
@@ -77,7 +86,11 @@ TEST(CommandLines, RoleAndHandleField) {
 }
 
 TEST(RegistryKeyLines, OnlyKeysBelowAParentThatAreNotSoftware) {
-    struct Case { const char* line; bool deletable; const char* keyPath; };
+    struct Case {
+        const char* line;
+        bool deletable;
+        const char* keyPath;
+    };
     const Case cases[] = {
         {"HKLM,SOFTWARE", false, "SOFTWARE"},
         {"HKLM,Software\\Fairway", true, "Software\\Fairway"},
@@ -101,22 +114,30 @@ TEST(RegistryKeyLines, OnlyKeysBelowAParentThatAreNotSoftware) {
 }
 
 TEST(TextTemplates, OnlyTheFirstPlaceholderIsReplaced) {
-    EXPECT_EQ(replaceFirst("Remove '%1'? '%1' goes.", "%1", "Fairway"), "Remove 'Fairway'? '%1' goes.");
+    EXPECT_EQ(replaceFirst("Remove '%1'? '%1' goes.", "%1", "Fairway"),
+              "Remove 'Fairway'? '%1' goes.");
     EXPECT_EQ(replaceFirst("No placeholder", "%1", "x"), "No placeholder");
     EXPECT_EQ(replaceFirst("%1", "%1", "%1%1"), "%1%1");
     // Both placeholders come from the template; what is inserted is never searched again.
-    EXPECT_EQ(sharedFileQuestion("File %1 in %2, %2", "odd%2.dll", "C:\\W%1"), "File odd%2.dll in C:\\W%1, %2");
+    EXPECT_EQ(sharedFileQuestion("File %1 in %2, %2", "odd%2.dll", "C:\\W%1"),
+              "File odd%2.dll in C:\\W%1, %2");
     EXPECT_EQ(sharedFileQuestion("%2 before %1", "a.dll", "C:"), "C: before a.dll");
     EXPECT_EQ(sharedFileQuestion("no placeholders %s %d", "a", "b"), "no placeholders %s %d");
 }
 
 TEST(TextTemplates, PathSplitting) {
-    struct Case { const char* path; const char* folder; const char* name; const char* cut; };
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* name;
+        const char* cut;
+    };
     const Case cases[] = {
         {"C:\\Windows\\System\\x.dll", "C:\\Windows\\System", "x.dll", "C:\\Windows\\System\\"},
         {"C:\\x.dll", "C:", "x.dll", "C:\\"},
         {"x.dll", "", "x.dll", ""},
-        {"C:\\Program Files\\Fairway\\ ", "C:\\Program Files\\Fairway", " ", "C:\\Program Files\\Fairway\\"},
+        {"C:\\Program Files\\Fairway\\ ", "C:\\Program Files\\Fairway", " ",
+         "C:\\Program Files\\Fairway\\"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -131,7 +152,7 @@ TEST(Centring, IntegerMiddleOfTheDesktop) {
     EXPECT_EQ(centredEdge(0, 1024, 481), 271);
     EXPECT_EQ(centredEdge(0, 768, 354), 207);
     EXPECT_EQ(centredEdge(100, 300, 50), 175);
-    EXPECT_EQ(centredEdge(0, 100, 301), -100);   // larger than the desktop: C division truncates
+    EXPECT_EQ(centredEdge(0, 100, 301), -100);  // larger than the desktop: C division truncates
 }
 
 }  // namespace

@@ -17,23 +17,25 @@ std::string commandLineOf(DWORD processId) {
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
     if (process == nullptr) return "<cannot open>";
     using QueryFn = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
-    auto query = reinterpret_cast<QueryFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
+    auto query = reinterpret_cast<QueryFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
     std::string out = "<cannot read>";
     PROCESS_BASIC_INFORMATION basic{};
     PEB peb{};
     RTL_USER_PROCESS_PARAMETERS parameters{};
     if (query && query(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) == 0 &&
         ReadProcessMemory(process, basic.PebBaseAddress, &peb, sizeof peb, nullptr) &&
-        ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof parameters, nullptr)) {
+        ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof parameters,
+                          nullptr)) {
         std::wstring wide(parameters.CommandLine.Length / sizeof(wchar_t), L'\0');
-        if (ReadProcessMemory(process, parameters.CommandLine.Buffer, &wide[0], parameters.CommandLine.Length,
-                              nullptr)) {
-            const int n = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0,
-                                              nullptr, nullptr);
+        if (ReadProcessMemory(process, parameters.CommandLine.Buffer, &wide[0],
+                              parameters.CommandLine.Length, nullptr)) {
+            const int n =
+                WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr,
+                                    0, nullptr, nullptr);
             out.assign(static_cast<std::size_t>(n), '\0');
-            WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), &out[0], n, nullptr,
-                                nullptr);
+            WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), &out[0], n,
+                                nullptr, nullptr);
         }
     }
     CloseHandle(process);
@@ -78,8 +80,8 @@ TEST_F(RelaunchTest, FirstStartHandsOverToATemporaryCopy) {
     fixture::writeFile(kept, "game");
     log.appFiles = {kept};
     log.write(app_);
-    const std::string program = copyBuildFile("uninstall/uninstall.exe", app_.substr(0, app_.size() - 1),
-                                              "uninstall.exe");
+    const std::string program =
+        copyBuildFile("uninstall/uninstall.exe", app_.substr(0, app_.size() - 1), "uninstall.exe");
 
     ui::Process first = ui::Process::start("\"" + program + "\"", app_);
     const std::optional<DWORD> firstCode = first.waitForExit();
@@ -92,7 +94,8 @@ TEST_F(RelaunchTest, FirstStartHandsOverToATemporaryCopy) {
     ASSERT_NE(copyId, first.id());
     const std::string copy = imagePathOf(copyId);
     const std::string copyName = copy.substr(copy.rfind('\\') + 1);
-    EXPECT_EQ(lstrcmpiA(copy.substr(0, copy.rfind('\\') + 1).c_str(), temporaryFolder().c_str()), 0) << copy;
+    EXPECT_EQ(lstrcmpiA(copy.substr(0, copy.rfind('\\') + 1).c_str(), temporaryFolder().c_str()), 0)
+        << copy;
     EXPECT_EQ(copyName.compare(0, 3, "Del"), 0) << copy;
 
     // The four fields, the application folder with its blanks surviving in quotes.
@@ -100,14 +103,17 @@ TEST_F(RelaunchTest, FirstStartHandsOverToATemporaryCopy) {
     const std::string expectedTail = "\"" + program + "\" \"" + app_ + " \"";
     ASSERT_GT(line.size(), expectedTail.size()) << line;
     EXPECT_EQ(line.substr(line.size() - expectedTail.size()), expectedTail) << line;
-    EXPECT_EQ(lstrcmpiA(line.substr(0, copy.size() + 2).c_str(), ("\"" + copy + "\"").c_str()), 0) << line;
-    const std::string handleField = line.substr(copy.size() + 3, line.size() - expectedTail.size() - copy.size() - 4);
+    EXPECT_EQ(lstrcmpiA(line.substr(0, copy.size() + 2).c_str(), ("\"" + copy + "\"").c_str()), 0)
+        << line;
+    const std::string handleField =
+        line.substr(copy.size() + 3, line.size() - expectedTail.size() - copy.size() - 4);
     EXPECT_FALSE(handleField.empty());
     EXPECT_EQ(handleField.find_first_not_of("0123456789"), std::string::npos) << line;
 
     EXPECT_EQ(ui::windowText(confirm), kConfirmTitle);
-    EXPECT_EQ(ui::controlText(confirm, 1009),
-              "Are you sure you want to completely remove 'Fairway Test' and all of its components?");
+    EXPECT_EQ(
+        ui::controlText(confirm, 1009),
+        "Are you sure you want to completely remove 'Fairway Test' and all of its components?");
     ui::saveScreenshot(confirm, "uninstall-confirm-first-start");
 
     // Declining removes nothing and ends the copy with 0, its deletion scheduled.
@@ -161,10 +167,12 @@ TEST_F(RelaunchTest, HiddenMainWindowCarriesTheMenuAndExitQuits) {
 
     // Menus and class icons are not readable from another process: read the program's own
     // resources instead, which the window loads.
-    HMODULE resources = LoadLibraryExA(uninstallProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE resources =
+        LoadLibraryExA(uninstallProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(resources, nullptr);
     for (int size : {32, 16}) {
-        HICON icon = static_cast<HICON>(LoadImageA(resources, MAKEINTRESOURCEA(164), IMAGE_ICON, size, size, 0));
+        HICON icon = static_cast<HICON>(
+            LoadImageA(resources, MAKEINTRESOURCEA(164), IMAGE_ICON, size, size, 0));
         EXPECT_NE(icon, nullptr) << size;
         if (icon) DestroyIcon(icon);
     }
@@ -174,7 +182,8 @@ TEST_F(RelaunchTest, HiddenMainWindowCarriesTheMenuAndExitQuits) {
     GetMenuStringA(menu, 32775, text, sizeof text, MF_BYCOMMAND);
     EXPECT_STREQ(text, "E&xit");
     for (UINT item = 32776; item <= 32781; ++item)
-        EXPECT_NE(GetMenuState(menu, item, MF_BYCOMMAND) & MF_GRAYED, 0u) << "Edit item " << item << " is disabled";
+        EXPECT_NE(GetMenuState(menu, item, MF_BYCOMMAND) & MF_GRAYED, 0u)
+            << "Edit item " << item << " is disabled";
     DestroyMenu(menu);
     FreeLibrary(resources);
 
@@ -202,11 +211,12 @@ TEST_F(RelaunchTest, MissingLogShowsOneBoxAndEndsWithMinusOne) {
 }
 
 TEST_F(RelaunchTest, FailedStartOfTheCopyIsReported) {
-    const std::string program = copyBuildFile("uninstall/uninstall.exe", app_.substr(0, app_.size() - 1),
-                                              "uninstall.exe");
+    const std::string program =
+        copyBuildFile("uninstall/uninstall.exe", app_.substr(0, app_.size() - 1), "uninstall.exe");
     // No temporary file can be made in a folder that does not exist, so there is no copy to start.
     const std::string missing = root_.path() + "\\no such temp";
-    ui::Process first = ui::Process::start("\"" + program + "\"", app_, {{"TMP", missing}, {"TEMP", missing}});
+    ui::Process first =
+        ui::Process::start("\"" + program + "\"", app_, {{"TMP", missing}, {"TEMP", missing}});
     std::optional<ui::MessageBoxInfo> box = ui::waitForMessageBox(first.id());
     ASSERT_TRUE(box.has_value()) << ui::describeWindows(first.id());
     EXPECT_EQ(box->text, "Cannot create child process");

@@ -62,7 +62,7 @@ TEST_F(RemovalTest, RemovesAnInstallationCompletely) {
     const std::string shortcut = file(shortcutFolder + "\\Play.lnk");
     const std::string noCount = file(root_.path() + "\\Shared\\nocount.dll");
     const std::string twice = file(root_.path() + "\\Shared\\twice.dll");
-    const std::string inUse = file(root_.path() + "\\Shared\\inuse.dll");   // no count, held open
+    const std::string inUse = file(root_.path() + "\\Shared\\inuse.dll");  // no count, held open
     const std::string system = file(root_.path() + "\\System\\sys.dll");
     shared_.setCount(twice, 2);
     // "\\tools dir" holds a blank and the two characters of an escape, both to survive.
@@ -74,25 +74,27 @@ TEST_F(RemovalTest, RemovesAnInstallationCompletely) {
         "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\PebrixRemovalTest" +
         std::to_string(GetCurrentProcessId());
     const std::string topLevel = "PebrixUninstallTopLevel";
-    for (const char* below : {"Product\\Settings\\Window", "Product\\Kept", "Named\\Software", "LowerRoot"})
+    for (const char* below :
+         {"Product\\Settings\\Window", "Product\\Kept", "Named\\Software", "LowerRoot"})
         fixture::setRegString(HKEY_CURRENT_USER, key(below), "v", "x");
     fixture::setRegString(HKEY_LOCAL_MACHINE, uninstallEntry, "DisplayName", "Fairway Test");
     fixture::setRegString(HKEY_CURRENT_USER, topLevel, "v", "x");
 
     log.sharedFiles = {noCount, twice, inUse};
     log.systemFiles = {system};
-    log.appFiles = {deep, shortcut, readme, app_ + "gone.txt", app_ + "No Folder\\x.txt", game, app_ + "setup.log"};
+    log.appFiles = {deep, shortcut,          readme, app_ + "gone.txt", app_ + "No Folder\\x.txt",
+                    game, app_ + "setup.log"};
     log.appFolders = {shortcutFolder};
     log.appDirs = {app_ + "Data\\Sub", app_ + "Data", app_.substr(0, app_.size() - 1)};
     log.regEntries = {
         "HKCU," + key("Product\\Settings\\Window"),
         "HKCU," + key("Product\\Settings"),
-        "HKCU," + key("Product\\Kept\\"),       // an empty last name must not delete Kept
-        "HKCU," + key("Product"),               // still has Kept below it: stays
-        "HKCU," + key("Named\\Software"),       // named SOFTWARE in another letter case
+        "HKCU," + key("Product\\Kept\\"),  // an empty last name must not delete Kept
+        "HKCU," + key("Product"),          // still has Kept below it: stays
+        "HKCU," + key("Named\\Software"),  // named SOFTWARE in another letter case
         "HKLM,SOFTWARE",
-        "HKCU," + topLevel,                     // top-level key
-        "hkcu," + key("LowerRoot"),             // not one of the four root names
+        "HKCU," + topLevel,          // top-level key
+        "hkcu," + key("LowerRoot"),  // not one of the four root names
         "HKLM," + uninstallEntry,
     };
     log.beforeUninstall = probe + "," + probeOutput;
@@ -115,7 +117,8 @@ TEST_F(RemovalTest, RemovesAnInstallationCompletely) {
     EXPECT_EQ(bar.position, bar.high);
     EXPECT_EQ(finish(run, removal), 0u);
 
-    EXPECT_EQ(fixture::folderSnapshot(app_.substr(0, app_.size() - 1)), "") << "the application folder is gone";
+    EXPECT_EQ(fixture::folderSnapshot(app_.substr(0, app_.size() - 1)), "")
+        << "the application folder is gone";
     for (const std::string& gone : {noCount, system, shortcut, shortcutFolder})
         EXPECT_FALSE(fixture::fileExists(gone) || fixture::folderExists(gone)) << gone;
     EXPECT_TRUE(fixture::fileExists(twice)) << "a file other programs still count stays";
@@ -131,7 +134,8 @@ TEST_F(RemovalTest, RemovesAnInstallationCompletely) {
     fixture::deleteRegTree(HKEY_LOCAL_MACHINE, uninstallEntry);
 
     // The program before removal got its path quoted, since it holds a blank.
-    EXPECT_EQ(fixture::readFile(probeOutput).value_or("<not run>"), "\"" + probe + "\" " + probeOutput);
+    EXPECT_EQ(fixture::readFile(probeOutput).value_or("<not run>"),
+              "\"" + probe + "\" " + probeOutput);
 
     const std::vector<std::string> pending = pendingDeletions();
     EXPECT_NE(std::find(pending.begin(), pending.end(), run.copyPath()), pending.end())
@@ -146,7 +150,7 @@ TEST_F(RemovalTest, RemovesAnInstallationCompletely) {
 struct PromptCase {
     const char* name;
     std::vector<int> answers;
-    std::set<int> removed;   // indexes into the three files
+    std::set<int> removed;  // indexes into the three files
 };
 
 TEST_F(RemovalTest, SharedFilePromptsAndAnswersForAll) {
@@ -160,10 +164,11 @@ TEST_F(RemovalTest, SharedFilePromptsAndAnswersForAll) {
         SCOPED_TRACE(c.name);
         fixture::TempDir folder("unshared");
         // The second name holds "%2", which must reach the question as it is.
-        const std::vector<std::string> files = {file(folder.file("first.dll")), file(folder.file("odd%2name.dll")),
+        const std::vector<std::string> files = {file(folder.file("first.dll")),
+                                                file(folder.file("odd%2name.dll")),
                                                 file(folder.file("third.dll"))};
         for (const std::string& f : files) shared_.setCount(f, 1);
-        const std::string absent = folder.file("absent.dll");   // counted, but not there: no prompt
+        const std::string absent = folder.file("absent.dll");  // counted, but not there: no prompt
         shared_.setCount(absent, 1);
         LogFixture log;
         log.sharedFiles = {files[0], absent, files[1]};
@@ -175,10 +180,12 @@ TEST_F(RemovalTest, SharedFilePromptsAndAnswersForAll) {
         ASSERT_NE(removal, nullptr);
         for (std::size_t i = 0; i < c.answers.size(); ++i) {
             HWND prompt = ui::waitForDialog(kSharedTitle, run.process().id());
-            ASSERT_NE(prompt, nullptr) << "prompt " << i << "\n" << ui::describeWindows(run.process().id());
+            ASSERT_NE(prompt, nullptr) << "prompt " << i << "\n"
+                                       << ui::describeWindows(run.process().id());
             if (i == 0) {
-                EXPECT_EQ(ui::controlText(prompt, 1009),
-                          "Shared file first.dll in " + folder.path() + " is no longer used. Remove it?");
+                EXPECT_EQ(
+                    ui::controlText(prompt, 1009),
+                    "Shared file first.dll in " + folder.path() + " is no longer used. Remove it?");
                 ui::saveScreenshot(prompt, "uninstall-shared-prompt");
                 // Neither dialog gives way to Esc or the close box while the walk waits.
                 ui::postKey(prompt, VK_ESCAPE);
@@ -192,17 +199,20 @@ TEST_F(RemovalTest, SharedFilePromptsAndAnswersForAll) {
                 EXPECT_FALSE(ui::isEnabled(removal, kDetails));
                 EXPECT_EQ(ui::controlText(removal, kClosing), "");
                 for (int check : kChecks)
-                    EXPECT_FALSE(ui::isVisible(removal, check)) << "no stage has ended yet: " << check;
+                    EXPECT_FALSE(ui::isVisible(removal, check))
+                        << "no stage has ended yet: " << check;
                 ui::saveScreenshot(removal, "uninstall-removal-during-walk");
             }
             if (i == 1)
-                EXPECT_EQ(ui::controlText(prompt, 1009), "Shared file odd%2name.dll in " + folder.path() +
+                EXPECT_EQ(ui::controlText(prompt, 1009), "Shared file odd%2name.dll in " +
+                                                             folder.path() +
                                                              " is no longer used. Remove it?");
             ui::clickButton(prompt, c.answers[i]);
             ASSERT_TRUE(ui::waitForWindowGone(prompt));
         }
         ASSERT_TRUE(waitForRemovalEnd(removal, ui::Ms(10000)))
-            << "the walk asked more often than expected\n" << ui::describeWindows(run.process().id());
+            << "the walk asked more often than expected\n"
+            << ui::describeWindows(run.process().id());
         EXPECT_EQ(finish(run, removal), 0u);
 
         EXPECT_EQ(shared_.count(absent), 0);
@@ -219,7 +229,7 @@ TEST_F(RemovalTest, SharedFilePromptsAndAnswersForAll) {
 TEST_F(RemovalTest, ItemsLeftInPlaceAreListedInDetails) {
     const std::string held = file(app_ + "held.dat");
     const std::string data = app_ + "Data";
-    file(data + "\\mine.txt");   // made by the user, not in the log
+    file(data + "\\mine.txt");  // made by the user, not in the log
     LogFixture log;
     log.appFiles = {held, app_ + "setup.log"};
     log.appDirs = {data, app_.substr(0, app_.size() - 1)};
@@ -243,9 +253,10 @@ TEST_F(RemovalTest, ItemsLeftInPlaceAreListedInDetails) {
     HWND details = ui::waitForDialog(kDetailsTitle, run.process().id());
     ASSERT_NE(details, nullptr) << ui::describeWindows(run.process().id());
     EXPECT_EQ(ui::controlText(details, IDOK), kDetailsClose);
-    EXPECT_EQ(ui::controlText(details, 1005),
-              std::string(kFileNotDeleted) + " \"" + held + "\"\r\n" + kFolderNotRemoved + " \"" + data + "\"\r\n" +
-                  kFolderNotRemoved + " \"" + app_.substr(0, app_.size() - 1) + "\"\r\n");
+    EXPECT_EQ(ui::controlText(details, 1005), std::string(kFileNotDeleted) + " \"" + held +
+                                                  "\"\r\n" + kFolderNotRemoved + " \"" + data +
+                                                  "\"\r\n" + kFolderNotRemoved + " \"" +
+                                                  app_.substr(0, app_.size() - 1) + "\"\r\n");
     ui::saveScreenshot(details, "uninstall-details");
     ui::closeWindow(details);
     ASSERT_TRUE(ui::waitForIdle(details));

@@ -36,7 +36,8 @@ bool runInstallPass(SetupConfig& config) {
     pageClass.hInstance = ::GetModuleHandleA(nullptr);
     pageClass.lpszClassName = "FairwayTripPage";
     ::RegisterClassA(&pageClass);
-    HWND page = ::CreateWindowA("FairwayTripPage", "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    HWND page = ::CreateWindowA("FairwayTripPage", "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
+                                nullptr, nullptr);
     auto pass = std::make_unique<InstallPass>(page, config, page, page);
     pass->start();
     const DWORD deadline = ::GetTickCount() + 60000;
@@ -49,7 +50,7 @@ bool runInstallPass(SetupConfig& config) {
     if (done && pass->wait(10000) == WAIT_OBJECT_0) {
         pass.reset();
     } else {
-        pass.release();   // its thread may still run: never delete it then
+        pass.release();  // its thread may still run: never delete it then
     }
     ::DestroyWindow(page);
     return done;
@@ -65,14 +66,15 @@ std::string fileBytes(const std::string& buildRelative) {
 // The places a product installation touches, each as a snapshot text.
 struct Place {
     std::string name;
-    HKEY root;            // nullptr: a folder tree
+    HKEY root;  // nullptr: a folder tree
     std::string path;
 };
 
 std::vector<std::string> snapshots(const std::vector<Place>& places) {
     std::vector<std::string> out;
     for (const Place& place : places)
-        out.push_back(place.root ? fixture::registrySnapshot(place.root, place.path) : fixture::folderSnapshot(place.path));
+        out.push_back(place.root ? fixture::registrySnapshot(place.root, place.path)
+                                 : fixture::folderSnapshot(place.path));
     return out;
 }
 
@@ -92,52 +94,71 @@ TEST(RoundTrip, InstalledProductIsRemovedCompletely) {
     const std::string extension = ".fwtrip" + tag;
     const std::string programId = "FairwayTrip.Course" + tag;
     const char kProbeKey[] = "Software\\PebrixTests\\UninstallRegistrationProbe";
-    fixture::TempDir outside("untrip");   // shared, system and shortcut places outside AppDir
+    fixture::TempDir outside("untrip");  // shared, system and shortcut places outside AppDir
     const std::string shared = outside.path() + "\\Common Files\\Fairway";
     const std::string system = outside.path() + "\\System";
     const std::string menu = outside.path() + "\\Start Menu\\Fairway Trip";
 
     // Counts of shared files are only kept where the list exists.
-    const bool madeSharedList = !fixture::regKeyExists(HKEY_LOCAL_MACHINE, untest::SharedDllsKey::kPath);
-    if (madeSharedList) fixture::setRegString(HKEY_LOCAL_MACHINE, untest::SharedDllsKey::kPath, "", "");
+    const bool madeSharedList =
+        !fixture::regKeyExists(HKEY_LOCAL_MACHINE, untest::SharedDllsKey::kPath);
+    if (madeSharedList)
+        fixture::setRegString(HKEY_LOCAL_MACHINE, untest::SharedDllsKey::kPath, "", "");
 
     const std::string ini = regtest::crlf({
-        "[GENERAL_INFO]", "ProductName=" + product, "CompanyName=" + company, "ProductVersion=1.0",
-        "[SETUP_INFO]", "EnableUninstaller=Yes", "AddRemoveProgramsDescription=Fairway round trip",
-        "DefaultInstallationPath=%SetupDir%\\Fairway Trip", "DefaultShortcutFolderName=Fairway Trip",
-        "[APPLICATION_FOLDERS]", "%AppDir%\\Data\\Levels\\Deep",
+        "[GENERAL_INFO]",
+        "ProductName=" + product,
+        "CompanyName=" + company,
+        "ProductVersion=1.0",
+        "[SETUP_INFO]",
+        "EnableUninstaller=Yes",
+        "AddRemoveProgramsDescription=Fairway round trip",
+        "DefaultInstallationPath=%SetupDir%\\Fairway Trip",
+        "DefaultShortcutFolderName=Fairway Trip",
+        "[APPLICATION_FOLDERS]",
+        "%AppDir%\\Data\\Levels\\Deep",
         "[APPLICATION_FILES]",
         "x,game.txt,%AppDir%\\game.txt,0,0",
         "x,deep.txt,%AppDir%\\Data\\Levels\\Deep\\deep.txt,0,0",
         "x,uninstall.exe,%AppDir%\\uninstall.exe,0,0",
         "x,probe.dll,%AppDir%\\probe.dll,2,0",
-        "[SHARED_FILES]", "x,shared.txt," + shared + "\\shared.txt,4,0",
-        "[SYSTEM_FILES]", "x,sys.txt," + system + "\\sys.txt,0,0",
+        "[SHARED_FILES]",
+        "x,shared.txt," + shared + "\\shared.txt,4,0",
+        "[SYSTEM_FILES]",
+        "x,sys.txt," + system + "\\sys.txt,0,0",
         "[REGISTRY_ENTRIES]",
         "key,HKCU," + regBase + "\\Settings\\Window",
         "value,HKCU," + regBase + "\\Settings,Course,s,Links",
-        "[FILE_TYPES]", extension + "," + programId + ",Fairway course,\"%AppDir%\\game.txt\" \"%1\"",
-        "[SHORTCUTS]", "s," + menu + "\\Play,%AppDir%\\game.txt",
+        "[FILE_TYPES]",
+        extension + "," + programId + ",Fairway course,\"%AppDir%\\game.txt\" \"%1\"",
+        "[SHORTCUTS]",
+        "s," + menu + "\\Play,%AppDir%\\game.txt",
     });
     const std::string zip = regtest::storedZip({
-        {"game.txt", "game"}, {"deep.txt", "deep"}, {"shared.txt", "shared"}, {"sys.txt", "system"},
+        {"game.txt", "game"},
+        {"deep.txt", "deep"},
+        {"shared.txt", "shared"},
+        {"sys.txt", "system"},
         {"uninstall.exe", fileBytes("uninstall/uninstall.exe")},
         {"probe.dll", fileBytes("tests/uninstall/uninstall_probe.dll")},
     });
     regtest::TestSetup setup("untrip", ini, &zip);
     const std::string app = setup.config().appDir();
-    const std::vector<Place> places = {
-        {"setup folder", nullptr, setup.folder().path()}, {"outside", nullptr, outside.path()},
-        {"HKCU\\Software", HKEY_CURRENT_USER, "Software"}, {"HKLM\\SOFTWARE", HKEY_LOCAL_MACHINE, "SOFTWARE"},
-        {"HKCR", HKEY_CLASSES_ROOT, ""}};
+    const std::vector<Place> places = {{"setup folder", nullptr, setup.folder().path()},
+                                       {"outside", nullptr, outside.path()},
+                                       {"HKCU\\Software", HKEY_CURRENT_USER, "Software"},
+                                       {"HKLM\\SOFTWARE", HKEY_LOCAL_MACHINE, "SOFTWARE"},
+                                       {"HKCR", HKEY_CLASSES_ROOT, ""}};
     const std::vector<std::string> before = snapshots(places);
     const bool hadTestKeys = fixture::regKeyExists(HKEY_CURRENT_USER, "Software\\PebrixTests");
-    const bool hadUserDataKeys = fixture::regKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
+    const bool hadUserDataKeys =
+        fixture::regKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
 
     ASSERT_TRUE(runInstallPass(setup.config()));
     setup.config().writeInstallLog();
     ASSERT_TRUE(fixture::fileExists(app + "\\setup.log"));
-    ASSERT_TRUE(fixture::regKeyExists(HKEY_CURRENT_USER, kProbeKey)) << "the library registered itself";
+    ASSERT_TRUE(fixture::regKeyExists(HKEY_CURRENT_USER, kProbeKey))
+        << "the library registered itself";
     ASSERT_TRUE(fixture::fileExists(menu + "\\Play.lnk"));
 
     // As the list of installed programs starts it: the registered command, no arguments.
@@ -165,9 +186,10 @@ TEST(RoundTrip, InstalledProductIsRemovedCompletely) {
     EXPECT_EQ(code, 0u);
 
     EXPECT_FALSE(fixture::folderExists(app));
-    EXPECT_FALSE(fixture::regKeyExists(HKEY_CURRENT_USER, kProbeKey)) << "the library was unregistered";
-    EXPECT_FALSE(fixture::regKeyExists(HKEY_LOCAL_MACHINE,
-                                       "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + product));
+    EXPECT_FALSE(fixture::regKeyExists(HKEY_CURRENT_USER, kProbeKey))
+        << "the library was unregistered";
+    EXPECT_FALSE(fixture::regKeyExists(
+        HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + product));
     // Kept on purpose. Top-level keys are never deleted, so a file type's extension and program
     // keys stay, and with them the unrecorded "shell\open" between them and the deleted command.
     // Only the keys and folders a record created itself are recorded: the parents that a
@@ -178,13 +200,17 @@ TEST(RoundTrip, InstalledProductIsRemovedCompletely) {
     kept[1] = {"+Common Files/"};
     kept[2] = {"+" + trip, "+" + trip + "\\Settings", "+" + trip + "\\Settings|Course=SZ:Links"};
     if (!hadTestKeys) kept[2].insert("+PebrixTests");
-    const std::set<std::string> fileType = {
-        "+" + extension, "+" + extension + "|@=SZ:" + programId, "+" + programId,
-        "+" + programId + "|@=SZ:Fairway course", "+" + programId + "\\shell", "+" + programId + "\\shell\\open"};
+    const std::set<std::string> fileType = {"+" + extension,
+                                            "+" + extension + "|@=SZ:" + programId,
+                                            "+" + programId,
+                                            "+" + programId + "|@=SZ:Fairway course",
+                                            "+" + programId + "\\shell",
+                                            "+" + programId + "\\shell\\open"};
     kept[4] = fileType;
     for (const std::string& line : fileType) kept[3].insert("+Classes\\" + line.substr(1));
     if (!hadUserDataKeys)
-        kept[3].insert({"+Halvane Software", "+Halvane Software\\Dorrik", "+Halvane Software\\Dorrik\\UserData"});
+        kept[3].insert({"+Halvane Software", "+Halvane Software\\Dorrik",
+                        "+Halvane Software\\Dorrik\\UserData"});
     const std::vector<std::string> after = snapshots(places);
     for (std::size_t i = 0; i < places.size(); ++i) {
         SCOPED_TRACE(places[i].name);
@@ -198,7 +224,8 @@ TEST(RoundTrip, InstalledProductIsRemovedCompletely) {
     // The temporary copy goes at the next restart.
     std::string copyPath;
     for (const std::string& pending : untest::pendingDeletions())
-        if (pending.find("\\Del") != std::string::npos && fixture::fileExists(pending)) copyPath = pending;
+        if (pending.find("\\Del") != std::string::npos && fixture::fileExists(pending))
+            copyPath = pending;
     ASSERT_FALSE(copyPath.empty()) << "no temporary copy scheduled for deletion";
     ui::Process restart = ui::Process::start("wineboot.exe -r");
     EXPECT_TRUE(restart.waitForExit(ui::Ms(60000)).has_value());
@@ -207,8 +234,10 @@ TEST(RoundTrip, InstalledProductIsRemovedCompletely) {
 
     if (madeSharedList) fixture::deleteRegTree(HKEY_LOCAL_MACHINE, untest::SharedDllsKey::kPath);
     regtest::deleteKeyTree(HKEY_CURRENT_USER, regBase);
-    regtest::deleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\" + company);
-    regtest::deleteEmptyKeys(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software\\Dorrik\\UserData", "SOFTWARE");
+    regtest::deleteKeyTree(HKEY_LOCAL_MACHINE,
+                           "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\" + company);
+    regtest::deleteEmptyKeys(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software\\Dorrik\\UserData",
+                             "SOFTWARE");
     regtest::deleteKeyTree(HKEY_CLASSES_ROOT, extension);
     regtest::deleteKeyTree(HKEY_CLASSES_ROOT, programId);
 }

@@ -65,7 +65,8 @@ void LogFixture::write(const std::string& folder) const {
 
 std::string uninstallProgram() { return ui::buildPath("uninstall/uninstall.exe"); }
 
-std::string copyBuildFile(const std::string& relative, const std::string& folder, const std::string& name) {
+std::string copyBuildFile(const std::string& relative, const std::string& folder,
+                          const std::string& name) {
     fixture::makeFolders(folder);
     const std::string target = folder + "\\" + name;
     if (!CopyFileA(ui::buildPath(relative).c_str(), target.c_str(), FALSE))
@@ -76,7 +77,8 @@ std::string copyBuildFile(const std::string& relative, const std::string& folder
 CopyRun::CopyRun(const std::string& applicationFolder) : copyFolder_("uncopy") {
     copyPath_ = copyBuildFile("uninstall/uninstall.exe", copyFolder_.path(), "Del1A.tmp");
     const std::string programPath = applicationFolder + "uninstall.exe";
-    const std::string line = "\"" + copyPath_ + "\" 0 \"" + programPath + "\" \"" + applicationFolder + " \"";
+    const std::string line =
+        "\"" + copyPath_ + "\" 0 \"" + programPath + "\" \"" + applicationFolder + " \"";
     process_ = ui::Process::start(line, copyFolder_.path());
 }
 
@@ -93,12 +95,14 @@ const char kPendingValue[] = "PendingFileRenameOperations";
 std::vector<std::string> readPending() {
     std::vector<std::string> entries;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ, &key) != ERROR_SUCCESS) return entries;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return entries;
     DWORD type = 0, size = 0;
-    if (RegQueryValueExA(key, kPendingValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && size > 0) {
+    if (RegQueryValueExA(key, kPendingValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+        size > 0) {
         std::string data(size + 2, '\0');
-        if (RegQueryValueExA(key, kPendingValue, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &size) ==
-            ERROR_SUCCESS) {
+        if (RegQueryValueExA(key, kPendingValue, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]),
+                             &size) == ERROR_SUCCESS) {
             data.resize(size);
             // Pairs of source and destination, each terminated by NUL; an empty destination
             // is an empty string, so split keeping empty entries up to the final double NUL.
@@ -112,7 +116,8 @@ std::vector<std::string> readPending() {
                 entries.push_back(data.substr(at, end - at));
                 at = end + 1;
             }
-            while (!entries.empty() && entries.back().empty() && entries.size() % 2 == 1) entries.pop_back();
+            while (!entries.empty() && entries.back().empty() && entries.size() % 2 == 1)
+                entries.pop_back();
         }
     }
     RegCloseKey(key);
@@ -146,13 +151,14 @@ void forgetPendingRename(const std::string& path) {
     }
     if (!changed) return;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return;
     if (kept.empty()) {
         RegDeleteValueA(key, kPendingValue);
     } else {
         kept += '\0';
-        RegSetValueExA(key, kPendingValue, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(kept.data()),
-                       static_cast<DWORD>(kept.size()));
+        RegSetValueExA(key, kPendingValue, 0, REG_MULTI_SZ,
+                       reinterpret_cast<const BYTE*>(kept.data()), static_cast<DWORD>(kept.size()));
     }
     RegCloseKey(key);
 }
@@ -165,7 +171,9 @@ HWND confirmAndWaitForRemoval(const ui::Process& process, const std::string& scr
     return ui::waitForDialog(kRemovalTitle, process.id());
 }
 
-bool waitForRemovalEnd(HWND removal, ui::Ms timeout) { return ui::waitForEnabled(removal, 1047, true, timeout); }
+bool waitForRemovalEnd(HWND removal, ui::Ms timeout) {
+    return ui::waitForEnabled(removal, 1047, true, timeout);
+}
 
 const char SharedDllsKey::kPath[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 

@@ -13,26 +13,27 @@
 namespace untest {
 
 // The window texts every fixture log carries, by their numbers in [COMMON].
-extern const char kMainTitle[];        // 1001
-extern const char kConfirmTitle[];     // 1101
-extern const char kRemovalTitle[];     // 1201
-extern const char kLeftSomething[];    // 1203
-extern const char kAllRemoved[];       // 1204
-extern const char kDetailsTitle[];     // 1400
-extern const char kDetailsClose[];     // 1401
-extern const char kFolderNotRemoved[]; // 1402
-extern const char kFileNotDeleted[];   // 1403
-extern const char kSharedTitle[];      // the shared-file prompt's template title
+extern const char kMainTitle[];         // 1001
+extern const char kConfirmTitle[];      // 1101
+extern const char kRemovalTitle[];      // 1201
+extern const char kLeftSomething[];     // 1203
+extern const char kAllRemoved[];        // 1204
+extern const char kDetailsTitle[];      // 1400
+extern const char kDetailsClose[];      // 1401
+extern const char kFolderNotRemoved[];  // 1402
+extern const char kFileNotDeleted[];    // 1403
+extern const char kSharedTitle[];       // the shared-file prompt's template title
 
 // The sections of a setup.log, each in file order (newest first, as the installer writes).
 struct LogFixture {
     std::string productName = "Fairway Test";
-    std::vector<std::string> commonExtra;    // appended to [COMMON] after the standard texts
+    std::vector<std::string> commonExtra;  // appended to [COMMON] after the standard texts
     std::vector<std::string> sharedFiles, systemFiles, appFiles, appFolders, appDirs, regEntries,
         regDlls;
-    std::string beforeUninstall;             // empty: no [RUNAPPS] line
+    std::string beforeUninstall;  // empty: no [RUNAPPS] line
     // 1102, 1202 and 1302 as the language file gives them.
-    std::string confirmQuestion = "Are you sure you want to completely remove '%1' and all of its components?";
+    std::string confirmQuestion =
+        "Are you sure you want to completely remove '%1' and all of its components?";
     std::string removalIntro = "Uninstaller will remove the software '%1' from your computer.";
     std::string sharedQuestion = "Shared file %1 in %2 is no longer used. Remove it?";
 
@@ -64,7 +65,8 @@ private:
 // The build's uninstall.exe.
 std::string uninstallProgram();
 // A copy of a build output into folder (created when missing); returns the copy's path.
-std::string copyBuildFile(const std::string& relative, const std::string& folder, const std::string& name);
+std::string copyBuildFile(const std::string& relative, const std::string& folder,
+                          const std::string& name);
 
 // The files scheduled for deletion at the next restart (the sources of the pending renames
 // with an empty destination), without the "\??\" prefix.

@@ -16,19 +16,16 @@
 
 namespace {
 
-TEST(DamageSweep, LogAndDiskAgreeForEveryDamagedByte)
-{
+TEST(DamageSweep, LogAndDiskAgreeForEveryDamagedByte) {
     struct Member {
         const char* name;
         std::string bytes;
-        bool existing;   // a file of that name is installed already
+        bool existing;  // a file of that name is installed already
     };
     std::string two;
-    for (int i = 0; i < 12; ++i)
-        two += "two: compressed ";
+    for (int i = 0; i < 12; ++i) two += "two: compressed ";
     std::string three;
-    for (int i = 0; i < 40; ++i)
-        three += static_cast<char>(i);
+    for (int i = 0; i < 40; ++i) three += static_cast<char>(i);
     const Member members[] = {
         {"one.txt", "one: stored, not compressed", true},
         {"two.txt", two, false},
@@ -50,8 +47,7 @@ TEST(DamageSweep, LogAndDiskAgreeForEveryDamagedByte)
         for (const Member& m : members) {
             const std::string path = dir + "\\" + m.name;
             DeleteFileA(path.c_str());
-            if (m.existing)
-                writeFile(path, "installed before");
+            if (m.existing) writeFile(path, "installed before");
         }
 
         InstallLog log(dir, false);

@@ -19,29 +19,25 @@
 
 namespace {
 
-std::vector<std::string> memberNames(const std::string& archive)
-{
+std::vector<std::string> memberNames(const std::string& archive) {
     std::vector<std::string> names;
     unzFile zip = unzOpen(archive.c_str());
     for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
         char name[512];
         unz_file_info info;
         unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
-        if (name[0] && name[std::strlen(name) - 1] != '/')
-            names.push_back(name);
+        if (name[0] && name[std::strlen(name) - 1] != '/') names.push_back(name);
     }
     unzClose(zip);
     return names;
 }
 
-std::string windowsPath(std::string member)
-{
+std::string windowsPath(std::string member) {
     std::replace(member.begin(), member.end(), '/', '\\');
     return member;
 }
 
-void makeFolders(const std::string& root, const std::vector<std::string>& members)
-{
+void makeFolders(const std::string& root, const std::vector<std::string>& members) {
     CreateDirectoryA(root.c_str(), nullptr);
     for (const std::string& m : members) {
         const std::string path = root + "\\" + windowsPath(m);
@@ -51,19 +47,19 @@ void makeFolders(const std::string& root, const std::vector<std::string>& member
 }
 
 // The same calls the archive makes, with nothing around them.
-double bareLoop(const std::string& archive, const std::vector<std::string>& members, const std::string& root)
-{
+double bareLoop(const std::string& archive, const std::vector<std::string>& members,
+                const std::string& root) {
     makeFolders(root, members);
     std::vector<char> buffer(16384);
     const auto start = std::chrono::steady_clock::now();
     unzFile zip = unzOpen(archive.c_str());
     for (const std::string& m : members) {
-        if (unzLocateFile(zip, m.c_str(), 2) != UNZ_OK)
-            continue;
+        if (unzLocateFile(zip, m.c_str(), 2) != UNZ_OK) continue;
         unz_file_info info;
         unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
         const std::string path = root + "\\" + windowsPath(m);
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
         unzOpenCurrentFile(zip);
         for (int got; (got = unzReadCurrentFile(zip, buffer.data(), 16384)) > 0;) {
             DWORD written;
@@ -80,8 +76,8 @@ double bareLoop(const std::string& archive, const std::vector<std::string>& memb
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double handler(const std::string& archive, const std::vector<std::string>& members, const std::string& root)
-{
+double handler(const std::string& archive, const std::vector<std::string>& members,
+               const std::string& root) {
     makeFolders(root, members);
     InstallLog log(root, false);
     const auto start = std::chrono::steady_clock::now();
@@ -90,19 +86,18 @@ double handler(const std::string& archive, const std::vector<std::string>& membe
         for (const std::string& m : members)
             files.process("x," + m + "," + root + "\\" + windowsPath(m) + ",0,0");
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return log.entries(InstallLog::AppFiles).size() == members.size() + 1 ? seconds : -1.0;
 }
 
-void removeTree(const std::string& folder)
-{
+void removeTree(const std::string& folder) {
     WIN32_FIND_DATAA found;
     HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
     if (find != INVALID_HANDLE_VALUE) {
         do {
             const std::string name = found.cFileName;
-            if (name == "." || name == "..")
-                continue;
+            if (name == "." || name == "..") continue;
             const std::string path = folder + "\\" + name;
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 removeTree(path);
@@ -114,16 +109,14 @@ void removeTree(const std::string& folder)
     RemoveDirectoryA(folder.c_str());
 }
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: placement_extract_benchmark ARCHIVE WORK_FOLDER [ROUNDS]\n");
         return 2;

@@ -21,8 +21,7 @@ namespace {
 const unsigned long long kArchiveTime = dosTimeAsUtc(2021, 1, 1, 10, 0, 0);
 const unsigned long long kHour = 36000000000ULL;
 
-bool contains(const std::vector<std::string>& list, const std::string& text)
-{
+bool contains(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
@@ -32,16 +31,14 @@ class Placement : public testing::Test {
 protected:
     void SetUp() override { open(fixture("placement.zip")); }
 
-    void open(const std::string& archive)
-    {
+    void open(const std::string& archive) {
         files_.reset();
         log_ = std::make_unique<InstallLog>(dir(), false);
         files_ = std::make_unique<FileRecordHandler>(*log_, nullptr, expander(), archive);
         folders_ = std::make_unique<FolderRecordHandler>(*log_, expander());
     }
 
-    FieldExpander expander() const
-    {
+    FieldExpander expander() const {
         const std::string folder = dir();
         return [folder](std::string& text) {
             for (std::size_t at; (at = text.find("%T%")) != std::string::npos;)
@@ -59,8 +56,8 @@ protected:
     FolderRecordHandler& folders() { return *folders_; }
 
     // Nothing but the expected files, no temporary copies left behind.
-    void expectOnly(const std::vector<std::string>& names, const std::string& folder = std::string())
-    {
+    void expectOnly(const std::vector<std::string>& names,
+                    const std::string& folder = std::string()) {
         std::vector<std::string> present = filesIn(folder.empty() ? dir() : folder);
         std::vector<std::string> expected = names;
         std::sort(present.begin(), present.end());
@@ -75,13 +72,12 @@ private:
     std::unique_ptr<FolderRecordHandler> folders_;
 };
 
-TEST_F(Placement, FieldsMembersAndTimes)
-{
-    files().process("x,data.bin");   // two fields: ignored
+TEST_F(Placement, FieldsMembersAndTimes) {
+    files().process("x,data.bin");  // two fields: ignored
     expectOnly({});
 
     writeFile(at("over.bin"), "installed before");
-    files().process("x,data.bin,%T%\\over.bin");   // three fields: rule 0, flags 0
+    files().process("x,data.bin,%T%\\over.bin");  // three fields: rule 0, flags 0
     EXPECT_EQ("data from the archive", readFile(at("over.bin")));
     EXPECT_EQ(kArchiveTime, lastWriteTime(at("over.bin")));
     EXPECT_EQ(kArchiveTime, creationTime(at("over.bin")));
@@ -90,7 +86,7 @@ TEST_F(Placement, FieldsMembersAndTimes)
 
     files().process("x,readme.txt,%T%\\readme.txt,0,0");
     EXPECT_EQ("readme from the archive\r\n", readFile(at("readme.txt")));
-    files().process("x,sound\\NESTED.WAV,%T%\\n1.wav");   // a backslash is no slash in the archive
+    files().process("x,sound\\NESTED.WAV,%T%\\n1.wav");  // a backslash is no slash in the archive
     files().process("x,sound/NESTED.WAV,%T%\\n2.wav");
     EXPECT_EQ("RIFF nested", readFile(at("n2.wav")));
 
@@ -102,15 +98,14 @@ TEST_F(Placement, FieldsMembersAndTimes)
     expectOnly({"over.bin", "readme.txt", "n2.wav", "big.bin"});
 }
 
-TEST_F(Placement, ReplaceRules)
-{
+TEST_F(Placement, ReplaceRules) {
     enum Installed { Version5, NoVersion, Data };
     struct Case {
         const char* name;
         long rule;
         Installed installed;
         const char* member;
-        long long installedTimeShift;   // installed last-write time minus the archive's
+        long long installedTimeShift;  // installed last-write time minus the archive's
         bool replaced;
     } cases[] = {
         {"rule 1 equal versions", 1, Version5, "versioned_5b.dll", 0, true},
@@ -139,7 +134,8 @@ TEST_F(Placement, ReplaceRules)
     int serial = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string name = "case" + std::to_string(serial++) + (c.installed == Data ? ".bin" : ".dll");
+        const std::string name =
+            "case" + std::to_string(serial++) + (c.installed == Data ? ".bin" : ".dll");
         const std::string destination = at(name);
         // versioned_5b.dll has the installed version but other bytes, so a replacement shows.
         switch (c.installed) {
@@ -149,11 +145,13 @@ TEST_F(Placement, ReplaceRules)
         }
         const std::string before = readFile(destination);
         ASSERT_FALSE(before.empty());
-        setLastWriteTime(destination, kArchiveTime + c.installedTimeShift * static_cast<long long>(kHour));
+        setLastWriteTime(destination,
+                         kArchiveTime + c.installedTimeShift * static_cast<long long>(kHour));
         InstallLog fresh("C:\\unused", false);
         FileRecordHandler handler(fresh, nullptr, expander(), fixture("placement.zip"));
 
-        handler.process("x," + std::string(c.member) + ",%T%\\" + name + ",0," + std::to_string(c.rule));
+        handler.process("x," + std::string(c.member) + ",%T%\\" + name + ",0," +
+                        std::to_string(c.rule));
 
         const std::string after = readFile(destination);
         EXPECT_EQ(c.replaced, after != before);
@@ -166,12 +164,12 @@ TEST_F(Placement, ReplaceRules)
     }
     std::vector<std::string> names;
     for (int i = 0; i < serial; ++i)
-        names.push_back("case" + std::to_string(i) + (cases[i].installed == Data ? ".bin" : ".dll"));
+        names.push_back("case" + std::to_string(i) +
+                        (cases[i].installed == Data ? ".bin" : ".dll"));
     expectOnly(names);
 }
 
-TEST_F(Placement, ReadOnlyDestinationUnderRuleZero)
-{
+TEST_F(Placement, ReadOnlyDestinationUnderRuleZero) {
     writeFile(at("ro.bin"), "read-only before");
     SetFileAttributesA(at("ro.bin").c_str(), FILE_ATTRIBUTE_READONLY);
     files().process("x,data.bin,%T%\\ro.bin,0,0");
@@ -181,8 +179,7 @@ TEST_F(Placement, ReadOnlyDestinationUnderRuleZero)
     EXPECT_TRUE(contains(logged(InstallLog::AppFiles), at("ro.bin")));
 }
 
-TEST_F(Placement, DamagedMembersNeverDamageOrLeaveFiles)
-{
+TEST_F(Placement, DamagedMembersNeverDamageOrLeaveFiles) {
     open(fixture("damaged.zip"));
     files().process("x,good.txt,%T%\\good.txt");
     EXPECT_EQ("good", readFile(at("good.txt")));
@@ -191,19 +188,21 @@ TEST_F(Placement, DamagedMembersNeverDamageOrLeaveFiles)
         long rule;
         bool existing;
     } cases[] = {
-        {"badcrc.txt", 0, false}, {"badcrc.txt", 0, true}, {"badcrc.txt", 3, true},
+        {"badcrc.txt", 0, false},    {"badcrc.txt", 0, true},    {"badcrc.txt", 3, true},
         {"badstream.bin", 0, false}, {"badstream.bin", 0, true}, {"badstream.bin", 1, true},
     };
     int serial = 0;
     std::vector<std::string> expected{"good.txt"};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.member << " rule " << c.rule << (c.existing ? " over a file" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << c.member << " rule " << c.rule << (c.existing ? " over a file" : ""));
         const std::string name = "damaged" + std::to_string(serial++);
         if (c.existing) {
             writeFile(at(name), "precious");
             expected.push_back(name);
         }
-        files().process("x," + std::string(c.member) + ",%T%\\" + name + ",4," + std::to_string(c.rule));
+        files().process("x," + std::string(c.member) + ",%T%\\" + name + ",4," +
+                        std::to_string(c.rule));
         if (c.existing) {
             EXPECT_EQ("precious", readFile(at(name)));
         }
@@ -213,8 +212,7 @@ TEST_F(Placement, DamagedMembersNeverDamageOrLeaveFiles)
     expectOnly(expected);
 }
 
-TEST(SetupArchive, OpenFailuresNameTheArchive)
-{
+TEST(SetupArchive, OpenFailuresNameTheArchive) {
     TempFolder temp;
     InstallLog log("C:\\unused", false);
     for (const std::string& archive : {temp.path() + "\\absent.zip", fixture("truncated.zip")}) {
@@ -250,8 +248,7 @@ TEST(SetupArchive, OpenFailuresNameTheArchive)
 }
 
 // A typed folder may hold a comma: the fields are split before they are expanded.
-TEST_F(Placement, CommaInsideAnExpandedFieldShiftsNothing)
-{
+TEST_F(Placement, CommaInsideAnExpandedFieldShiftsNothing) {
     folders().process("%C%\\Sub");
     EXPECT_EQ((std::vector<std::string>{at("Games, Puzzles"), at("Games, Puzzles\\Sub")}),
               logged(InstallLog::AppDir));
@@ -261,11 +258,10 @@ TEST_F(Placement, CommaInsideAnExpandedFieldShiftsNothing)
         << "flag 8 was read from the fourth field";
 }
 
-TEST_F(Placement, FolderRecordsRecordEveryCreatedLevel)
-{
+TEST_F(Placement, FolderRecordsRecordEveryCreatedLevel) {
     CreateDirectoryA(at("A").c_str(), nullptr);
     folders().process("%T%\\A\\B\\C\\,ignored field");
-    folders().process("%T%\\A\\B");   // exists now: nothing new
+    folders().process("%T%\\A\\B");  // exists now: nothing new
     log().setCategory(LogCategory::Shared);
     folders().process("%T%\\S");
     folders().process("\\\\server");
@@ -273,24 +269,23 @@ TEST_F(Placement, FolderRecordsRecordEveryCreatedLevel)
     EXPECT_EQ((std::vector<std::string>{at("A\\B"), at("A\\B\\C")}), logged(InstallLog::AppDir));
     EXPECT_EQ((std::vector<std::string>{at("S")}), logged(InstallLog::AppFolders));
     const std::string text = log().render();
-    EXPECT_NE(std::string::npos, text.find("[APPDIR]\r\n" + at("A\\B\\C") + "\r\n" + at("A\\B") + "\r\n[REGENTRY]"));
+    EXPECT_NE(std::string::npos,
+              text.find("[APPDIR]\r\n" + at("A\\B\\C") + "\r\n" + at("A\\B") + "\r\n[REGENTRY]"));
 }
 
-TEST_F(Placement, FileFolderChainRecordsOnlyTheDeepestFolder)
-{
+TEST_F(Placement, FileFolderChainRecordsOnlyTheDeepestFolder) {
     files().process("x,data.bin,%T%\\P\\Q\\R\\f1.bin");
     files().process("x,data.bin,%T%\\P\\Q\\R\\f2.bin");
     EXPECT_EQ("data from the archive", readFile(at("P\\Q\\R\\f2.bin")));
     EXPECT_EQ((std::vector<std::string>{at("P\\Q\\R")}), logged(InstallLog::AppDir));
-    files().process("x,data.bin,%T%\\P\\f3.bin");   // the folder exists: placed, no folder entry
+    files().process("x,data.bin,%T%\\P\\f3.bin");  // the folder exists: placed, no folder entry
     EXPECT_TRUE(contains(logged(InstallLog::AppFiles), at("P\\f3.bin")));
     EXPECT_EQ(1u, logged(InstallLog::AppDir).size());
-    files().process("x,data.bin,f4.bin");   // no folder at all: skipped
+    files().process("x,data.bin,f4.bin");  // no folder at all: skipped
     EXPECT_FALSE(contains(logged(InstallLog::AppFiles), "f4.bin"));
 }
 
-TEST_F(Placement, FlagsCountRegisterAndHideFromTheLog)
-{
+TEST_F(Placement, FlagsCountRegisterAndHideFromTheLog) {
     const char* kSharedDlls = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
     HKEY shared = nullptr;
     DWORD disposition = 0;
@@ -302,25 +297,24 @@ TEST_F(Placement, FlagsCountRegisterAndHideFromTheLog)
         HKEY shared;
         DWORD disposition;
         const char* key;
-        ~Cleanup()
-        {
+        ~Cleanup() {
             RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\PebrixTests\\Placement");
             RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\PebrixTests");
             SharedDllCounter::remove(dir + "\\counted.bin");
             SharedDllCounter::remove(dir + "\\selfreg.dll");
             RegCloseKey(shared);
-            if (disposition == REG_CREATED_NEW_KEY)
-                RegDeleteKeyA(HKEY_LOCAL_MACHINE, key);
+            if (disposition == REG_CREATED_NEW_KEY) RegDeleteKeyA(HKEY_LOCAL_MACHINE, key);
         }
     } cleanup{dir(), shared, disposition, kSharedDlls};
 
     log().setCategory(LogCategory::Shared);
     files().process("x,data.bin,%T%\\counted.bin,4,0");
-    files().process("x,data.bin,%T%\\counted.bin,4,7");   // kept, yet counted again
+    files().process("x,data.bin,%T%\\counted.bin,4,7");  // kept, yet counted again
     files().process("x,data.bin,%T%\\hidden.bin,8,0");
     files().process("x,selfreg.dll,%T%\\selfreg.dll,2,0");
-    files().process("x,plain.dll,%T%\\plain.dll,2,0");     // no DllRegisterServer
-    files().process("x,missing.dll,%T%\\selfreg.dll,6,7");   // rule 7: counted, registered, not placed
+    files().process("x,plain.dll,%T%\\plain.dll,2,0");  // no DllRegisterServer
+    files().process(
+        "x,missing.dll,%T%\\selfreg.dll,6,7");  // rule 7: counted, registered, not placed
 
     DWORD count = 0, size = sizeof count;
     EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(shared, at("counted.bin").c_str(), nullptr, nullptr,
@@ -343,10 +337,10 @@ TEST_F(Placement, FlagsCountRegisterAndHideFromTheLog)
     DWORD length = sizeof registered - 1;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\PebrixTests\\Placement", 0,
                                            KEY_READ, &marks));
-    RegQueryValueExA(marks, "Registered", nullptr, nullptr, reinterpret_cast<BYTE*>(registered), &length);
+    RegQueryValueExA(marks, "Registered", nullptr, nullptr, reinterpret_cast<BYTE*>(registered),
+                     &length);
     RegCloseKey(marks);
     EXPECT_EQ(0, lstrcmpiA(at("selfreg.dll").c_str(), registered));
-
 }
 
 }  // namespace

@@ -16,8 +16,7 @@
 
 namespace {
 
-std::string windowsFolder()
-{
+std::string windowsFolder() {
     char folder[MAX_PATH] = {};
     GetWindowsDirectoryA(folder, MAX_PATH);
     return folder;
@@ -28,11 +27,10 @@ std::string windowsFolder()
 class FileKeeper {
 public:
     explicit FileKeeper(std::string path)
-        : path_(std::move(path)), existed_(fileExists(path_)), bytes_(existed_ ? readFile(path_) : "")
-    {
-    }
-    ~FileKeeper()
-    {
+        : path_(std::move(path)),
+          existed_(fileExists(path_)),
+          bytes_(existed_ ? readFile(path_) : "") {}
+    ~FileKeeper() {
         if (existed_)
             writeFile(path_, bytes_);
         else
@@ -52,12 +50,11 @@ private:
 class EmulatedVersion {
 public:
     EmulatedVersion(const std::string& program, const char* version)
-        : key_(std::string(kParent) + "\\" + program)
-    {
+        : key_(std::string(kParent) + "\\" + program) {
         HKEY key = nullptr;
-        parentExisted_ = RegOpenKeyExA(HKEY_CURRENT_USER, kParent, 0, KEY_READ, &key) == ERROR_SUCCESS;
-        if (parentExisted_)
-            RegCloseKey(key);
+        parentExisted_ =
+            RegOpenKeyExA(HKEY_CURRENT_USER, kParent, 0, KEY_READ, &key) == ERROR_SUCCESS;
+        if (parentExisted_) RegCloseKey(key);
         if (RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
                             &key, nullptr) != ERROR_SUCCESS)
             return;
@@ -65,11 +62,10 @@ public:
                               static_cast<DWORD>(std::strlen(version) + 1)) == ERROR_SUCCESS;
         RegCloseKey(key);
     }
-    ~EmulatedVersion()
-    {
+    ~EmulatedVersion() {
         RegDeleteKeyA(HKEY_CURRENT_USER, key_.c_str());
         if (!parentExisted_)
-            RegDeleteKeyA(HKEY_CURRENT_USER, kParent);   // fails, as it should, while others use it
+            RegDeleteKeyA(HKEY_CURRENT_USER, kParent);  // fails, as it should, while others use it
     }
     EmulatedVersion(const EmulatedVersion&) = delete;
     EmulatedVersion& operator=(const EmulatedVersion&) = delete;
@@ -87,8 +83,7 @@ private:
 // given version 1.0.0.6 under rule 1. With "dll" in its name the file in use is renamed aside
 // and replaced at once; without, the replacement is scheduled and its source must survive
 // until the restart.
-TEST(InUse, NtFamilyReplacesAtRestart)
-{
+TEST(InUse, NtFamilyReplacesAtRestart) {
     for (const char* name : {"inuse.dll", "inuse.ocx"}) {
         SCOPED_TRACE(name);
         TempFolder temp;
@@ -110,17 +105,18 @@ TEST(InUse, NtFamilyReplacesAtRestart)
         EXPECT_EQ(1, std::count(log.entries(InstallLog::AppFiles).begin(),
                                 log.entries(InstallLog::AppFiles).end(), destination));
         holder.release();
-        EXPECT_LE(2u, filesIn(temp.path()).size()) << "the spare or the scheduled source waits for the restart";
+        EXPECT_LE(2u, filesIn(temp.path()).size())
+            << "the spare or the scheduled source waits for the restart";
 
         simulateRestart();
         EXPECT_EQ(6, versionBuild(destination));
-        EXPECT_EQ(std::vector<std::string>{name}, filesIn(temp.path())) << "leftovers after the restart";
+        EXPECT_EQ(std::vector<std::string>{name}, filesIn(temp.path()))
+            << "leftovers after the restart";
     }
 }
 
 // The 95 family, emulated for the one process that runs the record.
-TEST(InUse, WindowsNinetyFiveFamilyWritesWinInit)
-{
+TEST(InUse, WindowsNinetyFiveFamilyWritesWinInit) {
     const std::string winInit = windowsFolder() + "\\wininit.ini";
     const FileKeeper keepWinInit(winInit);
     const FileKeeper keepWinInitDone(windowsFolder() + "\\wininit.bak");
@@ -137,9 +133,10 @@ TEST(InUse, WindowsNinetyFiveFamilyWritesWinInit)
     }
     LibraryHolder holder(destination);
     ASSERT_TRUE(holder.loaded());
-    const long code = runAndWait("\"" + programFolder() + "\\" + runner + "\" \"" + fixture("placement.zip")
-                                 + "\" \"" + temp.path() + "\" x,versioned_6.dll," + destination + ",0,1");
-    win98.reset();   // only the runner was to see the 95 family
+    const long code =
+        runAndWait("\"" + programFolder() + "\\" + runner + "\" \"" + fixture("placement.zip") +
+                   "\" \"" + temp.path() + "\" x,versioned_6.dll," + destination + ",0,1");
+    win98.reset();  // only the runner was to see the 95 family
     EXPECT_EQ(0, code) << "restartNeeded stays false on the 95 family";
     EXPECT_NE(std::string::npos, readFile(temp.path() + "\\record.out").find(destination));
 

@@ -12,27 +12,26 @@
 
 namespace {
 
-TEST(InstallLog, WritesSectionsInFixedOrderNewestFirst)
-{
+TEST(InstallLog, WritesSectionsInFixedOrderNewestFirst) {
     InstallLog log("C:\\Games\\Pebrix", false);
     log.addCommon("Application_Name=Pebrix");
     log.addCommon("1001=Uninstall");
-    log.addCommon("1001=Uninstall");   // [COMMON] keeps repeats
+    log.addCommon("1001=Uninstall");  // [COMMON] keeps repeats
     log.add(LogKind::Folder, "C:\\Games\\Pebrix");
     log.add(LogKind::Folder, "C:\\Games\\Pebrix\\SOUND");
     log.add(LogKind::Folder, "C:\\Games\\Pebrix\\SOUND\\Wav");
     log.add(LogKind::File, "C:\\Games\\Pebrix\\Pebrix.exe");
-    log.add(LogKind::File, "C:\\Games\\Pebrix\\Pebrix.exe");   // dropped: already in [APPFILES]
+    log.add(LogKind::File, "C:\\Games\\Pebrix\\Pebrix.exe");  // dropped: already in [APPFILES]
     log.add(LogKind::RunApp, "BeforeUninstall=C:\\x.exe");
     log.setCategory(LogCategory::Shared);
-    log.add(LogKind::File, "C:\\Games\\Pebrix\\Pebrix.exe");   // same path, other section: kept
+    log.add(LogKind::File, "C:\\Games\\Pebrix\\Pebrix.exe");  // same path, other section: kept
     log.add(LogKind::Folder, "C:\\Common\\Shared");
     log.add(LogKind::RegisteredLibrary, "C:\\Common\\Shared\\a.dll");
     log.setCategory(LogCategory::System);
     log.add(LogKind::File, "C:\\Windows\\system32\\b.dll");
     log.add(LogKind::RegistryKey, "HKLM,SOFTWARE\\Halvane");
     log.add(LogKind::RegistryKey, "HKLM,SOFTWARE\\Halvane\\Pebrix");
-    log.add(LogKind::RegistryKey, "HKLM,software\\halvane");   // case-sensitive: a new text
+    log.add(LogKind::RegistryKey, "HKLM,software\\halvane");  // case-sensitive: a new text
     log.addAs(LogCategory::Shortcut, LogKind::File, "C:\\Menu\\Pebrix.lnk");
     log.addAs(LogCategory::Shortcut, LogKind::Folder, "C:\\Menu\\Golf");
     EXPECT_EQ(LogCategory::System, log.category()) << "addAs must not change the current category";
@@ -78,8 +77,7 @@ TEST(InstallLog, WritesSectionsInFixedOrderNewestFirst)
     EXPECT_EQ(folder.appDir() + "\\setup.log", onDisk.targetPath());
 }
 
-TEST(InstallLog, TargetPathAndFirstEntry)
-{
+TEST(InstallLog, TargetPathAndFirstEntry) {
     struct Case {
         const char* appDir;
         const char* target;
@@ -100,8 +98,7 @@ TEST(InstallLog, TargetPathAndFirstEntry)
     }
 }
 
-TEST(InstallLog, SectionTable)
-{
+TEST(InstallLog, SectionTable) {
     using C = LogCategory;
     using K = LogKind;
     struct Case {
@@ -135,8 +132,7 @@ TEST(InstallLog, SectionTable)
     EXPECT_EQ(before, log.render());
 }
 
-TEST(InstallLog, ImitationRecordsAndWritesNothing)
-{
+TEST(InstallLog, ImitationRecordsAndWritesNothing) {
     TempFolder folder;
     InstallLog log(folder.appDir(), true);
     log.addCommon("Application_Name=Pebrix");
@@ -149,8 +145,7 @@ TEST(InstallLog, ImitationRecordsAndWritesNothing)
     EXPECT_FALSE(fileExists(log.targetPath()));
 }
 
-TEST(InstallLog, UnwritableTargetThrowsKindFive)
-{
+TEST(InstallLog, UnwritableTargetThrowsKindFive) {
     TempFolder folder;
     const std::string missing = folder.path() + kSep + "no such folder" + kSep + "x";
     InstallLog log(missing, false);
@@ -163,8 +158,7 @@ TEST(InstallLog, UnwritableTargetThrowsKindFive)
     }
 }
 
-TEST(ErrorLog, WritesCollectedTextsAndRecordsItself)
-{
+TEST(ErrorLog, WritesCollectedTextsAndRecordsItself) {
     TempFolder folder;
     const std::string appDir = folder.appDir();
     InstallLog log(appDir, false);
@@ -192,8 +186,8 @@ TEST(ErrorLog, WritesCollectedTextsAndRecordsItself)
 
     // The written [APPFILES] ends with setup.log, error.log directly before it.
     const std::string text = log.render();
-    EXPECT_NE(std::string::npos,
-              text.find("[APPFILES]\r\n" + errors.path() + "\r\n" + log.targetPath() + "\r\n[APPFOLDERS]"));
+    EXPECT_NE(std::string::npos, text.find("[APPFILES]\r\n" + errors.path() + "\r\n" +
+                                           log.targetPath() + "\r\n[APPFOLDERS]"));
 
     ErrorLog doubled(appDir + "\\", log);
     EXPECT_EQ(appDir + "\\\\error.log", doubled.path());

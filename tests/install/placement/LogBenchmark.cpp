@@ -10,24 +10,24 @@
 
 namespace {
 
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
+double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
 
-int main()
-{
+int main() {
     std::printf("%10s %14s %14s %14s %14s\n", "entries", "add us/entry", "render ms", "load ms",
                 "lines us/line");
     for (int n : {1000, 10000, 100000}) {
         InstallLog log("C:\\Program Files\\Pebrix", false);
         auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < n; ++i)
-            log.add(LogKind::File, "C:\\Program Files\\Pebrix\\data\\file" + std::to_string(i) + ".bin");
-        for (int i = 0; i < n; i += 10)   // repeats, dropped
-            log.add(LogKind::File, "C:\\Program Files\\Pebrix\\data\\file" + std::to_string(i) + ".bin");
+            log.add(LogKind::File,
+                    "C:\\Program Files\\Pebrix\\data\\file" + std::to_string(i) + ".bin");
+        for (int i = 0; i < n; i += 10)  // repeats, dropped
+            log.add(LogKind::File,
+                    "C:\\Program Files\\Pebrix\\data\\file" + std::to_string(i) + ".bin");
         const double add = secondsSince(start) / (n + n / 10) * 1e6;
 
         start = std::chrono::steady_clock::now();
@@ -42,11 +42,9 @@ int main()
         start = std::chrono::steady_clock::now();
         const std::size_t count = reader.count("APPFILES");
         std::size_t bytes = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            bytes += reader.line("APPFILES", i, true).size();
+        for (std::size_t i = 0; i < count; ++i) bytes += reader.line("APPFILES", i, true).size();
         const double lines = secondsSince(start) / count * 1e6;
-        if (count != static_cast<std::size_t>(n) + 1 || bytes == 0)
-            return 1;
+        if (count != static_cast<std::size_t>(n) + 1 || bytes == 0) return 1;
         std::printf("%10d %14.3f %14.2f %14.2f %14.3f\n", n, add, render, load, lines);
     }
     return 0;

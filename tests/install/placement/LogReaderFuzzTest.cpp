@@ -15,27 +15,22 @@ namespace {
 struct PlainReader {
     std::string text;
 
-    explicit PlainReader(const std::string& file)
-    {
+    explicit PlainReader(const std::string& file) {
         std::size_t pos = 0;
         for (std::size_t end; (end = file.find("\r\n", pos)) != std::string::npos; pos = end + 2)
-            if (end - pos > 2 && file[pos] != ';')
-                text.append(file, pos, end + 2 - pos);
+            if (end - pos > 2 && file[pos] != ';') text.append(file, pos, end + 2 - pos);
         text.append(file, pos, std::string::npos);
     }
 
     // Offset of the first entry line, or npos when the section has none.
-    std::size_t entries(const std::string& section) const
-    {
+    std::size_t entries(const std::string& section) const {
         const std::size_t at = text.find("[" + section + "]");
-        if (at == std::string::npos)
-            return std::string::npos;
+        if (at == std::string::npos) return std::string::npos;
         const std::size_t crlf = text.find("\r\n", at + section.size() + 2);
         return crlf == std::string::npos ? std::string::npos : crlf + 2;
     }
 
-    std::size_t count(const std::string& section) const
-    {
+    std::size_t count(const std::string& section) const {
         std::size_t n = 0;
         for (std::size_t pos = entries(section); pos < text.size() && text[pos] != '['; ++n) {
             const std::size_t end = text.find("\r\n", pos);
@@ -48,45 +43,55 @@ struct PlainReader {
         return n;
     }
 
-    std::string line(const std::string& section, std::size_t index) const
-    {
+    std::string line(const std::string& section, std::size_t index) const {
         std::size_t pos = entries(section);
-        for (std::size_t i = 0; i < index; ++i)
-            pos = text.find("\r\n", pos) + 2;
+        for (std::size_t i = 0; i < index; ++i) pos = text.find("\r\n", pos) + 2;
         return text.substr(pos, text.find("\r\n", pos) - pos);
     }
 
-    std::string value(const std::string& section, const std::string& key) const
-    {
+    std::string value(const std::string& section, const std::string& key) const {
         const std::size_t at = text.find("[" + section + "]");
-        if (at == std::string::npos)
-            return "<none>";
+        if (at == std::string::npos) return "<none>";
         std::size_t end = text.find('[', at + section.size() + 2);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         const std::size_t hit = text.find("\r\n" + key + "=", at);
-        if (hit == std::string::npos || hit >= end)
-            return "<none>";
+        if (hit == std::string::npos || hit >= end) return "<none>";
         std::size_t start = hit + key.size() + 3;
         std::size_t stop = text.find('\r', start);
-        if (stop > end)
-            stop = end;
+        if (stop > end) stop = end;
         return LogReader::expandEscapes(text.substr(start, stop > start ? stop - start : 0));
     }
 };
 
-TEST(LogReaderFuzz, AgreesWithPlainRescanningReader)
-{
+TEST(LogReaderFuzz, AgreesWithPlainRescanningReader) {
     // Pieces chosen to hit the format's edges: headers, keys, escapes, short lines, comments.
     const std::string pieces[] = {
-        "[COMMON]", "[APPFILES]", "[APPDIR]", "[A", "]", "\r\n", "\r", "\n", "\\", "r", "t",
-        ";", "=", "1102=", "ab", "C:\\x", std::string(1, '\0'), "[", "x",
+        "[COMMON]",
+        "[APPFILES]",
+        "[APPDIR]",
+        "[A",
+        "]",
+        "\r\n",
+        "\r",
+        "\n",
+        "\\",
+        "r",
+        "t",
+        ";",
+        "=",
+        "1102=",
+        "ab",
+        "C:\\x",
+        std::string(1, '\0'),
+        "[",
+        "x",
     };
     const char* sections[] = {"COMMON", "APPFILES", "APPDIR", "A"};
     const char* keys[] = {"1102", "x", "", "C:\\x"};
 
     const char* seedText = std::getenv("PEBRIX_FUZZ_SEED");
-    std::mt19937 random(seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 20261220u);
+    std::mt19937 random(seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
+                                 : 20261220u);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     int rounds = 0;
     while (std::chrono::steady_clock::now() < deadline) {

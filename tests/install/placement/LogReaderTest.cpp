@@ -13,8 +13,7 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST(LogReader, LoadFilterDropsShortAndCommentLines)
-{
+TEST(LogReader, LoadFilterDropsShortAndCommentLines) {
     struct Case {
         const char* name;
         std::string file;
@@ -34,8 +33,7 @@ TEST(LogReader, LoadFilterDropsShortAndCommentLines)
     }
 }
 
-TEST(LogReader, CountAndLines)
-{
+TEST(LogReader, CountAndLines) {
     LogReader reader;
     reader.load(
         "[COMMON]\r\nApplication_Name=Pebrix\r\n"
@@ -46,7 +44,7 @@ TEST(LogReader, CountAndLines)
         const char* section;
         std::size_t count;
     } counts[] = {{"COMMON", 1}, {"SHAREDFILES", 0}, {"STDFILES", 0}, {"APPFILES", 2},
-                  {"APPDIR", 1}, {"REGDLLS", 0}, {"appfiles", 0}, {"APP", 0}};
+                  {"APPDIR", 1}, {"REGDLLS", 0},     {"appfiles", 0}, {"APP", 0}};
     for (const Case& c : counts) {
         SCOPED_TRACE(c.section);
         EXPECT_EQ(c.count, reader.count(c.section));
@@ -63,8 +61,7 @@ TEST(LogReader, CountAndLines)
     EXPECT_EQ("C:\\P\tab\n\rest", reader.line("APPDIR", 0, true));
 }
 
-TEST(LogReader, SectionIsItsFirstHeaderAnywhere)
-{
+TEST(LogReader, SectionIsItsFirstHeaderAnywhere) {
     LogReader reader;
     // The first "[APPDIR]" is inside a [COMMON] text; the entries start after its line.
     reader.load("[COMMON]\r\n1001=see [APPDIR] below\r\nC:\\first\r\n[APPDIR]\r\nC:\\second\r\n");
@@ -72,8 +69,7 @@ TEST(LogReader, SectionIsItsFirstHeaderAnywhere)
     EXPECT_EQ("C:\\first", reader.line("APPDIR", 0));
 }
 
-TEST(LogReader, Values)
-{
+TEST(LogReader, Values) {
     LogReader reader;
     reader.load(
         "[COMMON]\r\n"
@@ -93,7 +89,7 @@ TEST(LogReader, Values)
         std::string value;
     } cases[] = {
         {"COMMON", "Application_Name", "Pebrix Golf"},
-        {"COMMON", "1101", "Confirm"},   // anchored after CR LF: not inside "11101="
+        {"COMMON", "1101", "Confirm"},  // anchored after CR LF: not inside "11101="
         {"COMMON", "1102", "Remove %1?\n\rReally\tnow"},
         {"COMMON", "1201", "Title "},    // the section ends at its first '['
         {"COMMON", "1202", "fallback"},  // ... so later keys read as the fallback
@@ -110,18 +106,13 @@ TEST(LogReader, Values)
     }
 }
 
-TEST(LogReader, EscapeExpansion)
-{
+TEST(LogReader, EscapeExpansion) {
     struct Case {
         const char* in;
         const char* out;
     } cases[] = {
-        {"a\\rb", "a\n\rb"},
-        {"a\\tb", "a\tb"},
-        {"\\r\\t\\n", "\n\r\t\\n"},
-        {"\\\\r", "\\\n\r"},
-        {"\\", "\\"},
-        {"no escapes", "no escapes"},
+        {"a\\rb", "a\n\rb"}, {"a\\tb", "a\tb"}, {"\\r\\t\\n", "\n\r\t\\n"},
+        {"\\\\r", "\\\n\r"}, {"\\", "\\"},      {"no escapes", "no escapes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
@@ -129,8 +120,7 @@ TEST(LogReader, EscapeExpansion)
     }
 }
 
-TEST(LogReader, OpenJoinsFolderAndReportsTheBareName)
-{
+TEST(LogReader, OpenJoinsFolderAndReportsTheBareName) {
     TempFolder folder;
     writeFile(folder.appDir() + "\\setup.log", "[APPFILES]\r\nC:\\x.txt\r\n");
 
@@ -154,8 +144,7 @@ TEST(LogReader, OpenJoinsFolderAndReportsTheBareName)
     }
 }
 
-TEST(LogReader, ReadsTheInstallersLayout)
-{
+TEST(LogReader, ReadsTheInstallersLayout) {
     // The layout the installer writes, with a [COMMON] line left empty by a short language file.
     LogReader reader;
     reader.load(
@@ -173,7 +162,8 @@ TEST(LogReader, ReadsTheInstallersLayout)
     EXPECT_EQ("C:\\P", reader.line("APPDIR", 1));
     ASSERT_EQ(2u, reader.count("APPFILES"));
     EXPECT_EQ("C:\\P\\setup.log", reader.line("APPFILES", 1));
-    for (const char* empty : {"SHAREDFILES", "STDFILES", "APPFOLDERS", "REGENTRY", "REGDLLS", "RUNAPPS"}) {
+    for (const char* empty :
+         {"SHAREDFILES", "STDFILES", "APPFOLDERS", "REGENTRY", "REGDLLS", "RUNAPPS"}) {
         SCOPED_TRACE(empty);
         EXPECT_EQ(0u, reader.count(empty));
     }

@@ -11,18 +11,13 @@
 
 namespace {
 
-TEST(RecordTokenizer, SplitsLiterallyAtEveryComma)
-{
+TEST(RecordTokenizer, SplitsLiterallyAtEveryComma) {
     struct Case {
         const char* record;
         std::vector<std::string> fields;
     } cases[] = {
-        {"", {""}},
-        {"a", {"a"}},
-        {"a,b", {"a", "b"}},
-        {"a,", {"a", ""}},
-        {",,", {"", "", ""}},
-        {" x , \"y,z\" ", {" x ", " \"y", "z\" "}},
+        {"", {""}},        {"a", {"a"}},         {"a,b", {"a", "b"}},
+        {"a,", {"a", ""}}, {",,", {"", "", ""}}, {" x , \"y,z\" ", {" x ", " \"y", "z\" "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
@@ -38,14 +33,14 @@ TEST(RecordTokenizer, SplitsLiterallyAtEveryComma)
     }
 }
 
-TEST(RecordTokenizer, NumbersFollowTheCConversion)
-{
+TEST(RecordTokenizer, NumbersFollowTheCConversion) {
     struct Case {
         const char* field;
         long value;
     } cases[] = {
-        {"", 0}, {"7", 7}, {"-1", -1}, {"  +12", 12}, {"6x", 6}, {"x6", 0},
-        {"0x10", 0}, {"010", 10}, {"99999999999999999999", LONG_MAX},
+        {"", 0},       {"7", 7},    {"-1", -1},
+        {"  +12", 12}, {"6x", 6},   {"x6", 0},
+        {"0x10", 0},   {"010", 10}, {"99999999999999999999", LONG_MAX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -53,8 +48,7 @@ TEST(RecordTokenizer, NumbersFollowTheCConversion)
     }
 }
 
-TEST(FolderLevels, LevelsTopDown)
-{
+TEST(FolderLevels, LevelsTopDown) {
     using R = NetworkRoot;
     struct Case {
         const char* path;
@@ -69,7 +63,9 @@ TEST(FolderLevels, LevelsTopDown)
         {"Folder", R::Server, false, {}},
         {"\\\\server", R::ServerAndShare, false, {}},
         {"\\\\server\\share", R::ServerAndShare, false, {}},
-        {"\\\\server\\share\\A\\B", R::ServerAndShare, true,
+        {"\\\\server\\share\\A\\B",
+         R::ServerAndShare,
+         true,
          {"\\\\server\\share\\A", "\\\\server\\share\\A\\B"}},
         {"\\\\server", R::Server, false, {}},
         {"\\\\server\\share", R::Server, true, {"\\\\server\\share"}},

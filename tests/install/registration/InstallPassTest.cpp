@@ -42,9 +42,7 @@ LRESULT CALLBACK recorderProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             record->rangeLow = static_cast<long>(wParam);
             record->rangeHigh = static_cast<long>(lParam);
             return 0;
-        case PBM_SETSTEP:
-            record->step = static_cast<long>(wParam);
-            return 0;
+        case PBM_SETSTEP: record->step = static_cast<long>(wParam); return 0;
         case PBM_STEPIT:
             ++record->stepsTaken;
             if (record->onStep) record->onStep(*record);
@@ -134,8 +132,10 @@ protected:
     void TearDown() override {
         setup_.reset();
         deleteKeyTree(HKEY_LOCAL_MACHINE, uninstallKey());
-        deleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\" + company_);
-        deleteEmptyKeys(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software\\Dorrik\\UserData", "SOFTWARE");
+        deleteKeyTree(HKEY_LOCAL_MACHINE,
+                      "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\" + company_);
+        deleteEmptyKeys(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software\\Dorrik\\UserData",
+                        "SOFTWARE");
         deleteKeyTree(HKEY_CURRENT_USER, regBase_);
         deleteEmptyKeys(HKEY_CURRENT_USER, "Software\\PebrixTest", "Software");
         deleteKeyTree(HKEY_CLASSES_ROOT, extension_);
@@ -146,17 +146,22 @@ protected:
         return "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + product_;
     }
     std::string userDataKey() const {
-        return "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\" + company_ + "\\" + product_ + "\\2.0";
+        return "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\" + company_ + "\\" + product_ +
+               "\\2.0";
     }
 
     // Setup.ini: the product, then the given sections. AppDir lies inside the setup folder,
     // which the folder's own clean-up removes.
     std::string ini(const Texts& sections, bool enableUninstaller = true) const {
-        Texts lines = {"[GENERAL_INFO]", "ProductName=" + product_, "CompanyName=" + company_,
-                       "ProductVersion=2.0", "[SETUP_INFO]",
+        Texts lines = {"[GENERAL_INFO]",
+                       "ProductName=" + product_,
+                       "CompanyName=" + company_,
+                       "ProductVersion=2.0",
+                       "[SETUP_INFO]",
                        std::string("EnableUninstaller=") + (enableUninstaller ? "Yes" : "No"),
                        "AddRemoveProgramsDescription=Pebrix, the golf puzzle",
-                       "DefaultInstallationPath=%SetupDir%\\App", "DefaultShortcutFolderName=Pebrix"};
+                       "DefaultInstallationPath=%SetupDir%\\App",
+                       "DefaultShortcutFolderName=Pebrix"};
         lines.insert(lines.end(), sections.begin(), sections.end());
         return crlf(lines);
     }
@@ -185,7 +190,8 @@ TEST_F(InstallPassTest, WithoutRecordSectionsOnlyTheRegistrationIsWritten) {
         EXPECT_EQ(result.page.rangeHigh, 0);
         EXPECT_EQ(result.page.step, 1);
         EXPECT_EQ(result.page.stepsTaken, 0);
-        EXPECT_EQ(result.page.statusTexts, (Texts{"", "Create registry keys", "Create shortcuts", "", ""}));
+        EXPECT_EQ(result.page.statusTexts,
+                  (Texts{"", "Create registry keys", "Create shortcuts", "", ""}));
         EXPECT_FALSE(result.archiveFailure);
 
         EXPECT_EQ(keyExists(HKEY_LOCAL_MACHINE, uninstallKey()), enabled);
@@ -203,7 +209,8 @@ TEST_F(InstallPassTest, WithoutRecordSectionsOnlyTheRegistrationIsWritten) {
 
         ASSERT_NE(config().installLog(), nullptr);
         const std::string prefix = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\" + company_;
-        Texts keys = {"HKLM," + prefix, "HKLM," + prefix + "\\" + product_, "HKLM," + userDataKey()};
+        Texts keys = {"HKLM," + prefix, "HKLM," + prefix + "\\" + product_,
+                      "HKLM," + userDataKey()};
         if (enabled) keys.insert(keys.begin(), "HKLM," + uninstallKey());
         EXPECT_EQ(config().installLog()->entries(InstallLog::RegEntry), keys);
         TearDown();
@@ -211,7 +218,8 @@ TEST_F(InstallPassTest, WithoutRecordSectionsOnlyTheRegistrationIsWritten) {
 }
 
 // A configuration with a record of every kind; two registry records fail.
-Texts everySection(const std::string& regBase, const std::string& extension, const std::string& programId) {
+Texts everySection(const std::string& regBase, const std::string& extension,
+                   const std::string& programId) {
     return {"[RUNAPPS]",
             "AfterInstall=%WinSysDir%\\cmd.exe,/c echo done>\"%SetupDir%\\after.txt\"",
             "[APPLICATION_FOLDERS]",
@@ -264,12 +272,13 @@ TEST_F(InstallPassTest, EveryKindOfRecordEndsUpInTheLogs) {
     std::string value;
     EXPECT_TRUE(readString(HKEY_CURRENT_USER, regBase_, "Where", value));
     EXPECT_EQ(value, app);
-    EXPECT_TRUE(fileExists(setup_->folder() / "after.txt")) << "AfterInstall ran and was waited for";
+    EXPECT_TRUE(fileExists(setup_->folder() / "after.txt"))
+        << "AfterInstall ran and was waited for";
 
     const std::string errorLog = app + "\\error.log";
-    EXPECT_EQ(readFile(errorLog),
-              "Cannot create value:key='" + regBase_ + "\\Missing' value name='Name' value type='s' value='data\r\n"
-              "Invalid major key:hkcu\r\n");
+    EXPECT_EQ(readFile(errorLog), "Cannot create value:key='" + regBase_ +
+                                      "\\Missing' value name='Name' value type='s' value='data\r\n"
+                                      "Invalid major key:hkcu\r\n");
 
     ASSERT_NE(config().installLog(), nullptr);
     config().writeInstallLog();
@@ -279,15 +288,29 @@ TEST_F(InstallPassTest, EveryKindOfRecordEndsUpInTheLogs) {
                             "1401", "1402", "1403", "1404"}) {
         expected.push_back(std::string(key) + "=Text " + key);
     }
-    const Texts rest = {
-        "[SHAREDFILES]", "[STDFILES]",
-        "[APPFILES]", errorLog, app + "\\Menu\\Pebrix.lnk", app + "\\readme.txt", app + "\\setup.log",
-        "[APPFOLDERS]", app + "\\Menu",
-        "[APPDIR]", app + "\\Data", app,
-        "[REGENTRY]", "HKLM," + userDataKey(), "HKLM," + prefix + "\\" + product_, "HKLM," + prefix,
-        "HKLM," + uninstallKey(), "HKCR," + programId_ + "\\shell\\open\\command",
-        "HKCR," + programId_, "HKCR," + extension_, "HKCU," + regBase_,
-        "[REGDLLS]", "[RUNAPPS]"};
+    const Texts rest = {"[SHAREDFILES]",
+                        "[STDFILES]",
+                        "[APPFILES]",
+                        errorLog,
+                        app + "\\Menu\\Pebrix.lnk",
+                        app + "\\readme.txt",
+                        app + "\\setup.log",
+                        "[APPFOLDERS]",
+                        app + "\\Menu",
+                        "[APPDIR]",
+                        app + "\\Data",
+                        app,
+                        "[REGENTRY]",
+                        "HKLM," + userDataKey(),
+                        "HKLM," + prefix + "\\" + product_,
+                        "HKLM," + prefix,
+                        "HKLM," + uninstallKey(),
+                        "HKCR," + programId_ + "\\shell\\open\\command",
+                        "HKCR," + programId_,
+                        "HKCR," + extension_,
+                        "HKCU," + regBase_,
+                        "[REGDLLS]",
+                        "[RUNAPPS]"};
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(readFile(app + "\\setup.log"), crlf(expected));
 }
@@ -308,7 +331,8 @@ TEST_F(InstallPassTest, ImitationStepsThroughEverythingAndChangesNothing) {
     // 16 ms coarse.
     ASSERT_EQ(stepTimes.size(), 8u);
     EXPECT_GE(stepTimes.back() - stepTimes.front(), 7u * (50u - 16u)) << "records were not paused";
-    EXPECT_EQ(result.page.statusTexts, (Texts{"", "Create registry keys", "Create shortcuts", "", ""}));
+    EXPECT_EQ(result.page.statusTexts,
+              (Texts{"", "Create registry keys", "Create shortcuts", "", ""}));
 
     EXPECT_FALSE(folderExists(appDir()));
     EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, regBase_));
@@ -348,7 +372,8 @@ TEST_F(InstallPassTest, MissingArchiveIsReportedAndLeavesAnEarlierLogAlone) {
 }
 
 TEST_F(InstallPassTest, StopSkipsTheRestButRegistersWhatWasPlaced) {
-    Texts sections = {"[RUNAPPS]", "AfterInstall=%WinSysDir%\\cmd.exe,/c echo done>\"%SetupDir%\\after.txt\"",
+    Texts sections = {"[RUNAPPS]",
+                      "AfterInstall=%WinSysDir%\\cmd.exe,/c echo done>\"%SetupDir%\\after.txt\"",
                       "[APPLICATION_FOLDERS]"};
     for (int i = 0; i < 30; ++i) sections.push_back("%AppDir%\\F" + std::to_string(i));
     sections.push_back("[REGISTRY_ENTRIES]");
@@ -369,7 +394,8 @@ TEST_F(InstallPassTest, StopSkipsTheRestButRegistersWhatWasPlaced) {
     EXPECT_TRUE(folderExists(app + "\\F2"));
     EXPECT_FALSE(folderExists(app + "\\F3"));
     EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, regBase_));
-    EXPECT_FALSE(fileExists(setup_->folder() / "after.txt")) << "AfterInstall is skipped after a stop";
+    EXPECT_FALSE(fileExists(setup_->folder() / "after.txt"))
+        << "AfterInstall is skipped after a stop";
     EXPECT_TRUE(keyExists(HKEY_LOCAL_MACHINE, uninstallKey())) << "still registered for removal";
     EXPECT_TRUE(keyExists(HKEY_LOCAL_MACHINE, userDataKey()));
 

@@ -124,7 +124,8 @@ TEST(RegistryData, BinaryTokensAreSplitAtBlanksTabsAndLineEnds) {
 }
 
 TEST(UninstallRegistration, RecordsCarryTheValuesAsWholeFields) {
-    const auto records = uninstallRegistrationRecords("Game, Deluxe", "Game %1, the best", "C:\\Games, Puzzles\\Game");
+    const auto records = uninstallRegistrationRecords("Game, Deluxe", "Game %1, the best",
+                                                      "C:\\Games, Puzzles\\Game");
     ASSERT_EQ(records.size(), 3u);
     const std::string key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Game, Deluxe";
     EXPECT_EQ(records[0].type, "key");

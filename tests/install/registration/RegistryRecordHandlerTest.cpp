@@ -144,7 +144,8 @@ TEST_F(RegistryRecords, ValueRecordsStoreEachTypeAndSkipEmptyFields) {
         {"value,HKCU," + base_ + ",Cut,String,one,two", "Cut", REG_SZ, std::string("one\0", 4)},
         {"value,HKCU," + base_ + ",Whole,S,%Pair%", "Whole", REG_SZ, std::string("a,b\0", 4)},
         {"value,HKCU," + base_ + ",Hex,d,ff", "Hex", REG_DWORD, dword1},
-        {"value,HKCU," + base_ + ",Prefixed,dword,0x10", "Prefixed", REG_DWORD, std::string("\x10\0\0\0", 4)},
+        {"value,HKCU," + base_ + ",Prefixed,dword,0x10", "Prefixed", REG_DWORD,
+         std::string("\x10\0\0\0", 4)},
         {"value,HKCU," + base_ + ",Bad,D,zz", "Bad", REG_DWORD, std::string("\0\0\0\0", 4)},
         {"value,HKCU," + base_ + ",Bytes,b,0A 0B", "Bytes", REG_BINARY, "\x0A\x0B"},
         {"value,HKCU," + base_ + ",Blank,B, ", "Blank", REG_BINARY, ""},
@@ -214,7 +215,8 @@ TEST_F(FileTypes, ExistingExtensionChangesAndRecordsNothing) {
 TEST_F(FileTypes, ThreeKeysWithoutIconFourWithIconAndIndex) {
     setup_->config().set("AppDir", "C:\\Games, Puzzles\\Golf");
     const std::string command = programId_ + "\\shell\\open\\command";
-    EXPECT_TRUE(handler_->processFileType(extension_ + "," + programId_ + ",Golf course,\"%AppDir%\\golf.exe\" \"%1\""));
+    EXPECT_TRUE(handler_->processFileType(extension_ + "," + programId_ +
+                                          ",Golf course,\"%AppDir%\\golf.exe\" \"%1\""));
     EXPECT_EQ(defaultValue(extension_), programId_);
     EXPECT_EQ(defaultValue(programId_), "Golf course");
     // The comma inside AppDir and the %1 survive, since each field is expanded on its own.
@@ -224,7 +226,8 @@ TEST_F(FileTypes, ThreeKeysWithoutIconFourWithIconAndIndex) {
 
     deleteKeyTree(HKEY_CLASSES_ROOT, extension_);
     freshLogs();
-    EXPECT_TRUE(handler_->processFileType(extension_ + "," + programId_ + ",Golf,cmd,%AppDir%\\golf.ico,2"));
+    EXPECT_TRUE(handler_->processFileType(extension_ + "," + programId_ +
+                                          ",Golf,cmd,%AppDir%\\golf.ico,2"));
     EXPECT_EQ(defaultValue(programId_ + "\\DefaultIcon"), "C:\\Games, Puzzles\\Golf\\golf.ico,2");
     EXPECT_EQ(keys(), (Texts{"HKCR," + extension_, "HKCR," + programId_, "HKCR," + command,
                              "HKCR," + programId_ + "\\DefaultIcon"}))
@@ -252,7 +255,8 @@ protected:
     }
     void TearDown() override {
         deleteKeyTree(HKEY_LOCAL_MACHINE, prefix_ + company_);
-        deleteEmptyKeys(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software\\Dorrik\\UserData", "SOFTWARE");
+        deleteEmptyKeys(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software\\Dorrik\\UserData",
+                        "SOFTWARE");
         RegistryRecords::TearDown();
     }
     const std::string prefix_ = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\";
@@ -261,11 +265,13 @@ protected:
 
 TEST_F(UserData, ThreeLevelsRecordedAndFourValues) {
     SetupConfig& config = setup_->config();
-    handler_->createKey(HKEY_LOCAL_MACHINE, prefix_ + company_);  // existing levels are recorded too
+    handler_->createKey(HKEY_LOCAL_MACHINE,
+                        prefix_ + company_);  // existing levels are recorded too
     handler_->writeUserData(config);
 
     const std::string key = prefix_ + company_ + "\\Golf\\1.0";
-    EXPECT_EQ(keys(), (Texts{"HKLM," + prefix_ + company_, "HKLM," + prefix_ + company_ + "\\Golf", "HKLM," + key}));
+    EXPECT_EQ(keys(), (Texts{"HKLM," + prefix_ + company_, "HKLM," + prefix_ + company_ + "\\Golf",
+                             "HKLM," + key}));
     std::string value;
     ASSERT_TRUE(readString(HKEY_LOCAL_MACHINE, key, "AppDir", value));
     EXPECT_EQ(value, "C:\\Games\\Golf");
@@ -295,7 +301,8 @@ TEST_F(UserData, EmptyShortcutFolderIsNotWrittenAndAnEmptyLevelEndsTheChain) {
     config.set("ProductVersion", "");
     handler_->writeUserData(config);
     // A recorded path ending in a backslash would name the product key's parent.
-    EXPECT_EQ(keys(), (Texts{"HKLM," + prefix_ + company_, "HKLM," + prefix_ + company_ + "\\Golf"}));
+    EXPECT_EQ(keys(),
+              (Texts{"HKLM," + prefix_ + company_, "HKLM," + prefix_ + company_ + "\\Golf"}));
     EXPECT_FALSE(readString(HKEY_LOCAL_MACHINE, prefix_ + company_ + "\\Golf", "AppDir", value));
 }
 

@@ -17,15 +17,19 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     try {
         const std::string zip = regtest::storedZip({});
-        regtest::TestSetup setup("oracle", regtest::crlf({"[SETUP_INFO]", "DefaultInstallationPath=C:\\Oracle"}), &zip);
+        regtest::TestSetup setup(
+            "oracle", regtest::crlf({"[SETUP_INFO]", "DefaultInstallationPath=C:\\Oracle"}), &zip);
         InstallLog log(setup.config().appDir(), false);
         ErrorLog errors(setup.config().appDir(), log);
         {
             ShortcutRecordHandler handler(setup.config(), log, errors, nullptr);
-            handler.process("s," + folder + "\\Full,C:\\Games\\Golf\\golf.exe,-course 2,C:\\Games\\Golf\\golf.ico,2,3,C:\\Games\\Golf");
+            handler.process("s," + folder +
+                            "\\Full,C:\\Games\\Golf\\golf.exe,-course "
+                            "2,C:\\Games\\Golf\\golf.ico,2,3,C:\\Games\\Golf");
             handler.process("shortcut," + folder + "\\Plain,C:\\Games\\Golf\\golf.exe");
         }
-        for (const std::string& text : errors.texts()) std::fprintf(stderr, "error: %s\n", text.c_str());
+        for (const std::string& text : errors.texts())
+            std::fprintf(stderr, "error: %s\n", text.c_str());
         return errors.texts().empty() ? 0 : 1;
     } catch (...) {
         std::fprintf(stderr, "setup failed\n");

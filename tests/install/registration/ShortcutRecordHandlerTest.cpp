@@ -80,7 +80,8 @@ protected:
         log_ = std::make_unique<InstallLog>(setup_->config().appDir(), false);
         log_->setCategory(LogCategory::System);  // where the pass stands when it reaches shortcuts
         errors_ = std::make_unique<ErrorLog>(setup_->config().appDir(), *log_);
-        handler_ = std::make_unique<ShortcutRecordHandler>(setup_->config(), *log_, *errors_, nullptr);
+        handler_ =
+            std::make_unique<ShortcutRecordHandler>(setup_->config(), *log_, *errors_, nullptr);
         dir_ = setup_->folder().path();
         // A Windows program every prefix has, as a link target.
         char windows[MAX_PATH];
@@ -109,7 +110,8 @@ protected:
 
 TEST_F(Shortcuts, ShellLinkCarriesEveryGivenField) {
     setup_->config().set("Target", notepad_);
-    handler_->process("shortcut," + dir_ + "\\Golf,%Target%,-course 1," + notepad_ + ",2,3," + dir_);
+    handler_->process("shortcut," + dir_ + "\\Golf,%Target%,-course 1," + notepad_ + ",2,3," +
+                      dir_);
     const std::string file = dir_ + "\\Golf.lnk";
     ASSERT_TRUE(fileExists(file));
     const LinkContents c = loadLink(file);
@@ -192,7 +194,8 @@ TEST(ShortcutStatus, HandlerShowsItsStatusWhileItLives) {
     TestSetup setup("shortcut-status", kIni, &zip);
     InstallLog log(setup.config().appDir(), false);
     ErrorLog errors(setup.config().appDir(), log);
-    HWND status = ::CreateWindowA("STATIC", "before", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND status =
+        ::CreateWindowA("STATIC", "before", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(status, nullptr);
     char text[64];
     {

@@ -35,7 +35,9 @@ TempFolder::TempFolder(const std::string& tag)
 
 void removeTree(const std::string& path) { fixture::removeTree(path); }
 
-void writeFile(const std::string& path, const std::string& bytes) { fixture::writeFile(path, bytes); }
+void writeFile(const std::string& path, const std::string& bytes) {
+    fixture::writeFile(path, bytes);
+}
 
 std::string readFile(const std::string& path) { return fixture::readFile(path).value_or(""); }
 
@@ -44,7 +46,7 @@ bool fileExists(const std::string& path) { return fixture::fileExists(path); }
 bool folderExists(const std::string& path) { return fixture::folderExists(path); }
 
 std::string storedZip(const std::vector<std::pair<std::string, std::string>>& members) {
-    const unsigned dosTime = (12u << 11) | (30u << 5);              // 12:30:00
+    const unsigned dosTime = (12u << 11) | (30u << 5);                  // 12:30:00
     const unsigned dosDate = ((2020u - 1980u) << 9) | (6u << 5) | 15u;  // 2020-06-15
     std::string local;
     std::string central;

@@ -74,7 +74,8 @@ TEST(EarlierInstallLogTest, NothingIsCarriedFromAnotherProductOrAnUnreadableText
     const Case cases[] = {
         {"another product", std::string(kFirstLog), "Dorrik"},
         {"no [COMMON]", "[APPFILES]\r\nC:\\x.txt\r\n", "Pebrix"},
-        {"name only as a prefix", "[COMMON]\r\nApplication_Name=Pebrix Deluxe\r\n[APPFILES]\r\nC:\\x.txt\r\n", "Pebrix"},
+        {"name only as a prefix",
+         "[COMMON]\r\nApplication_Name=Pebrix Deluxe\r\n[APPFILES]\r\nC:\\x.txt\r\n", "Pebrix"},
         {"empty file", "", "Pebrix"},
     };
     for (const Case& c : cases) {
@@ -88,7 +89,8 @@ TEST(EarlierInstallLogTest, NothingIsCarriedFromAnotherProductOrAnUnreadableText
 
 TEST(EarlierInstallLogTest, LineFeedOnlyFilesAndUnknownSectionsAreRead) {
     InstallLog log("C:\\A", false);
-    carryOverEarlierLog(log, "[COMMON]\nApplication_Name=P\n[EXTRA]\nC:\\no\n[APPDIR]\nC:\\A\n", "P");
+    carryOverEarlierLog(log, "[COMMON]\nApplication_Name=P\n[EXTRA]\nC:\\no\n[APPDIR]\nC:\\A\n",
+                        "P");
     EXPECT_EQ(log.entries(InstallLog::AppDir), std::vector<std::string>{"C:\\A"});
     EXPECT_EQ(log.entries(InstallLog::AppFiles).size(), 1u);
 }

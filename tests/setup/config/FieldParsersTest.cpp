@@ -33,8 +33,8 @@ TEST(FontDescriptionTest, FieldsCountOnlyWithTheCommaAfterThem) {
         {"Tahoma,20,700,256,2,1,junk", "Tahoma", 20, 700, true, true, true},
         {",,,,,", "", 0, 0, false, false, false},
         {"Times New Roman,x,y,z,u,", "Times New Roman", 0, 0, false, false, false},
-        {"0123456789012345678901234567890123456789,1", "0123456789012345678901234567890",
-         -12, 400, false, false, false},
+        {"0123456789012345678901234567890123456789,1", "0123456789012345678901234567890", -12, 400,
+         false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -122,7 +122,7 @@ TEST(RunEntryTest, FieldsAreSplitBeforeTheyAreExpanded) {
     const RunEntry entry("%AppDir%\\x.exe,%Open%1,%Open%,%Show%,0,%Open%",
                          [&table](std::string& field) { table.expand(field); });
     EXPECT_EQ(entry.program, "C:\\Games, Puzzles\\x.exe");  // the comma does not shift fields
-    EXPECT_EQ(entry.arguments, "%1");  // a % pair cannot join across fields
+    EXPECT_EQ(entry.arguments, "%1");                       // a % pair cannot join across fields
     EXPECT_EQ(entry.showCommand, 3);
     EXPECT_EQ(entry.noWait, 0);
 }
@@ -150,7 +150,8 @@ TEST(LanguageTextsTest, OnlyNonEmptyValuesReplaceTexts) {
     IniDocument english(
         "[WELCOME_DIALOG]\r\nDialog_Title=Welcome\r\nStatic1=One\r\nStatic3=Three\r\n"
         "Next=Next >\r\n");
-    IniDocument german("[WELCOME_DIALOG]\r\nDialog_Title=Willkommen\r\nStatic1=Eins\r\nStatic3=\r\n");
+    IniDocument german(
+        "[WELCOME_DIALOG]\r\nDialog_Title=Willkommen\r\nStatic1=Eins\r\nStatic3=\r\n");
     SettingsTable settings;
     language::readGroup(english, language::Group::Welcome, settings);
     EXPECT_EQ(settings.raw("WelcomeTitle"), "Welcome");

@@ -28,26 +28,25 @@ TEST(IniDocumentTest, StringLookupFollowsTheFileRules) {
     const StringCase cases[] = {
         {"plain key", "[A]\r\nKey=v\r\n", "A", "Key", "v"},
         {"key inside a longer name", "[A]\r\nMyKey=long\r\nKey=short\r\n", "A", "Key", "long"},
-        {"key inside an earlier value", "[SETUP_WINDOW]\r\nWindowTitle=Setup Heading=Welcome\r\n"
-                                        "Heading=Ignored\r\n",
+        {"key inside an earlier value",
+         "[SETUP_WINDOW]\r\nWindowTitle=Setup Heading=Welcome\r\n"
+         "Heading=Ignored\r\n",
          "SETUP_WINDOW", "Heading", "Welcome"},
-        {"[ in a value ends the section", "[S]\r\nHeading=Pebrix [beta]\r\nSubheading=Sub\r\n",
-         "S", "Subheading", ""},
+        {"[ in a value ends the section", "[S]\r\nHeading=Pebrix [beta]\r\nSubheading=Sub\r\n", "S",
+         "Subheading", ""},
         {"text before the [ still reads", "[S]\r\nHeading=Pebrix [beta]\r\n", "S", "Heading",
          "Pebrix "},
         {"blank before = hides the key", "[A]\r\nKey =v\r\n", "A", "Key", ""},
         {"indented key is found", "[A]\r\n   Key=v\r\n", "A", "Key", "v"},
         {"value up to CR, untrimmed", "[A]\r\nKey=  a b  \r\nNext=x\r\n", "A", "Key", "  a b  "},
-        {"value with LF only runs to the section end", "[A]\nKey=a\nB=c\n", "A", "Key",
-         "a\nB=c\n"},
+        {"value with LF only runs to the section end", "[A]\nKey=a\nB=c\n", "A", "Key", "a\nB=c\n"},
         {"value at the end of the text", "[A]\r\nKey=last", "A", "Key", "last"},
         {"empty value", "[A]\r\nKey=\r\n", "A", "Key", ""},
         {"no escapes", "[A]\r\nKey=a\\tb%X%\r\n", "A", "Key", "a\\tb%X%"},
         {"section names are case-sensitive", "[a]\r\nKey=v\r\n", "A", "Key", ""},
         {"key names are case-sensitive", "[A]\r\nkey=v\r\n", "A", "Key", ""},
         {"first occurrence of the header", "[A]\r\nKey=1\r\n[A]\r\nKey=2\r\n", "A", "Key", "1"},
-        {"key of a later section is not found", "[A]\r\nX=1\r\n[B]\r\nKey=2\r\n", "A", "Key",
-         ""},
+        {"key of a later section is not found", "[A]\r\nX=1\r\n[B]\r\nKey=2\r\n", "A", "Key", ""},
         {"header text inside a value starts a section",
          "[B]\r\nNote=see [A]\r\nKey=inner\r\n[A]\r\nKey=outer\r\n", "A", "Key", "inner"},
         {"missing section", "[B]\r\nKey=v\r\n", "A", "Key", ""},
@@ -80,11 +79,14 @@ TEST(IniDocumentTest, FlagAndIntegerRules) {
         int number;
     };
     const Case cases[] = {
-        {"yes", true, 0},     {"YES", true, 0},     {"True", true, 0},   {"1", true, 1},
-        {"10", true, 10},     {"1abc", true, 1},    {"yes ", false, 0},  {"y", false, 0},
-        {"Y", false, 0},      {"no", false, 0},     {"0", false, 0},     {" 1", false, 1},
-        {"-12x", false, -12}, {"+7", false, 7},     {"truely", false, 0},
-        {"19999999999", true, 2147483647},
+        {"yes", true, 0},     {"YES", true, 0},
+        {"True", true, 0},    {"1", true, 1},
+        {"10", true, 10},     {"1abc", true, 1},
+        {"yes ", false, 0},   {"y", false, 0},
+        {"Y", false, 0},      {"no", false, 0},
+        {"0", false, 0},      {" 1", false, 1},
+        {"-12x", false, -12}, {"+7", false, 7},
+        {"truely", false, 0}, {"19999999999", true, 2147483647},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -110,8 +112,7 @@ TEST(IniDocumentTest, RecordLines) {
     };
     const Case cases[] = {
         {"plain records", "[R]\r\na,1\r\nb,2\r\n", {"a,1", "b,2"}},
-        {"blank and empty lines are skipped", "[R]\r\n\r\na\r\n   \r\n\t\r\nb\r\n\r\n",
-         {"a", "b"}},
+        {"blank and empty lines are skipped", "[R]\r\n\r\na\r\n   \r\n\t\r\nb\r\n\r\n", {"a", "b"}},
         {"a [ line ends the section", "[R]\r\na\r\n[NEXT]\r\nb\r\n", {"a"}},
         {"an indented [ does not end it", "[R]\r\na\r\n [x]\r\nb\r\n", {"a", " [x]", "b"}},
         {"a [ inside a record does not end it", "[R]\r\na[1]\r\nb\r\n", {"a[1]", "b"}},

@@ -48,7 +48,7 @@ TEST(LanguageFileTest, StartUpLanguageAndTexts) {
     ConfigFolder folder;
     folder.writeSetup({"[GENERAL_INFO]", "ProductName=Pebrix", kWizard});
     SetupConfig config(folder.path());
-    EXPECT_EQ(config.get("DefaultSetupLanguage"), "");  // absent: English.dat, no setting
+    EXPECT_EQ(config.get("DefaultSetupLanguage"), "");           // absent: English.dat, no setting
     EXPECT_EQ(config.get("WelcomeTitle"), "Welcome to Pebrix");  // texts expand when read
     EXPECT_EQ(config.get("ReinstallDialogText"), "Already there");
     EXPECT_EQ(config.get("LanguageText1"), "Pick one");

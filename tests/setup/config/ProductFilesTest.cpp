@@ -14,8 +14,8 @@ namespace {
 // The source tree as Wine sees it: the Linux root is drive Z.
 std::string productFile(const std::string& name) {
     const char* source = std::getenv("PEBRIX_SOURCE_DIR");
-    std::string path = std::string("Z:") + (source != nullptr ? source : "") +
-                       "/resources/product/" + name;
+    std::string path =
+        std::string("Z:") + (source != nullptr ? source : "") + "/resources/product/" + name;
     for (char& c : path) {
         if (c == '/') c = '\\';
     }

@@ -21,8 +21,9 @@ int main() {
             doc.sectionLine("APPLICATION_FILES", i, line);
             bytes += line.size();
         }
-        const double ms = std::chrono::duration<double, std::milli>(
-                              std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         std::printf("%7zu lines: %9.2f ms (%zu bytes read, %.3f us per line)\n", count, ms, bytes,
                     ms * 1000.0 / static_cast<double>(count));
     }

@@ -133,8 +133,8 @@ TEST_F(RunEntryStartTest, AProgramThatCannotStartIsSkippedSilently) {
 
 TEST_F(RunEntryStartTest, AfterInstallIsExpandedFieldByFieldWhenItRuns) {
     copyProbe("probe.exe");
-    folder_.writeSetup({"[SETUP_INFO]", "DefaultInstallationPath=" + folder_.path(),
-                        "[RUNAPPS]", "AfterInstall=%AppDir%\\probe.exe,%Args%"});
+    folder_.writeSetup({"[SETUP_INFO]", "DefaultInstallationPath=" + folder_.path(), "[RUNAPPS]",
+                        "AfterInstall=%AppDir%\\probe.exe,%Args%"});
     SetupConfig config(folder_.path());
     config.set("Args", "one,two");
     config.runAfterInstall();

@@ -24,12 +24,12 @@ TEST(SettingsTableTest, Expansion) {
         {"%%", ""},
         {"a%%b", "ab"},
         {"%Product%", "Pebrix"},
-        {"%AppDir%\\x.exe", "C:\\Games\\Pebrix\\x.exe"},       // reference inside a value
+        {"%AppDir%\\x.exe", "C:\\Games\\Pebrix\\x.exe"},  // reference inside a value
         {"%Product%%Product%", "PebrixPebrix"},
         {"%Empty%x", "x"},
-        {"%product%", ""},                                     // names are case-sensitive
+        {"%product%", ""},                      // names are case-sensitive
         {"%Pct% off %Product%", "50Product%"},  // a value's lone % pairs with the text's
-        {"%Open%duct%", "Pebrix"},                             // halves join across the value
+        {"%Open%duct%", "Pebrix"},              // halves join across the value
         {"no references", "no references"},
         {"", ""},
         {"%", "%"},
@@ -85,14 +85,27 @@ TEST(SettingsTableTest, NumbersFollowStrtoul) {
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {"1", 10, 1},          {"01", 10, 1},         {"1x", 10, 1},
-        {" 1", 10, 1},         {"\t\n 42", 10, 42},   {"", 10, 0},
-        {"x1", 10, 0},         {"+5", 10, 5},         {"-1", 10, 0xFFFFFFFFu},
-        {"4294967295", 10, 0xFFFFFFFFu},              {"4294967296", 10, 0xFFFFFFFFu},
-        {"99999999999999999999", 10, 0xFFFFFFFFu},    {"FF0000", 16, 0xFF0000u},
-        {"ff", 16, 0xFFu},     {"0x1F", 16, 0x1Fu},   {"0X1f", 16, 0x1Fu},
-        {"0xg", 16, 0},        {"12g4", 16, 0x12u},   {"FF0000", 10, 0},
-        {"1e3", 10, 1},        {"- 1", 10, 0},
+        {"1", 10, 1},
+        {"01", 10, 1},
+        {"1x", 10, 1},
+        {" 1", 10, 1},
+        {"\t\n 42", 10, 42},
+        {"", 10, 0},
+        {"x1", 10, 0},
+        {"+5", 10, 5},
+        {"-1", 10, 0xFFFFFFFFu},
+        {"4294967295", 10, 0xFFFFFFFFu},
+        {"4294967296", 10, 0xFFFFFFFFu},
+        {"99999999999999999999", 10, 0xFFFFFFFFu},
+        {"FF0000", 16, 0xFF0000u},
+        {"ff", 16, 0xFFu},
+        {"0x1F", 16, 0x1Fu},
+        {"0X1f", 16, 0x1Fu},
+        {"0xg", 16, 0},
+        {"12g4", 16, 0x12u},
+        {"FF0000", 10, 0},
+        {"1e3", 10, 1},
+        {"- 1", 10, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.value) + " base " + std::to_string(c.base));
@@ -110,8 +123,8 @@ TEST(SettingsTableTest, FlagsAndExpandedReads) {
         const char* value;
         bool expected;
     };
-    const Case cases[] = {{"Y", true},  {"yes", true}, {"1", true},     {"10", true},
-                          {"true", false}, {"N", false}, {"", false},  {" Y", false}};
+    const Case cases[] = {{"Y", true},     {"yes", true}, {"1", true}, {"10", true},
+                          {"true", false}, {"N", false},  {"", false}, {" Y", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         table.set("F", c.value);
@@ -128,9 +141,14 @@ TEST(SettingsTableTest, AtolRules) {
         const char* text;
         long expected;
     };
-    const Case cases[] = {{"20", 20},       {" -12", -12},       {"700,0", 700},
-                          {"", 0},          {"abc", 0},          {"+3", 3},
-                          {"99999999999", 2147483647L},          {"-99999999999", -2147483647L - 1}};
+    const Case cases[] = {{"20", 20},
+                          {" -12", -12},
+                          {"700,0", 700},
+                          {"", 0},
+                          {"abc", 0},
+                          {"+3", 3},
+                          {"99999999999", 2147483647L},
+                          {"-99999999999", -2147483647L - 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parseLong(c.text), c.expected);

@@ -26,8 +26,8 @@ std::string registryProgramFiles() {
         char data[MAX_PATH + 1] = {};
         DWORD size = MAX_PATH;  // one byte spare: the stored text need not be terminated
         DWORD type = 0;
-        if (RegQueryValueExA(key, "ProgramFilesDir", nullptr, &type,
-                             reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS &&
+        if (RegQueryValueExA(key, "ProgramFilesDir", nullptr, &type, reinterpret_cast<BYTE*>(data),
+                             &size) == ERROR_SUCCESS &&
             type == REG_SZ) {
             value = data;
         }
@@ -59,9 +59,8 @@ TEST(SetupConfigLoadTest, SetupTypeReadAsANumberDecidesSilent) {
         const char* value;
         bool silent;
     };
-    const Case cases[] = {{"1", true},  {"01", true},  {"1x", true}, {" 1", true},
-                          {"0", false}, {"", false},   {"2", false}, {"11", false},
-                          {"x1", false}};
+    const Case cases[] = {{"1", true}, {"01", true}, {"1x", true},  {" 1", true}, {"0", false},
+                          {"", false}, {"2", false}, {"11", false}, {"x1", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("SetupType=") + c.value);
         ConfigFolder folder;
@@ -90,14 +89,19 @@ TEST(SetupConfigLoadTest, PageTables) {
         {"no DIALOGS section", "", PageInstall, {PageInstall, PageEnd}},
         {"welcome, licence, finish",
          "[DIALOGS]\r\nWelcomeDialog=Y\r\nLicenseDialog=yes\r\nFinishDialog=1",
-         PageWelcome, {PageWelcome, PageLicense, PageInstall, PageFinish, PageEnd}},
+         PageWelcome,
+         {PageWelcome, PageLicense, PageInstall, PageFinish, PageEnd}},
         {"switch flags use Y/y/1 only",
          "[DIALOGS]\r\nWelcomeDialog=true\r\nStartDialog=y\r\nFinishDialog=N",
-         PageStart, {PageStart, PageInstall, PageEnd}},
-        {"only finish", "[DIALOGS]\r\nFinishDialog=Y", PageInstall,
+         PageStart,
+         {PageStart, PageInstall, PageEnd}},
+        {"only finish",
+         "[DIALOGS]\r\nFinishDialog=Y",
+         PageInstall,
          {PageInstall, PageFinish, PageEnd}},
         {"target folder and program folder",
-         "[DIALOGS]\r\nTargetDirectoryDialog=Y\r\nProgramGroupDialog=Y", PageTargetDirectory,
+         "[DIALOGS]\r\nTargetDirectoryDialog=Y\r\nProgramGroupDialog=Y",
+         PageTargetDirectory,
          {PageTargetDirectory, PageProgramGroup, PageInstall, PageEnd}},
     };
     for (const Case& c : cases) {
@@ -200,8 +204,8 @@ TEST(SetupConfigOn95FamilyChild, CommonFoldersAreTheUsersOwn) {
     EXPECT_EQ(config.get("CommonAppSCFolder"), config.get("StartMenuPrograms") + "\\Golf");
     EXPECT_NE(config.get("CommonStartMenuPrograms"), specialFolder(CSIDL_COMMON_PROGRAMS));
     // Tells the parent that this test ran rather than skipped.
-    win::Handle marker(CreateFileA((std::string(folder) + "\\child-ran").c_str(), GENERIC_WRITE,
-                                   0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    win::Handle marker(CreateFileA((std::string(folder) + "\\child-ran").c_str(), GENERIC_WRITE, 0,
+                                   nullptr, CREATE_ALWAYS, 0, nullptr));
 }
 
 TEST(SetupConfigLoadTest, CommonFoldersFollowTheWindowsFamily) {
@@ -211,7 +215,8 @@ TEST(SetupConfigLoadTest, CommonFoldersFollowTheWindowsFamily) {
     folder.writeSetup({"[SETUP_INFO]", "DefaultShortcutFolderName=Golf"});
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);
-    const std::string copyName = "config_test_win98_" + std::to_string(GetCurrentProcessId()) + ".exe";
+    const std::string copyName =
+        "config_test_win98_" + std::to_string(GetCurrentProcessId()) + ".exe";
     const std::string copy = folder.file(copyName);
     ASSERT_TRUE(CopyFileA(self, copy.c_str(), FALSE));
     folder.track(copyName);
@@ -222,7 +227,8 @@ TEST(SetupConfigLoadTest, CommonFoldersFollowTheWindowsFamily) {
     if (parentExisted) RegCloseKey(key);
     const std::string defaults = std::string(parent) + "\\" + copyName;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, defaults.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                              nullptr, &key, nullptr), ERROR_SUCCESS);
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
     RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>("win98"), 6);
     RegCloseKey(key);
 
@@ -264,9 +270,13 @@ TEST(SetupConfigLoadTest, BackgroundWindowKeys) {
     };
     const Case cases[] = {
         {"title value holding Heading= is read as the heading",
-         {"WindowTitle=Setup Heading=Welcome", "Heading=Ignored"}, "SWHeading", "Welcome"},
+         {"WindowTitle=Setup Heading=Welcome", "Heading=Ignored"},
+         "SWHeading",
+         "Welcome"},
         {"[ in a value ends the section for later keys",
-         {"Heading=Pebrix [beta]", "Subheading=Sub"}, "SWSubheading", ""},
+         {"Heading=Pebrix [beta]", "Subheading=Sub"},
+         "SWSubheading",
+         ""},
         {"blank before = hides a key", {"Footer =F"}, "SWFooter", ""},
         {"indented key is found", {"   Footer=F"}, "SWFooter", "F"},
         {"values are not trimmed", {"Footer= F "}, "SWFooter", " F "},
@@ -284,10 +294,9 @@ TEST(SetupConfigLoadTest, BackgroundWindowKeys) {
 
 TEST(SetupConfigLoadTest, ColoursAndConditionalSections) {
     ConfigFolder folder;
-    folder.writeSetup({"[DIALOGS]", "SetupWindow=Y", "SplashWindow=N",
-                       "[SPLASH_WINDOW]", "Bitmap_Pathname=splash.bmp",
-                       "[SETUP_WINDOW]", "ColorFrom=FF0000", "ColorTo=", "GradientFill=Y",
-                       "HeadingColor=0x00FF00"});
+    folder.writeSetup({"[DIALOGS]", "SetupWindow=Y", "SplashWindow=N", "[SPLASH_WINDOW]",
+                       "Bitmap_Pathname=splash.bmp", "[SETUP_WINDOW]", "ColorFrom=FF0000",
+                       "ColorTo=", "GradientFill=Y", "HeadingColor=0x00FF00"});
     SetupConfig config(folder.path());
     EXPECT_EQ(config.getNumber("SWColorFrom", 16), 0xFF0000u);  // blue: red is the low byte
     EXPECT_EQ(config.getNumber("SWColorTo", 16), 0u);
@@ -313,18 +322,42 @@ TEST(SetupConfigLoadTest, FinishFlags) {
          {"Show_ViewReadme_CheckBox=yes", "Show_ViewReadme_Checked=TRUE",
           "Readme_Pathname=%AppDir%\\readme.txt", "Show_RunApplication_CheckBox=1",
           "Show_RunApplication_Checked=1", "Application_Pathname=%AppDir%\\Pebrix.exe"},
-         true, true, true, true, true, "C:\\Games\\readme.txt", "C:\\Games\\Pebrix.exe"},
+         true,
+         true,
+         true,
+         true,
+         true,
+         "C:\\Games\\readme.txt",
+         "C:\\Games\\Pebrix.exe"},
         {"Checked is read only when its box is shown",
-         {"Show_ViewReadme_CheckBox=no", "Show_ViewReadme_Checked=yes",
-          "Readme_Pathname=r.txt", "Show_RunApplication_Checked=yes"},
-         true, false, false, false, false, "", ""},
+         {"Show_ViewReadme_CheckBox=no", "Show_ViewReadme_Checked=yes", "Readme_Pathname=r.txt",
+          "Show_RunApplication_Checked=yes"},
+         true,
+         false,
+         false,
+         false,
+         false,
+         "",
+         ""},
         {"the IniDocument flag rule, not Y/y",
          {"Show_ViewReadme_CheckBox=Y", "Show_RunApplication_CheckBox=true",
           "Show_RunApplication_Checked=y"},
-         true, false, false, true, false, "", ""},
+         true,
+         false,
+         false,
+         true,
+         false,
+         "",
+         ""},
         {"nothing without the Finish page",
          {"Show_ViewReadme_CheckBox=yes", "Show_ViewReadme_Checked=yes"},
-         false, false, false, false, false, "", ""},
+         false,
+         false,
+         false,
+         false,
+         false,
+         "",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,8 +382,8 @@ TEST(SetupConfigLoadTest, FinishFlags) {
 
 TEST(SetupConfigLoadTest, RunEntries) {
     ConfigFolder folder;
-    folder.writeSetup({"[SETUP_INFO]", "DefaultInstallationPath=C:\\Games, Puzzles",
-                       "[RUNAPPS]", "BeforeInstall=%AppDir%\\pre.exe,%1,x,3,0,1",
+    folder.writeSetup({"[SETUP_INFO]", "DefaultInstallationPath=C:\\Games, Puzzles", "[RUNAPPS]",
+                       "BeforeInstall=%AppDir%\\pre.exe,%1,x,3,0,1",
                        "AfterInstall=%AppDir%\\post.exe", "BeforeUninstall=%AppDir%\\un.exe,-q"});
     SetupConfig config(folder.path());
     const RunEntry& before = config.beforeInstall();
@@ -371,8 +404,8 @@ TEST(SetupConfigLoadTest, RunEntries) {
 
 TEST(SetupConfigLoadTest, ReadFont) {
     ConfigFolder folder;
-    folder.writeSetup({"[DIALOGS]", "SetupWindow=Y", "[SETUP_WINDOW]",
-                       "HeadingFont=Tahoma,20", "SubheadingFont=Tahoma,20,700,1,0,1",
+    folder.writeSetup({"[DIALOGS]", "SetupWindow=Y", "[SETUP_WINDOW]", "HeadingFont=Tahoma,20",
+                       "SubheadingFont=Tahoma,20,700,1,0,1",
                        "FooterFont=" + std::string(40, 'F') + ",-9,"});
     SetupConfig config(folder.path());
     const LOGFONTA heading = config.readFont("SWHeadingFont");
@@ -470,7 +503,8 @@ TEST(SetupConfigLoadTest, ShortUninstallSectionGivesEmptyLinesAndImitationWrites
     folder.writeSetup({"[SETUP_INFO]", "DefaultInstallationPath=" + appDir});
     folder.write("English.dat", "[UNINSTALL_DIALOG]\r\n1001=Only\r\n");
     SetupConfig config(folder.path());
-    const std::vector<std::string>& common = config.openInstallLog(false).entries(InstallLog::Common);
+    const std::vector<std::string>& common =
+        config.openInstallLog(false).entries(InstallLog::Common);
     ASSERT_EQ(common.size(), 14u);
     EXPECT_EQ(common[0], "Application_Name=");
     EXPECT_EQ(common[1], "1001=Only");

@@ -36,8 +36,8 @@ setuptest::IniText backgroundIni() {
         .set("DIALOGS", "SetupWindow", "Y")
         .set("SETUP_WINDOW", "WindowTitle", "Painted")
         .set("SETUP_WINDOW", "GradientFill", "Y")
-        .set("SETUP_WINDOW", "ColorFrom", "0000FF")   // red: the low byte is red
-        .set("SETUP_WINDOW", "ColorTo", "FF0000");    // blue
+        .set("SETUP_WINDOW", "ColorFrom", "0000FF")  // red: the low byte is red
+        .set("SETUP_WINDOW", "ColorTo", "FF0000");   // blue
     return ini;
 }
 
@@ -103,13 +103,13 @@ TEST(BackgroundRendering, GradientRowsAndBandsAtTwoHeights) {
     const auto config = loadConfig(backgroundIni());
     struct Case {
         int height;
-        int solidRows;          // rows of the start colour: the top quarter and the solid sixth
+        int solidRows;  // rows of the start colour: the top quarter and the solid sixth
         int bandHeight;
         std::uint32_t lastRow;  // red falls and blue rises quadratically, truncated
     };
     const Case cases[] = {
-        {400, 150, 1, rgb(3, 0, 252)},     // G 250: 255 * 249^2 / 250^2 = 252.96
-        {1200, 450, 2, rgb(2, 0, 253)},    // G 750: 255 * 748^2 / 750^2 = 253.64
+        {400, 150, 1, rgb(3, 0, 252)},   // G 250: 255 * 249^2 / 250^2 = 252.96
+        {1200, 450, 2, rgb(2, 0, 253)},  // G 750: 255 * 748^2 / 750^2 = 253.64
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("1024 x " + std::to_string(c.height));
@@ -152,7 +152,7 @@ TEST(BackgroundRendering, TextLinesAnchorsAndShadows) {
         .set("SETUP_WINDOW", "Subheading3D", "N")
         .set("SETUP_WINDOW", "Footer", "footer")
         .set("SETUP_WINDOW", "FooterFont", "Arial,-16,400,0,0,0")
-        .set("SETUP_WINDOW", "FooterColor", "FFFF00")      // cyan
+        .set("SETUP_WINDOW", "FooterColor", "FFFF00")  // cyan
         .set("SETUP_WINDOW", "FooterAlignment", "1")
         .set("SETUP_WINDOW", "Footer3D", "Y");
     const auto config = loadConfig(ini);
@@ -192,9 +192,9 @@ TEST(BackgroundRendering, FontDescriptionsBecomeLogicalFonts) {
         BYTE italic;
     };
     const Case cases[] = {
-        {"Tahoma,20", "Tahoma", -12, 400, 0},         // a field counts only with a comma after it
+        {"Tahoma,20", "Tahoma", -12, 400, 0},  // a field counts only with a comma after it
         {"Tahoma,20,700,0,0,0", "Tahoma", 20, 700, 0},
-        {"Tahoma", "Arial", -12, 400, 0},             // no comma: nothing taken
+        {"Tahoma", "Arial", -12, 400, 0},  // no comma: nothing taken
         {"Verdana,-30,", "Verdana", -30, 400, 0},
         {"Verdana,-30,800,1,", "Verdana", -30, 800, 1},
     };

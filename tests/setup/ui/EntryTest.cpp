@@ -6,10 +6,10 @@
 #include "TestFiles.h"
 #include "UiDriver.h"
 
-using setuptest::SetupRun;
-using setuptest::tagged;
 using setuptest::expectExit;
 using setuptest::leaveWizard;
+using setuptest::SetupRun;
+using setuptest::tagged;
 
 namespace {
 
@@ -84,7 +84,8 @@ TEST(SetupEntry, SilentRunShowsOnlyTheInstallPage) {
         .set("DIALOGS", "SetupWindow", "Y")
         .set("SPLASH_WINDOW", "Bitmap_Pathname", "%SetupDir%\\splash.bmp")
         .set("SETUP_WINDOW", "WindowTitle", "Silent background");
-    for (int i = 0; i < 30; ++i) run.ini().line("APPLICATION_FOLDERS", "%AppDir%\\d" + std::to_string(i));
+    for (int i = 0; i < 30; ++i)
+        run.ini().line("APPLICATION_FOLDERS", "%AppDir%\\d" + std::to_string(i));
     // An installed copy is registered: a silent run does not ask about it.
     fixture::setRegString(HKEY_LOCAL_MACHINE, setuptest::userDataKey(run.product()), "AppDir",
                           run.file("elsewhere"));
@@ -100,8 +101,9 @@ TEST(SetupEntry, SilentRunShowsOnlyTheInstallPage) {
 
     EXPECT_TRUE(fixture::fileExists(run.appDir() + "\\readme.txt"));
     EXPECT_TRUE(fixture::folderExists(run.appDir() + "\\d29"));
-    EXPECT_EQ(fixture::regString(HKEY_LOCAL_MACHINE, setuptest::userDataKey(run.product()), "AppDir"),
-              run.appDir());
+    EXPECT_EQ(
+        fixture::regString(HKEY_LOCAL_MACHINE, setuptest::userDataKey(run.product()), "AppDir"),
+        run.appDir());
     EXPECT_TRUE(fixture::regKeyExists(HKEY_LOCAL_MACHINE, setuptest::uninstallKey(run.product())));
 }
 
@@ -202,7 +204,8 @@ TEST_F(Reinstall, NoInstallsAgainWhereTheProductIs) {
     EXPECT_EQ(ui::controlText(target, 1005), storedDir);
     ui::clickButton(target, 1003);
 
-    HWND group = setuptest::waitForPage(setup, tagged("EN", "PROGRAM_GROUP_DIALOG", "Dialog_Title"));
+    HWND group =
+        setuptest::waitForPage(setup, tagged("EN", "PROGRAM_GROUP_DIALOG", "Dialog_Title"));
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(ui::controlText(group, 1005), "Stored Group");
     leaveWizard(setup, group);
@@ -220,9 +223,9 @@ TEST_F(Reinstall, YesStartsTheRegisteredUninstallerAndEnds) {
     expectExit(setup, 0);
     const std::string log = run.file("Fake Tool\\helper.log");
     ASSERT_TRUE(ui::waitUntil([&] { return fixture::fileExists(log); }));
-    ui::waitUntil([&] { return fixture::readFile(log).value_or("").find("\r\n") != std::string::npos; });
-    EXPECT_EQ(fixture::readFile(log).value_or(""),
-              "run  | cwd=" + run.file("Fake Tool") + "\r\n");
+    ui::waitUntil(
+        [&] { return fixture::readFile(log).value_or("").find("\r\n") != std::string::npos; });
+    EXPECT_EQ(fixture::readFile(log).value_or(""), "run  | cwd=" + run.file("Fake Tool") + "\r\n");
     EXPECT_FALSE(beforeInstallRan());
 }
 
@@ -240,7 +243,8 @@ TEST_F(Reinstall, YesWithoutUninstallRegistrationWarnsAndGoesOn) {
     ASSERT_NE(welcome, nullptr);
     ui::clickButton(welcome, 1003);
     // A fresh installation: Setup.ini's defaults, not the stored folder.
-    HWND target = setuptest::waitForPage(setup, tagged("EN", "TARGET_DIRECTORY_DIALOG", "Dialog_Title"));
+    HWND target =
+        setuptest::waitForPage(setup, tagged("EN", "TARGET_DIRECTORY_DIALOG", "Dialog_Title"));
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(ui::controlText(target, 1005), run.appDir());
     leaveWizard(setup, target);
@@ -252,8 +256,9 @@ TEST_F(Reinstall, NotAskedWhenTheUninstallerIsDisabled) {
     ui::Process setup = run.start();
     HWND welcome = waitForWelcome(setup);
     ASSERT_NE(welcome, nullptr);
-    EXPECT_EQ(ui::findWindow({tagged("EN", "REINSTALL_DIALOG", "Dialog_Title"), "#32770", setup.id()}),
-              nullptr);
+    EXPECT_EQ(
+        ui::findWindow({tagged("EN", "REINSTALL_DIALOG", "Dialog_Title"), "#32770", setup.id()}),
+        nullptr);
     leaveWizard(setup, welcome);
     expectExit(setup, 0);
 }
@@ -287,8 +292,8 @@ TEST_P(Requirements, OneBoxThenTheWizardEndsOrGoesOn) {
     run.ini()
         .set("SYSTEM_REQUIREMENTS", "AnyWindows", c.anyWindows ? "Y" : "N")
         .set("SYSTEM_REQUIREMENTS", "AbortInstallation", c.abort ? "Y" : "N");
-    for (const char* name : {"Windows95", "Windows98", "WindowsME", "WindowsNT4", "Windows2000",
-                             "WindowsXP"})
+    for (const char* name :
+         {"Windows95", "Windows98", "WindowsME", "WindowsNT4", "Windows2000", "WindowsXP"})
         run.ini().set("SYSTEM_REQUIREMENTS", name, "Y");
     run.ini().set("SYSTEM_REQUIREMENTS", c.switchName, "N");
 
@@ -296,9 +301,9 @@ TEST_P(Requirements, OneBoxThenTheWizardEndsOrGoesOn) {
     if (!c.anyWindows) {
         auto box = ui::waitForMessageBox(setup.id(), "EN requirements");
         ASSERT_TRUE(box.has_value()) << ui::describeWindows(setup.id());
-        const std::string expected = c.abort
-                                         ? std::string("EN cannot run on ") + c.systemName + " (%1)"
-                                         : std::string("EN not tested on ") + c.systemName + " (%1)";
+        const std::string expected =
+            c.abort ? std::string("EN cannot run on ") + c.systemName + " (%1)"
+                    : std::string("EN not tested on ") + c.systemName + " (%1)";
         EXPECT_EQ(box->text, expected);
         EXPECT_EQ(box->icon, c.abort ? ui::MessageIcon::Error : ui::MessageIcon::Warning);
         setuptest::screenshot(box->window, std::string("requirement_") + c.wineVersion +

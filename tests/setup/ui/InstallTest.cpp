@@ -6,11 +6,11 @@
 #include "TestFiles.h"
 #include "UiDriver.h"
 
-using setuptest::SetupRun;
-using setuptest::tagged;
 using setuptest::en;
 using setuptest::expectExit;
 using setuptest::page;
+using setuptest::SetupRun;
+using setuptest::tagged;
 
 namespace {
 
@@ -38,7 +38,8 @@ public:
     PendingRenamesGuard() { saved_ = read(&existed_); }
     ~PendingRenamesGuard() {
         HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+            return;
         if (existed_)
             RegSetValueExA(key, kValue, 0, REG_MULTI_SZ,
                            reinterpret_cast<const BYTE*>(saved_.data()),
@@ -58,7 +59,8 @@ private:
         std::string data;
         if (RegQueryValueExA(key, kValue, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
             data.resize(size);
-            RegQueryValueExA(key, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&data[0]), &size);
+            RegQueryValueExA(key, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&data[0]),
+                             &size);
             data.resize(size);
             *existed = true;
         }
@@ -123,7 +125,8 @@ TEST(InstallPage, ProgressThenLeavingStopsThePassAndTheLogMatchesTheDisk) {
 TEST(InstallPage, ResumeDuringThePassLetsItFinish) {
     SetupRun run;
     run.enablePages({"FinishDialog"});
-    for (int i = 0; i < 20; ++i) run.ini().line("APPLICATION_FOLDERS", "%AppDir%\\d" + std::to_string(i));
+    for (int i = 0; i < 20; ++i)
+        run.ini().line("APPLICATION_FOLDERS", "%AppDir%\\d" + std::to_string(i));
     ui::Process setup = run.start();
     HWND install = page(setup, "PROCESS_DIALOG");
     ASSERT_NE(install, nullptr);
@@ -248,8 +251,8 @@ TEST(RestartQuestion, AfterAnInstallThatNeedsARestartAlsoWhenCancelledLater) {
         SetupRun run;
         run.enablePages({"FinishDialog"});
         for (int i = 0; i < 40; ++i)
-            run.ini().line("REGISTRY_ENTRIES", "value,HKCU,Software\\PebrixTests\\none" +
-                                                   std::to_string(i) + ",v,S,1");
+            run.ini().line("REGISTRY_ENTRIES",
+                           "value,HKCU,Software\\PebrixTests\\none" + std::to_string(i) + ",v,S,1");
         // Rule 3: replaced because the archive's copy is newer than this one from 2001.
         run.ini().clear("APPLICATION_FILES");
         run.ini().line("APPLICATION_FILES", "doc,readme.txt,%AppDir%\\readme.txt,0,3");

@@ -11,9 +11,9 @@ namespace setuptest {
 namespace {
 
 const char* const kPageSwitches[] = {
-    "LanguageDialog", "WelcomeDialog",        "LicenseDialog",      "ReadmeDialog",
-    "UserInfoDialog", "TargetDirectoryDialog", "ProgramGroupDialog", "StartDialog",
-    "FinishDialog",
+    "LanguageDialog",     "WelcomeDialog",  "LicenseDialog",
+    "ReadmeDialog",       "UserInfoDialog", "TargetDirectoryDialog",
+    "ProgramGroupDialog", "StartDialog",    "FinishDialog",
 };
 
 // Every dialog section of a language file with its keys.
@@ -137,7 +137,8 @@ std::string tagged(const std::string& tag, const std::string& section, const std
 IniText taggedLanguage(const std::string& tag) {
     IniText text;
     for (const LanguageSection& section : languageSections())
-        for (const char* key : section.keys) text.set(section.name, key, tagged(tag, section.name, key));
+        for (const char* key : section.keys)
+            text.set(section.name, key, tagged(tag, section.name, key));
     text.set("STRINGS", "1", tag + " requirements");
     text.set("STRINGS", "10", tag + " restart caption");
     text.set("STRINGS", "11", tag + " restart question");
@@ -312,36 +313,54 @@ void screenshot(HWND window, const std::string& name) {
 
 std::string zipArchive(const std::vector<std::pair<std::string, std::string>>& members) {
     std::string out, central;
-    const std::uint32_t dosTime = (12u << 11) | (30u << 5);           // 12:30:00
+    const std::uint32_t dosTime = (12u << 11) | (30u << 5);                  // 12:30:00
     const std::uint32_t dosDate = ((2026u - 1980u) << 9) | (6u << 5) | 15u;  // 2026-06-15
     for (const auto& [name, bytes] : members) {
         const std::uint32_t offset = static_cast<std::uint32_t>(out.size());
         const std::uint32_t crc = crc32(bytes);
         const auto size = static_cast<std::uint32_t>(bytes.size());
         put32(out, 0x04034b50);
-        put16(out, 20); put16(out, 0); put16(out, 0);
-        put16(out, dosTime); put16(out, dosDate);
-        put32(out, crc); put32(out, size); put32(out, size);
-        put16(out, static_cast<std::uint32_t>(name.size())); put16(out, 0);
+        put16(out, 20);
+        put16(out, 0);
+        put16(out, 0);
+        put16(out, dosTime);
+        put16(out, dosDate);
+        put32(out, crc);
+        put32(out, size);
+        put32(out, size);
+        put16(out, static_cast<std::uint32_t>(name.size()));
+        put16(out, 0);
         out += name;
         out += bytes;
 
         put32(central, 0x02014b50);
-        put16(central, 20); put16(central, 20); put16(central, 0); put16(central, 0);
-        put16(central, dosTime); put16(central, dosDate);
-        put32(central, crc); put32(central, size); put32(central, size);
+        put16(central, 20);
+        put16(central, 20);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, dosTime);
+        put16(central, dosDate);
+        put32(central, crc);
+        put32(central, size);
+        put32(central, size);
         put16(central, static_cast<std::uint32_t>(name.size()));
-        put16(central, 0); put16(central, 0); put16(central, 0); put16(central, 0);
-        put32(central, 0); put32(central, offset);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put32(central, 0);
+        put32(central, offset);
         central += name;
     }
     const std::uint32_t centralOffset = static_cast<std::uint32_t>(out.size());
     out += central;
     put32(out, 0x06054b50);
-    put16(out, 0); put16(out, 0);
+    put16(out, 0);
+    put16(out, 0);
     put16(out, static_cast<std::uint32_t>(members.size()));
     put16(out, static_cast<std::uint32_t>(members.size()));
-    put32(out, static_cast<std::uint32_t>(central.size())); put32(out, centralOffset);
+    put32(out, static_cast<std::uint32_t>(central.size()));
+    put32(out, centralOffset);
     put16(out, 0);
     return out;
 }

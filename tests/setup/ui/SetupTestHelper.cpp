@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         const std::string document = argv[2];
         logLine("view-start " + document);
         const std::string closeFile = document + ".close";
-        for (int i = 0; i < 3000 && GetFileAttributesA(closeFile.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+        for (int i = 0;
+             i < 3000 && GetFileAttributesA(closeFile.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
             Sleep(10);
         logLine("view-end");
         return 0;

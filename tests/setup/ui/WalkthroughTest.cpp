@@ -37,8 +37,8 @@ HWND step(const ui::Process& setup, const std::string& caption, const std::strin
 TEST(ProductWalkthrough, EveryStepWithTheProductsTexts) {
     SetupRun run("setup.exe", "Pebrix");
     run.enablePages({"LanguageDialog", "WelcomeDialog", "LicenseDialog", "ReadmeDialog",
-                     "UserInfoDialog", "TargetDirectoryDialog", "ProgramGroupDialog",
-                     "StartDialog", "FinishDialog"});
+                     "UserInfoDialog", "TargetDirectoryDialog", "ProgramGroupDialog", "StartDialog",
+                     "FinishDialog"});
     // Marks the language as written, then puts the product's file in its place.
     run.writeLanguage("English", setuptest::IniText());
     run.writeFile("English.dat", productFile("English.dat"));

@@ -19,23 +19,22 @@ std::uint32_t channel(std::uint32_t colour, int shift) { return (colour >> shift
 TEST(GradientBands, WindowHeightsGiveTheDocumentedSolidRowsAndBandHeights) {
     struct Case {
         int windowHeight;
-        int solidTop;       // rows filled before the gradient begins
-        int blendStart;     // first blended row
+        int solidTop;    // rows filled before the gradient begins
+        int blendStart;  // first blended row
         int bandHeight;
         std::size_t blendBands;
     };
     const Case cases[] = {
-        {400, 100, 150, 1, 250},    // G 250: bands of one row
-        {1200, 300, 450, 2, 375},   // G 750: bands of two rows
-        {600, 150, 225, 1, 375},    // G 375: floor(375/256) is 1
-        {2048, 512, 768, 5, 256},   // G 1280: floor(1280/256) is 5
+        {400, 100, 150, 1, 250},   // G 250: bands of one row
+        {1200, 300, 450, 2, 375},  // G 750: bands of two rows
+        {600, 150, 225, 1, 375},   // G 375: floor(375/256) is 1
+        {2048, 512, 768, 5, 256},  // G 1280: floor(1280/256) is 5
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("height " + std::to_string(c.windowHeight));
         const int top = background::solidTopRows(c.windowHeight);
         EXPECT_EQ(top, c.solidTop);
-        const auto bands =
-            background::gradientBands(top, c.windowHeight - top, 0x102030, 0xF0E0D0);
+        const auto bands = background::gradientBands(top, c.windowHeight - top, 0x102030, 0xF0E0D0);
         ASSERT_EQ(bands.size(), c.blendBands + 1);
         EXPECT_EQ(bands[0].y, top);
         EXPECT_EQ(bands[0].y + bands[0].height, c.blendStart);
@@ -76,8 +75,7 @@ TEST(GradientBands, ChannelsBlendIndependentlyAndTruncateTowardZero) {
         {0xFFFFFF, 0x000000, 1, 4, 0xC0C0C0},  // 255 - 63.75 -> 255 - 63
         {0x000000, 0xFFFFFF, 1, 4, 0x3F3F3F},  // 0 - (-63.75) -> 0 + 63
         {0x0000FF, 0xFF0000, 1, 2, 0x7F0080},  // red falls, blue rises, each on its own
-        {0x123456, 0x123456, 3, 7, 0x123456},
-        {0xFF00FF, 0x00FF00, 0, 9, 0xFF00FF},
+        {0x123456, 0x123456, 3, 7, 0x123456}, {0xFF00FF, 0x00FF00, 0, 9, 0xFF00FF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
@@ -92,10 +90,10 @@ TEST(TextAnchors, FirstCharacterOfTheAlignmentDecides) {
         int x;  // for a width of 1024
     };
     const Case cases[] = {
-        {"", Alignment::Left, 20},   {"0", Alignment::Left, 20},
+        {"", Alignment::Left, 20},     {"0", Alignment::Left, 20},
         {"1", Alignment::Centre, 512}, {"12", Alignment::Centre, 512},
         {"2", Alignment::Right, 1004}, {"2x", Alignment::Right, 1004},
-        {"3", Alignment::Left, 20},  {" 2", Alignment::Left, 20},
+        {"3", Alignment::Left, 20},    {" 2", Alignment::Left, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.setting + "'");

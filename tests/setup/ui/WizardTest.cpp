@@ -10,12 +10,12 @@
 #include "TestFiles.h"
 #include "UiDriver.h"
 
-using setuptest::SetupRun;
-using setuptest::tagged;
 using setuptest::en;
 using setuptest::expectExit;
 using setuptest::leaveWizard;
 using setuptest::page;
+using setuptest::SetupRun;
+using setuptest::tagged;
 
 namespace {
 
@@ -53,8 +53,8 @@ std::string userPrograms() {
 TEST(Wizard, EveryPageInOrderWithItsTextsAndTheInstalledResult) {
     SetupRun run;
     run.enablePages({"LanguageDialog", "WelcomeDialog", "LicenseDialog", "ReadmeDialog",
-                     "UserInfoDialog", "TargetDirectoryDialog", "ProgramGroupDialog",
-                     "StartDialog", "FinishDialog"});
+                     "UserInfoDialog", "TargetDirectoryDialog", "ProgramGroupDialog", "StartDialog",
+                     "FinishDialog"});
     // A licence with a byte 0xFF is shown in full: the byte is an ordinary character.
     const std::string licence = "Licence line one\r\nSecond line \xFF and the rest\r\n";
     const std::string readme = "Readme text\r\nwith two lines\r\n";
@@ -79,8 +79,13 @@ TEST(Wizard, EveryPageInOrderWithItsTextsAndTheInstalledResult) {
     p = page(setup, "WELCOME_DIALOG");
     ASSERT_NE(p, nullptr);
     expectTexts(p, "WELCOME_DIALOG",
-                {{1009, "Static1"}, {1010, "Static2"}, {1011, "Static3"}, {1012, "Static4"},
-                 {1000, "Back"}, {1003, "Next"}, {2, "Cancel"}});
+                {{1009, "Static1"},
+                 {1010, "Static2"},
+                 {1011, "Static3"},
+                 {1012, "Static4"},
+                 {1000, "Back"},
+                 {1003, "Next"},
+                 {2, "Cancel"}});
     EXPECT_TRUE(ui::isVisible(p, 1000));  // a Language page comes before
     ui::clickButton(p, 1003);
 
@@ -102,8 +107,13 @@ TEST(Wizard, EveryPageInOrderWithItsTextsAndTheInstalledResult) {
     p = page(setup, "USER_INFO_DIALOG");
     ASSERT_NE(p, nullptr);
     expectTexts(p, "USER_INFO_DIALOG",
-                {{1009, "Static1"}, {1010, "Static2"}, {1011, "Static3"}, {1012, "Static4"},
-                 {1000, "Back"}, {1003, "Next"}, {2, "Cancel"}});
+                {{1009, "Static1"},
+                 {1010, "Static2"},
+                 {1011, "Static3"},
+                 {1012, "Static4"},
+                 {1000, "Back"},
+                 {1003, "Next"},
+                 {2, "Cancel"}});
     for (int id : {1005, 1030, 1031}) EXPECT_EQ(ui::controlText(p, id), "");
     ui::setEditText(p, 1005, "Typed name");
     ui::clickButton(p, 1003);
@@ -111,9 +121,16 @@ TEST(Wizard, EveryPageInOrderWithItsTextsAndTheInstalledResult) {
     p = page(setup, "TARGET_DIRECTORY_DIALOG");
     ASSERT_NE(p, nullptr);
     expectTexts(p, "TARGET_DIRECTORY_DIALOG",
-                {{1009, "Static1"}, {1010, "Static2"}, {1011, "Static3"}, {1012, "Static4"},
-                 {1013, "Static5"}, {1015, "Static7"}, {1006, "Browse"}, {1000, "Back"},
-                 {1003, "Next"}, {2, "Cancel"}});
+                {{1009, "Static1"},
+                 {1010, "Static2"},
+                 {1011, "Static3"},
+                 {1012, "Static4"},
+                 {1013, "Static5"},
+                 {1015, "Static7"},
+                 {1006, "Browse"},
+                 {1000, "Back"},
+                 {1003, "Next"},
+                 {2, "Cancel"}});
     EXPECT_EQ(ui::controlText(p, 1005), run.appDir());
     EXPECT_EQ(ui::controlText(p, 1037), "1 KB");
     EXPECT_TRUE(ui::isEnabled(p, 1003));
@@ -122,17 +139,21 @@ TEST(Wizard, EveryPageInOrderWithItsTextsAndTheInstalledResult) {
     p = page(setup, "PROGRAM_GROUP_DIALOG");
     ASSERT_NE(p, nullptr);
     expectTexts(p, "PROGRAM_GROUP_DIALOG",
-                {{1009, "Static1"}, {1010, "Static2"}, {1011, "Static3"}, {1000, "Back"},
-                 {1003, "Next"}, {2, "Cancel"}});
+                {{1009, "Static1"},
+                 {1010, "Static2"},
+                 {1011, "Static3"},
+                 {1000, "Back"},
+                 {1003, "Next"},
+                 {2, "Cancel"}});
     EXPECT_EQ(ui::controlText(p, 1005), run.product().name);
     ui::setEditText(p, 1005, "Chosen Group");
     ui::clickButton(p, 1003);
 
     p = page(setup, "START_DIALOG");
     ASSERT_NE(p, nullptr);
-    expectTexts(p, "START_DIALOG",
-                {{1009, "Static1"}, {1010, "Static2"}, {1000, "Back"}, {1003, "Next"},
-                 {2, "Cancel"}});
+    expectTexts(
+        p, "START_DIALOG",
+        {{1009, "Static1"}, {1010, "Static2"}, {1000, "Back"}, {1003, "Next"}, {2, "Cancel"}});
     EXPECT_EQ(ui::controlText(p, 1005), en("START_DIALOG", "String1") + "\r\n  " + run.appDir() +
                                             "\r\n\r\n" + en("START_DIALOG", "String2") +
                                             "\r\n  Chosen Group");
@@ -225,7 +246,10 @@ TEST(Wizard, CancelAsksAndResumeStays) {
     HWND confirm = page(setup, "EXIT_SETUP_DIALOG");
     ASSERT_NE(confirm, nullptr);
     expectTexts(confirm, "EXIT_SETUP_DIALOG",
-                {{1009, "Static1"}, {1010, "Static2"}, {1011, "Static3"}, {1000, "Resume"},
+                {{1009, "Static1"},
+                 {1010, "Static2"},
+                 {1011, "Static3"},
+                 {1000, "Resume"},
                  {1001, "Exit"}});
     setuptest::screenshot(confirm, "tagged_exit_setup");
     ui::clickButton(confirm, 1000);
@@ -272,7 +296,8 @@ TEST(Wizard, LanguageSwitchReadsTheNewFileAndKeepsTextsItLacks) {
     SetupRun run;
     run.enablePages({"LanguageDialog", "WelcomeDialog"});
     run.ini().set("SETUP_INFO", "SetupLanguages", "English,German");
-    run.writeLanguage("German", setuptest::taggedLanguage("DE").remove("WELCOME_DIALOG", "Static3"));
+    run.writeLanguage("German",
+                      setuptest::taggedLanguage("DE").remove("WELCOME_DIALOG", "Static3"));
     ui::Process setup = run.start();
     HWND language = page(setup, "LANGUAGE_DIALOG");
     ASSERT_NE(language, nullptr);
@@ -330,7 +355,8 @@ TEST(Wizard, TargetDirectorySpaceLines) {
             EXPECT_EQ(ui::controlText(p, 1038), free);
             EXPECT_EQ(ui::isEnabled(p, 1003), c.nextEnabled);
         }
-        if (std::string(c.required) == "4000000000") setuptest::screenshot(p, "tagged_target_no_space");
+        if (std::string(c.required) == "4000000000")
+            setuptest::screenshot(p, "tagged_target_no_space");
         leaveWizard(setup, p);
         expectExit(setup, 0);
     }
@@ -353,7 +379,8 @@ TEST(Wizard, TargetDirectoryNextTakesAFullPathAndIgnoresAnEmptyField) {
     HWND start = page(setup, "START_DIALOG");
     ASSERT_NE(start, nullptr);
     const std::string summary = ui::controlText(start, 1005);
-    EXPECT_NE(summary.find("\r\n  " + run.file("rel\\Tool") + "\r\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\r\n  " + run.file("rel\\Tool") + "\r\n"), std::string::npos)
+        << summary;
 
     // Back on Start, then Back on TargetDirectory resets the folder to Setup.ini's default.
     ui::clickButton(start, 1000);
@@ -412,14 +439,16 @@ TEST(Wizard, ProgramGroupListsStartMenuFoldersAndCopiesTheChoice) {
     fixture::writeFile(plainFile, "not a folder");
     struct Cleanup {
         std::vector<std::string> paths;
-        ~Cleanup() { for (const auto& p : paths) fixture::removeTree(p); }
+        ~Cleanup() {
+            for (const auto& p : paths) fixture::removeTree(p);
+        }
     } cleanup{{folderA, folderB, plainFile}};
 
     SetupRun run;
     run.enablePages({"ProgramGroupDialog"});
     // The preselection ignores letter case and matches by prefix.
-    run.ini().set("SETUP_INFO", "DefaultShortcutFolderName", "pebrixuigroup" +
-                                                                 std::to_string(GetCurrentProcessId()) + "b");
+    run.ini().set("SETUP_INFO", "DefaultShortcutFolderName",
+                  "pebrixuigroup" + std::to_string(GetCurrentProcessId()) + "b");
     ui::Process setup = run.start();
     HWND p = page(setup, "PROGRAM_GROUP_DIALOG");
     ASSERT_NE(p, nullptr);
@@ -428,11 +457,13 @@ TEST(Wizard, ProgramGroupListsStartMenuFoldersAndCopiesTheChoice) {
     EXPECT_EQ(listed.count(tag + "A"), 1u);
     EXPECT_EQ(listed.count(tag + "B"), 1u);
     EXPECT_EQ(listed.count(tag + "C.lnk"), 0u);
-    EXPECT_TRUE(std::is_sorted(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
-        return lstrcmpiA(a.c_str(), b.c_str()) < 0;
-    }));
+    EXPECT_TRUE(
+        std::is_sorted(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
+            return lstrcmpiA(a.c_str(), b.c_str()) < 0;
+        }));
     EXPECT_EQ(ui::listSelectedText(p, 1017), tag + "B");
-    EXPECT_EQ(ui::controlText(p, 1005), "pebrixuigroup" + std::to_string(GetCurrentProcessId()) + "b");
+    EXPECT_EQ(ui::controlText(p, 1005),
+              "pebrixuigroup" + std::to_string(GetCurrentProcessId()) + "b");
 
     ASSERT_TRUE(ui::selectListItem(p, 1017, tag + "A"));
     EXPECT_TRUE(ui::waitForText(p, 1005, tag + "A"));
@@ -494,8 +525,8 @@ std::string solidBitmap(int width, int height, BYTE r, BYTE g, BYTE b) {
 
 TEST(Wizard, PagePictureFromAFileElseTheBuiltInOne) {
     struct Case {
-        const char* file;   // what CustomDialogBitmap_Pathname names
-        bool custom;        // the file's magenta shows
+        const char* file;  // what CustomDialogBitmap_Pathname names
+        bool custom;       // the file's magenta shows
     };
     const Case cases[] = {{"custom.bmp", true}, {"broken.bmp", false}, {"missing.bmp", false}};
     for (const Case& c : cases) {

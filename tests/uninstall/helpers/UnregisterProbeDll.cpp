@@ -8,8 +8,8 @@ const char kProbeKey[] = "Software\\PebrixTests\\UninstallRegistrationProbe";
 
 extern "C" __declspec(dllexport) HRESULT __stdcall DllRegisterServer() {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kProbeKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
-        ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kProbeKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                        nullptr) == ERROR_SUCCESS)
         RegCloseKey(key);
     return S_OK;
 }
