@@ -25,6 +25,14 @@ constexpr DWORD kPause = 200;
 const char* const kCountedSections[] = {"SHAREDFILES", "STDFILES", "APPFILES",
                                         "APPFOLDERS",  "APPDIR",   "REGENTRY"};
 
+// The length in pixels the progress bar draws on: its client area less the one-pixel inset on
+// each side the (unthemed) control leaves; 0, so every step is drawn, when that is unknown.
+long barLength(HWND bar) {
+    RECT client;
+    if (!::GetClientRect(bar, &client)) return 0;
+    return client.right - client.left - 2;
+}
+
 bool pathExists(const std::string& path) {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -54,9 +62,18 @@ void RemovalThread::run() {
     ::PostMessageA(dialog_, WM_COMMAND, MAKEWPARAM(CMD_UN_FINISHED, 0), 0);
 }
 
-void RemovalThread::advance() { ::SendMessageA(progressBar_, PBM_DELTAPOS, 1, 0); }
+void RemovalThread::advance() {
+    if (progress_.step()) showPosition();
+}
+
+void RemovalThread::showPosition() {
+    if (progress_.lastTold() == progress_.position()) return;
+    ::SendMessageA(progressBar_, PBM_SETPOS, static_cast<WPARAM>(progress_.position()), 0);
+    progress_.told();
+}
 
 void RemovalThread::stageDone(int command) {
+    showPosition();
     thread::Sleep(kPause);
     ::SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
@@ -69,6 +86,7 @@ void RemovalThread::walk() {
     std::size_t total = 0;
     for (const char* section : kCountedSections) total += counted.count(section);
     ::SendMessageA(progressBar_, PBM_SETRANGE32, 0, static_cast<LPARAM>(total));
+    progress_ = DrawnProgress(static_cast<long>(total), barLength(progressBar_));
 
     runBeforeUninstall(log);
     unregisterLibraries();
