@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include "common/ProgressBarLength.h"
 #include "common/RestartFileOps.h"
 #include "common/SharedDllCounter.h"
 #include "install/LogReader.h"
@@ -24,14 +25,6 @@ constexpr DWORD kPause = 200;
 
 const char* const kCountedSections[] = {"SHAREDFILES", "STDFILES", "APPFILES",
                                         "APPFOLDERS",  "APPDIR",   "REGENTRY"};
-
-// The length in pixels the progress bar draws on: its client area less the one-pixel inset on
-// each side the (unthemed) control leaves; 0, so every step is drawn, when that is unknown.
-long barLength(HWND bar) {
-    RECT client;
-    if (!::GetClientRect(bar, &client)) return 0;
-    return client.right - client.left - 2;
-}
 
 bool pathExists(const std::string& path) {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -86,7 +79,7 @@ void RemovalThread::walk() {
     std::size_t total = 0;
     for (const char* section : kCountedSections) total += counted.count(section);
     ::SendMessageA(progressBar_, PBM_SETRANGE32, 0, static_cast<LPARAM>(total));
-    progress_ = DrawnProgress(static_cast<long>(total), barLength(progressBar_));
+    progress_ = DrawnProgress(static_cast<long>(total), progressBarLength(progressBar_));
 
     runBeforeUninstall(log);
     unregisterLibraries();

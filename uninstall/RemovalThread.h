@@ -7,8 +7,8 @@
 #include <atomic>
 #include <string>
 
+#include "common/DrawnProgress.h"
 #include "common/Thread.h"
-#include "uninstall/DrawnProgress.h"
 
 class LogReader;
 

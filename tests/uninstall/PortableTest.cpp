@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "common/DrawnProgress.h"
 #include "uninstall/Centring.h"
 #include "uninstall/CommandLines.h"
-#include "uninstall/DrawnProgress.h"
 #include "uninstall/RegistryKeyLine.h"
 #include "uninstall/TextTemplate.h"
 

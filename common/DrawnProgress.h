@@ -1,19 +1,18 @@
-// The removal walk's progress count, and which steps change what the progress bar draws.
+// A worker's progress count, and which of its steps change what the progress bar draws.
 #pragma once
 
-namespace uninstall {
-
-// Telling the bar about every line costs a synchronous round trip to the interface thread; the
-// bar draws only whole pixels, so it needs to hear only of the steps that move its drawn end.
-// After every step, a bar last told lastTold() draws exactly what one told position() would.
+// Telling the bar about every record or line costs a synchronous round trip to the interface
+// thread; the bar draws only whole pixels, so it needs to hear only of the steps that move its
+// drawn end. After every step, a bar last told lastTold() draws exactly what one told position()
+// would.
 class DrawnProgress {
 public:
     // total is the bar's upper bound (the lower is 0); length the bar's drawing length in
     // pixels. A length of 0 or less, unknown, makes every step count.
     DrawnProgress(long total, long length);
 
-    // Counts one line, stopping at total as the bar does. True when the bar must be told the
-    // position now.
+    // Counts one record or line, stopping at total as the bar does. True when the bar must be told
+    // the position now.
     bool step();
     // Records that the bar was told the current position.
     void told() { lastTold_ = position_; }
@@ -29,5 +28,3 @@ private:
     long position_ = 0;
     long lastTold_ = 0;
 };
-
-}  // namespace uninstall

@@ -1,7 +1,5 @@
 // Progress steps that change the drawn bar.
-#include "uninstall/DrawnProgress.h"
-
-namespace uninstall {
+#include "common/DrawnProgress.h"
 
 DrawnProgress::DrawnProgress(long total, long length)
     : total_(total < 0 ? 0 : total), length_(length) {}
@@ -20,5 +18,3 @@ bool DrawnProgress::step() {
     // The last step is always told, so the bar ends on its upper bound exactly.
     return position_ == total_ || drawnEnd(position_) != drawnEnd(lastTold_);
 }
-
-}  // namespace uninstall
