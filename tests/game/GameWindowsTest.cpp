@@ -121,6 +121,48 @@ TEST(GameWindows, ClosingTheSplashEndsTheProgram) {
     }
 }
 
+// The mean brightness (0-255) of a cell as the board shows it, a few pixels in from its edges.
+double cellBrightness(const ui::Image& board, int cell) {
+    const POINT centre = cellCentre(cell);
+    double sum = 0;
+    int n = 0;
+    for (int y = centre.y - 36; y < centre.y + 36; ++y) {
+        for (int x = centre.x - 36; x < centre.x + 36; ++x) {
+            const std::uint32_t p = board.at(x, y);
+            sum += 0.3 * ((p >> 16) & 255) + 0.59 * ((p >> 8) & 255) + 0.11 * (p & 255);
+            ++n;
+        }
+    }
+    return sum / n;
+}
+
+TEST(GameWindows, TheEmptyPlaceLooksEmpty) {
+    // The clicks move the empty place from the hole cell (at the start) across the board to
+    // cell 9, where the finished course has it, and down to row 3.
+    const struct {
+        int click;  // 0: none
+        int empty;
+    } steps[] = {{0, 7}, {8, 8}, {9, 9}, {14, 14}};
+    Game game;
+    game.openBoard();
+    int strokes = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE("empty cell " + std::to_string(step.empty));
+        if (step.click) game.click(step.click, ++strokes);
+        const ui::Image board = ui::capture(game.board, true);
+        ASSERT_FALSE(board.empty());
+        if (step.empty == 7) ui::saveScreenshot(game.board, "game_board_empty_place");
+        const double empty = cellBrightness(board, step.empty);
+        for (int cell : {1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 13, 14}) {
+            if (cell == step.empty) continue;
+            // Well below even the dark trees tiles: the dark well, not a piece of the course.
+            EXPECT_LT(empty, cellBrightness(board, cell) * 2 / 3) << "tile in cell " << cell;
+        }
+    }
+    ui::closeWindow(game.board);
+    EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0));
+}
+
 TEST(GameWindows, EveryRankingIsReachedByMouse) {
     // After the 28-stroke finish, tile 8 leaves for the empty cell 9, trees tile 1 steps up
     // into cell 8 and back `detours` times, and tile 8 comes home again.
