@@ -1,4 +1,5 @@
-// The help window under Wine: where the focus is when it opens and what Tab, Enter and Esc do.
+// The help window under Wine: where the focus is when it opens and what Tab, Enter and Esc do,
+// and its pages: lines that fit the text box and what they say about par.
 #include "GameSession.h"
 #include "TestFiles.h"
 
@@ -95,6 +96,58 @@ TEST(HelpWindow, OpensWithTheFocusOnOkFromWhereTabReachesThePageAndEnterOrEscClo
         ui::pressKey(help, c.closeKey);
         ASSERT_TRUE(ui::waitForWindowGone(help)) << ui::describeWindows(game.process.id());
         EXPECT_TRUE(ui::waitUntil([&] { return GetForegroundWindow() == game.board; }));
+    }
+    ui::closeWindow(game.board);
+    EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0));
+}
+
+// Both pages as the window shows them: each line is one that the page file holds, none wrapped
+// again by the box, and neither says that par is the best there is: the course can be finished
+// in fewer strokes (kFinishIn28 does it), only such a finish is not ranked.
+TEST(HelpWindow, PagesFitTheirBoxAndTellTheTruthAboutPar) {
+    const struct {
+        char menuKey;
+        const char* start;
+        const char* shot;
+    } pages[] = {
+        {'R', "PEBRIX - HOW TO PLAY", "game_help_rules_page"},
+        {'A', "PEBRIX\r\nA golf puzzle", "game_help_about_page"},
+    };
+    Game game;
+    game.openBoard();
+    const std::string fewest = std::to_string(gametest::kFinishIn28.size()) + " strokes";
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.start);
+        ui::chooseMenuByKeys(game.board, 'H', page.menuKey);
+        HWND help = findForm(game.process.id(), "Pebrix - Help");
+        ASSERT_NE(help, nullptr) << ui::describeWindows(game.process.id());
+        ASSERT_TRUE(ui::waitUntil([&] { return pageText(help).rfind(page.start, 0) == 0; }));
+        ui::saveScreenshot(help, page.shot);
+
+        const std::string text = pageText(help);
+        size_t lines = 1;
+        for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+            ++lines;
+        DWORD_PTR shown = 0;
+        ASSERT_TRUE(SendMessageTimeoutA(ui::control(help, IDC_HELP_TEXT), EM_GETLINECOUNT, 0, 0,
+                                        SMTO_ABORTIFHUNG, 2000, &shown));
+        EXPECT_EQ(shown, lines) << "the box wraps lines of its own";
+
+        std::string prose;  // the page as one run of words
+        for (char ch : text) {
+            const bool blank = ch == '\r' || ch == '\n' || ch == ' ';
+            if (!blank) {
+                prose += ch;
+            } else if (!prose.empty() && prose.back() != ' ') {
+                prose += ' ';
+            }
+        }
+        EXPECT_NE(prose.find(fewest), std::string::npos) << prose;
+        EXPECT_NE(prose.find("not ranked"), std::string::npos) << prose;
+        EXPECT_EQ(prose.find("best score there is"), std::string::npos) << prose;
+
+        ui::clickAt(help, ui::controlCentre(help, IDC_HELP_OK));
+        ASSERT_TRUE(ui::waitForWindowGone(help));
     }
     ui::closeWindow(game.board);
     EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0));
