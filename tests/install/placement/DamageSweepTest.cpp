@@ -49,7 +49,7 @@ std::string withLongerRecordedSize(std::string zip, const std::string& member, u
     return zip;
 }
 
-TEST(DamageSweep, LogAndDiskAgreeForEveryDamagedByte) {
+TEST(DamageSweep, LogAndDiskAgreeForEveryDamage) {
     struct Member {
         const char* name;
         std::string bytes;
