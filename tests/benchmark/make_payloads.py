@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Builds the benchmark's archives: make_payloads.py OUTDIR UNINSTALL_EXE
+"""Builds the benchmark's archives: make_payloads.py OUTDIR
 
 big.zip (5 x 40 MiB), mixed.zip (200 files of 1 KiB to 1 MiB), many.zip (2,000 x 8 KiB in 10
-folders) and lookup_N.zip (N x 1 KiB for the lookup curve). Every payload also holds
-uninstall.exe, so that an installation made from it can be removed. Data is half random and half
-text, so deflate works about as hard as on a real product. Archives already there are kept.
+folders) and lookup_N.zip (N x 1 KiB for the lookup curve). Data is half random and half text,
+so deflate works about as hard as on a real product. Archives already there are kept (the
+uninstaller, which changes with every build, is added to a copy by run_benchmark.py).
 """
 import os
 import random
@@ -22,7 +22,7 @@ def data(rng, size):
     return random_part + text_part
 
 
-def write(path, members, uninstaller):
+def write(path, members):
     if os.path.exists(path):
         return
     partial = path + '.part'
@@ -30,28 +30,24 @@ def write(path, members, uninstaller):
         for name, payload in members:
             zf.writestr(zipfile.ZipInfo(name, date_time=(2024, 5, 1, 12, 0, 0)), payload,
                         compress_type=zipfile.ZIP_DEFLATED)
-        if uninstaller:
-            zf.write(uninstaller, 'uninstall.exe')
     os.replace(partial, path)
 
 
 def main():
-    out, uninstaller = sys.argv[1], sys.argv[2]
+    out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     rng = random.Random(16)
     write(os.path.join(out, 'big.zip'),
-          ((f'data/part{i}.bin', data(rng, 40 * MIB)) for i in range(5)), uninstaller)
+          ((f'data/part{i}.bin', data(rng, 40 * MIB)) for i in range(5)))
     sizes = [int(1024 * (1024 ** (i / 199))) for i in range(200)]  # 1 KiB .. 1 MiB, geometric
     rng.shuffle(sizes)
     write(os.path.join(out, 'mixed.zip'),
-          ((f'files{i % 8}/item{i:03d}.dat', data(rng, s)) for i, s in enumerate(sizes)),
-          uninstaller)
+          ((f'files{i % 8}/item{i:03d}.dat', data(rng, s)) for i, s in enumerate(sizes)))
     write(os.path.join(out, 'many.zip'),
-          ((f'folder{i % 10}/file{i:04d}.dat', data(rng, 8192)) for i in range(2000)),
-          uninstaller)
+          ((f'folder{i % 10}/file{i:04d}.dat', data(rng, 8192)) for i in range(2000)))
     for n in LOOKUP_SIZES:
         write(os.path.join(out, f'lookup_{n}.zip'),
-              ((f'sub{i % 16}/member{i:05d}.txt', data(rng, 1024)) for i in range(n)), None)
+              ((f'sub{i % 16}/member{i:05d}.txt', data(rng, 1024)) for i in range(n)))
 
 
 if __name__ == '__main__':

@@ -45,7 +45,7 @@ def remove(path):
     shutil.rmtree(path, ignore_errors=True)
 
 
-def setup_folder(work, payload, archive):
+def setup_folder(work, payload, archive, uninstaller):
     """setup.exe as shipped, its English texts, the payload as setup.zip and a silent Setup.ini
     with one folder record per folder and one file record per member."""
     folder = os.path.join(work, 'setup_' + payload)
@@ -53,10 +53,15 @@ def setup_folder(work, payload, archive):
     os.makedirs(folder, exist_ok=True)
     for name in ('setup.exe', 'English.dat'):
         shutil.copy(os.path.join(DIST, name), folder)
+    # The payload with the uninstaller of this build added, so that the installation made from
+    # it can be removed by the program as shipped.
     target = os.path.join(folder, 'setup.zip')
-    if not os.path.exists(target):
-        os.link(archive, target)
-    with zipfile.ZipFile(archive) as zf:
+    if os.path.exists(target):
+        os.remove(target)
+    shutil.copy(archive, target)
+    with zipfile.ZipFile(target, 'a') as zf:
+        zf.write(uninstaller, 'uninstall.exe')
+    with zipfile.ZipFile(target) as zf:
         members = [i.filename for i in zf.infolist() if not i.filename.endswith('/')]
     folders = sorted({os.path.dirname(m) for m in members if '/' in m})
     lines = ['[GENERAL_INFO]', 'ProductName=Pebrix Benchmark ' + payload, 'ProductVersion=1.0',
@@ -94,18 +99,19 @@ def main():
     with zipfile.ZipFile(os.path.join(DIST, 'setup.zip')) as zf:
         os.makedirs(work, exist_ok=True)
         uninstaller = zf.extract('uninstall.exe', work)
-    subprocess.run([sys.executable, os.path.join(HERE, 'make_payloads.py'), payload_dir,
-                    uninstaller], check=True)
+    subprocess.run([sys.executable, os.path.join(HERE, 'make_payloads.py'), payload_dir],
+                   check=True)
 
     results = {}  # (payload, contender) -> list of per-round figures
     def add(key, value):
         results.setdefault(key, []).append(value)
 
-    folders = {p: setup_folder(work, p, os.path.join(payload_dir, p + '.zip')) for p in PAYLOADS}
+    folders = {p: setup_folder(work, p, os.path.join(payload_dir, p + '.zip'), uninstaller)
+               for p in PAYLOADS}
     for r in range(args.rounds):
         for payload in PAYLOADS:
-            archive = os.path.join(payload_dir, payload + '.zip')
             folder, app, pacing = folders[payload]
+            archive = os.path.join(folder, 'setup.zip')  # the same members as setup extracts
             bare_target = os.path.join(work, 'bare_' + payload)
             unzip_target = os.path.join(work, 'unzip_' + payload)
             contenders = ['setup', 'bare', 'unzip']
