@@ -17,7 +17,7 @@
 #include "setup/ErrorCarrier.h"
 #include "setup/ProcessState.h"
 #include "setup/ReinstallCheck.h"
-#include "setup/SetupConfig.h"
+#include "setup/config/SetupConfig.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <commctrl.h>
 
 #include "common/RestartFileOps.h"
+#include "common/RunEntry.h"
 #include "common/SharedDllCounter.h"
-#include "install/LogReader.h"
-#include "setup/RunEntry.h"
+#include "install/log/LogReader.h"
 #include "uninstall/CommandLines.h"
 #include "uninstall/RemovalActions.h"
 #include "uninstall/SharedFilePrompt.h"

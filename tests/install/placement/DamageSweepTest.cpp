@@ -2,7 +2,7 @@
 // minizip makes of the damage, every file the log lists holds exactly the member's bytes, and
 // every file it does not list is as it was before.
 #include "install/FileRecordHandler.h"
-#include "install/InstallLog.h"
+#include "install/log/InstallLog.h"
 
 #include "common/FileException.h"
 
