@@ -7,6 +7,7 @@
 #include "install/FileRecordHandler.h"
 #include "install/FileTypeRecordHandler.h"
 #include "install/FolderRecordHandler.h"
+#include "install/ProgramListEntry.h"
 #include "install/RegistryRecordHandler.h"
 #include "install/ShortcutRecordHandler.h"
 #include "install/UninstallRegistration.h"
@@ -136,6 +137,10 @@ void InstallPass::registerForRemoval(RegistryRecordHandler& registry) {
                  configuration_.appDir())) {
             registry.process(record);
         }
+        const ProgramListDetails details = gatherProgramListDetails(configuration_, *log_);
+        for (const RegistryRecord& record :
+             programListDetailRecords(configuration_.productName(), details))
+            registry.process(record);
     }
     registry.writeUserData(configuration_, installerVersion_);
     registry.setMode(RegistryRecordHandler::Mode::Normal);
