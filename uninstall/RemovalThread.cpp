@@ -10,8 +10,9 @@
 
 #include "common/ProgressBarLength.h"
 #include "common/RestartFileOps.h"
+#include "common/RunEntry.h"
 #include "common/SharedDllCounter.h"
-#include "install/LogReader.h"
+#include "install/log/LogReader.h"
 #include "uninstall/BeforeUninstallEntry.h"
 #include "uninstall/CommandLines.h"
 #include "uninstall/RegisteredLibraries.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/DrawnProgress.h"
-#include "install/LogReader.h"
+#include "install/log/LogReader.h"
 #include "uninstall/BeforeUninstallEntry.h"
 #include "uninstall/Centring.h"
 #include "uninstall/CommandLines.h"
