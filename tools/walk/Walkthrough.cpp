@@ -171,6 +171,22 @@ InstallResult install(const InstallOptions& options) {
             ui::selectListItem(page, IDC_LIST, options.language);
             ui::waitForIdle(page);
         }
+        if (ui::control(page, IDC_PROGRESS)) {
+            // The Install page opens with an empty bar; its picture should show the installation
+            // under way, so it is taken once the bar has moved and the status line says what is
+            // being done. A pass too quick to catch is photographed as it stands.
+            ui::waitUntil(
+                [&] {
+                    if (!::IsWindow(page)) return true;
+                    const ui::Progress bar = ui::progress(page, IDC_PROGRESS);
+                    return bar.position > bar.low && !ui::controlText(page, IDC_STATUS).empty();
+                },
+                10s);
+            if (!::IsWindow(page)) {
+                result.pages.push_back({caption, "", {}});
+                continue;
+            }
+        }
         result.pages.push_back({caption,
                                 shot(page, options.shotPrefix, result.pages.size(), caption),
                                 controlTexts(page)});
