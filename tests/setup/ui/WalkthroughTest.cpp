@@ -45,8 +45,7 @@ TEST(ProductWalkthrough, EveryStepWithTheProductsTexts) {
     run.writeFile("English.dat", productFile("English.dat"));
     run.writeFile("licence.txt", productFile("licence.txt"));
     run.writeFile("readme.txt", productFile("readme.txt"));
-    CopyFileA(ui::buildPath("setup/art/setup.bmp").c_str(), run.file("splash.bmp").c_str(),
-              FALSE);
+    CopyFileA(ui::buildPath("setup/art/setup.bmp").c_str(), run.file("splash.bmp").c_str(), FALSE);
     run.ini()
         .set("GENERAL_INFO", "ProductVersion", "1.0")
         .set("GENERAL_INFO", "CopyrightNotice", "Copyright 2026 Pebrix Games")
