@@ -3,6 +3,7 @@
 
 #include "common/FileException.h"
 #include "common/WinHandles.h"
+#include "install/ReplaceFile.h"
 #include "install/TemporaryFile.h"
 
 #include <unzip.h>
@@ -14,15 +15,6 @@ namespace {
 
 // 2 asks minizip for the comparison without regard to letter case whatever it was built for.
 constexpr int kCaseInsensitive = 2;
-
-bool replaceFile(const std::string& from, const std::string& to) {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-    // The Windows 95 family has no MoveFileEx: delete the old file first, then rename.
-    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return false;
-    const DWORD attributes = GetFileAttributesA(to.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && !DeleteFileA(to.c_str())) return false;
-    return MoveFileA(from.c_str(), to.c_str()) != 0;
-}
 
 }  // namespace
 

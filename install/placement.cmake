@@ -9,9 +9,16 @@ add_library(install_portable STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/InstallLog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ErrorLog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/LineFile.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/TemporaryName.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/RecordTokenizer.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/FolderLevels.cpp)
 target_include_directories(install_portable PUBLIC ${CMAKE_SOURCE_DIR})
+# The one step that puts a complete file in place is a system call of its own on each side.
+if(PEBRIX_WINDOWS)
+    target_sources(install_portable PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ReplaceFileWin32.cpp)
+else()
+    target_sources(install_portable PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ReplaceFilePosix.cpp)
+endif()
 target_link_libraries(install_portable PUBLIC $<TARGET_NAME_IF_EXISTS:common_portable>)
 
 # The reading end of setup.log belongs to the uninstaller, whose FileException derives from its

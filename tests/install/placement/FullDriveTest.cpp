@@ -1,0 +1,63 @@
+// What a full disk does to the files setup writes: on the small drive, filled to leave less
+// room than the next write needs, an earlier file must stay exactly as it was or be replaced
+// whole, and what the log says must match what is on disk.
+#include "install/FileRecordHandler.h"
+#include "install/InstallLog.h"
+
+#include "common/FileException.h"
+
+#include "PlacementTestSupport.h"
+#include "SmallDrive.h"
+#include "WinTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+#define REQUIRE_SMALL_DRIVE(drive) \
+    if (!(drive).available()) GTEST_SKIP() << (drive).whyNot()
+
+void addFiles(InstallLog& log, const std::string& folder, int count) {
+    log.addCommon("Application_Name=Full Drive");
+    for (int i = 0; i < count; ++i) log.add(LogKind::File, folder + "\\file-" + std::to_string(i));
+}
+
+// The reinstall's log is longer than the first one and the drive has room for neither whole
+// copy: the first log must survive untouched, with no temporary left, and the removal it
+// drives would still take away everything it lists.
+TEST(FullDrive, SetupLogIsReplacedWholeOrNotAtAll) {
+    SmallDrive drive;
+    REQUIRE_SMALL_DRIVE(drive);
+    const std::string folder = drive.folder();
+    const std::string path = folder + "\\setup.log";
+    {
+        InstallLog earlier(folder, false);
+        addFiles(earlier, folder, 1000);
+        earlier.write();
+    }
+    const std::string first = readFile(path);
+    ASSERT_GT(first.size(), 20000u);
+
+    InstallLog second(folder, false);
+    addFiles(second, folder, 2000);
+    ASSERT_TRUE(drive.fillLeaving(first.size() / 2));
+    try {
+        second.write();
+        ADD_FAILURE() << "the write on a full drive reported success";
+    } catch (const FileException& e) {
+        EXPECT_EQ(e.path(), path);
+        EXPECT_EQ(e.kind(), 5);
+    }
+    EXPECT_EQ(readFile(path), first) << "the earlier log was changed";
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"setup.log"});
+
+    drive.emptyFiller();
+    second.write();
+    EXPECT_EQ(readFile(path), second.render());
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"setup.log"});
+}
+
+}  // namespace
