@@ -10,6 +10,7 @@
 #include "install/InstallLog.h"
 #include "install/RegistryRecordHandler.h"
 #include "install/ShortcutRecordHandler.h"
+#include "install/ProgramListEntry.h"
 #include "install/UninstallRegistration.h"
 #include "setup/Commands.h"
 #include "setup/ProcessState.h"
@@ -135,6 +136,10 @@ void InstallPass::registerForRemoval(RegistryRecordHandler& registry) {
                  configuration_.appDir())) {
             registry.process(record);
         }
+        const ProgramListDetails details = gatherProgramListDetails(configuration_, *log_);
+        for (const RegistryRecord& record :
+             programListDetailRecords(configuration_.productName(), details))
+            registry.process(record);
     }
     registry.writeUserData(configuration_);
     registry.setMode(RegistryRecordHandler::Mode::Normal);

@@ -3,6 +3,7 @@
 
 #include "common/FileException.h"
 #include "common/WinHandles.h"
+#include "install/MemberIndex.h"
 #include "install/ReplaceFile.h"
 #include "install/TemporaryFile.h"
 
@@ -11,13 +12,7 @@
 
 #include <new>
 
-namespace {
-
-// 2 asks minizip for the comparison without regard to letter case whatever it was built for.
-constexpr int kCaseInsensitive = 2;
-
-}  // namespace
-
+SetupArchive::SetupArchive() = default;
 SetupArchive::~SetupArchive() { close(); }
 
 void SetupArchive::open(const std::string& name) {
@@ -28,6 +23,8 @@ void SetupArchive::open(const std::string& name) {
         close();
         throw FileException(name, 1);
     }
+    if (!index_) index_ = std::make_unique<MemberIndex>();
+    index_->build(static_cast<unzFile>(archive_));
     lastError_ = UNZ_OK;
 }
 
@@ -36,12 +33,13 @@ void SetupArchive::close() {
         lastError_ = unzClose(static_cast<unzFile>(archive_));
         archive_ = nullptr;
     }
+    if (index_) index_->clear();
     buffer_.reset();
 }
 
 bool SetupArchive::locate(const std::string& member) {
     if (!archive_) return false;
-    lastError_ = unzLocateFile(static_cast<unzFile>(archive_), member.c_str(), kCaseInsensitive);
+    lastError_ = index_->locate(static_cast<unzFile>(archive_), member.c_str());
     return lastError_ == UNZ_OK;
 }
 

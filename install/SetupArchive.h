@@ -5,24 +5,28 @@
 #include <memory>
 #include <string>
 
+class MemberIndex;
+
 // Opened once for the whole install pass and closed at its end. Not thread-safe.
 class SetupArchive {
 public:
     static constexpr std::size_t kBufferSize = 16384;
 
-    SetupArchive() = default;
+    SetupArchive();
     ~SetupArchive();
     SetupArchive(const SetupArchive&) = delete;
     SetupArchive& operator=(const SetupArchive&) = delete;
 
     // Opens the archive by the name given (the installer passes the bare "setup.zip", resolved
-    // against the current folder) and allocates the transfer buffer. Throws
-    // FileException(name, 1) when either fails.
+    // against the current folder), reads its member names once and allocates the transfer
+    // buffer. Throws FileException(name, 1) when the archive cannot be opened or the buffer not
+    // allocated; a damaged directory is reported by the lookups that meet it, as before.
     void open(const std::string& name = "setup.zip");
     void close();
     bool isOpen() const { return archive_ != nullptr; }
 
-    // Makes the member the current entry; names compare without regard to ASCII letter case.
+    // Makes the member the current entry; names compare without regard to ASCII letter case and
+    // the first entry of a name wins. Costs the same whatever the member's place in the archive.
     bool locate(const std::string& member);
 
     // Writes the current entry to path. The bytes go to a temporary file beside path, which gets
@@ -39,7 +43,8 @@ private:
     // entry; true when every byte arrived and the CRC matched.
     bool copyCurrentInto(void* file, unsigned long dosDate);
 
-    void* archive_ = nullptr;  // unzFile
+    void* archive_ = nullptr;             // unzFile
+    std::unique_ptr<MemberIndex> index_;  // the names of archive_, built by open()
     std::unique_ptr<char[]> buffer_;
     int lastError_ = 0;
 };

@@ -1,6 +1,8 @@
 // The uninstall registration records and the user-data key paths.
 #include "install/UninstallRegistration.h"
 
+#include <cstdio>
+
 std::vector<RegistryRecord> uninstallRegistrationRecords(const std::string& productName,
                                                          const std::string& description,
                                                          const std::string& appDir) {
@@ -12,6 +14,25 @@ std::vector<RegistryRecord> uninstallRegistrationRecords(const std::string& prod
     RegistryRecord command{"value",           "HKLM", key,
                            "UninstallString", "S",    "\"" + appDir + "\\uninstall.exe\""};
     return {created, name, command};
+}
+
+std::vector<RegistryRecord> programListDetailRecords(const std::string& productName,
+                                                     const ProgramListDetails& details) {
+    if (productName.empty()) return {};
+    const std::string key = std::string(kUninstallKeyPrefix) + productName;
+    char size[16];
+    std::snprintf(size, sizeof size, "%lx", static_cast<unsigned long>(details.sizeKB));
+    auto value = [&key](const char* name, const char* type, const std::string& data) {
+        return RegistryRecord{"value", "HKLM", key, name, type, data};
+    };
+    // Numbers are written as d records, whose data is hexadecimal.
+    return {value("DisplayVersion", "S", details.version),
+            value("Publisher", "S", details.publisher),
+            value("DisplayIcon", "S", details.icon),
+            value("InstallLocation", "S", details.installLocation),
+            value("EstimatedSize", "d", size),
+            value("NoModify", "d", "1"),
+            value("NoRepair", "d", "1")};
 }
 
 std::vector<std::string> userDataKeyPaths(const std::string& companyName,

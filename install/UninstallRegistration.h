@@ -4,6 +4,7 @@
 
 #include "install/RegistryRecord.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,22 @@ inline constexpr const char* kUserDataKeyPrefix = "SOFTWARE\\Halvane Software\\D
 std::vector<RegistryRecord> uninstallRegistrationRecords(const std::string& productName,
                                                          const std::string& description,
                                                          const std::string& appDir);
+
+// What the list of installed programs shows about the product besides its name, all expanded.
+struct ProgramListDetails {
+    std::string version;          // DisplayVersion: ProductVersion
+    std::string publisher;        // Publisher: CompanyName
+    std::string icon;             // DisplayIcon: a file whose first icon stands for the product
+    std::string installLocation;  // InstallLocation: AppDir
+    std::uint32_t sizeKB = 0;     // EstimatedSize: what the installation placed, in KB
+};
+
+// The value records that carry the details under the product's uninstall key, after the three
+// registration records. Empty texts give records the registry handler skips, as it skips every
+// value without data. The product cannot be changed or repaired from the list (NoModify and
+// NoRepair are 1): setup offers nothing but installing again. None when productName is empty.
+std::vector<RegistryRecord> programListDetailRecords(const std::string& productName,
+                                                     const ProgramListDetails& details);
 
 // The user-data keys to create and record, from the company level down to the version level.
 // An empty level ends the list there: its key path would end in a backslash, which names the

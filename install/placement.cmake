@@ -32,6 +32,7 @@ target_link_libraries(log_reader PUBLIC $<TARGET_NAME_IF_EXISTS:common_portable>
 if(PEBRIX_WINDOWS)
     add_library(install_engine STATIC
         ${CMAKE_CURRENT_SOURCE_DIR}/SetupArchive.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/MemberIndex.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/TemporaryFile.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/FileCopier.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/FolderChain.cpp

@@ -17,5 +17,6 @@ if(PEBRIX_WINDOWS)
         ${CMAKE_CURRENT_SOURCE_DIR}/RegistryRecordHandler.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/FileTypeRecordHandler.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/ShortcutRecordHandler.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/ProgramListEntry.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/InstallPass.cpp)
 endif()

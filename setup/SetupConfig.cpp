@@ -59,6 +59,7 @@ const KeySpec kGeneralKeys[] = {
     {"SETUP_INFO", "EnableUninstaller", "EnableUninstaller", true},
     {"SETUP_INFO", "AddRemoveProgramsDescription", "AddRemoveProgramsDescription", true},
     {"SETUP_INFO", "SetupType", "SetupType", true},
+    {"SETUP_INFO", "DisplayIcon", "DisplayIcon", false},
 };
 
 const KeySpec kRequirementKeys[] = {
@@ -166,11 +167,7 @@ void SetupConfig::readSetupIni() {
 
     std::string path = setupIni_.getString("SETUP_INFO", "DefaultInstallationPath");
     expand(path);
-    set("DefaultInstallationPath", path);
-    set("AppDir", path);
-    const std::size_t slash = path.rfind('\\');
-    set("DefaultDirectoryName",
-        slash == std::string::npos ? std::string() : path.substr(slash + 1));
+    setTargetFolder(path);
 
     std::string group = setupIni_.getString("SETUP_INFO", "DefaultShortcutFolderName");
     expand(group);
@@ -254,8 +251,21 @@ bool SetupConfig::anyWizardDialog() const {
     return false;
 }
 
+void SetupConfig::setTargetFolder(const std::string& folder) {
+    set("DefaultInstallationPath", folder);
+    set("AppDir", folder);
+    const std::size_t slash = folder.rfind('\\');
+    set("DefaultDirectoryName",
+        slash == std::string::npos ? std::string() : folder.substr(slash + 1));
+}
+
+void SetupConfig::makeSilent() {
+    silentBySwitch_ = true;
+    fillPageTable();
+}
+
 void SetupConfig::fillPageTable() {
-    silent_ = getNumber("SetupType", 10) == 1;
+    silent_ = silentBySwitch_ || getNumber("SetupType", 10) == 1;
     for (int id = 0; id < PageCount; ++id) {
         const bool always = id == PageInstall || id == PageEnd;
         enabled_[id] = always || (!silent_ && getBool(kPageSwitch[id]));

@@ -87,6 +87,12 @@ public:
     void setOutputProgramGroup(const std::string& group) { set("OutputProgramGroup", group); }
     // The command line's -i: a rehearsal that places nothing and writes no log.
     bool imitation() const { return getBool("Imitation"); }
+    // The folder to install into, proposed by the TargetDirectory page and restored by its Back:
+    // DefaultInstallationPath, AppDir and DefaultDirectoryName (the text after the last
+    // backslash). Set at load from Setup.ini and by the command line's /D=.
+    void setTargetFolder(const std::string& folder);
+    // The command line's /S: the run becomes what SetupType=1 makes it (only the Install page).
+    void makeSilent();
 
     // --- page table ---
     bool silent() const { return silent_; }
@@ -161,6 +167,7 @@ private:
     IniDocument language_;
 
     bool silent_ = false;
+    bool silentBySwitch_ = false;
     bool enabled_[PageCount] = {};
     int firstPage_ = PageInstall;
     int currentPage_ = PageNone;

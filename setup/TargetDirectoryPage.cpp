@@ -4,6 +4,7 @@
 #include "setup/Commands.h"
 #include "setup/DialogTexts.h"
 #include "setup/FolderBrowser.h"
+#include "setup/FullPath.h"
 #include "setup/PageHandler.h"
 #include "setup/SetupConfig.h"
 #include "setup/WizardPages.h"
@@ -16,17 +17,6 @@ namespace {
 
 // The edit field's text is taken up to this length.
 constexpr int kMaxFolderLength = 511;
-
-// A relative folder resolved against the current folder, so every later step (the log, the
-// registry, the shortcuts) sees the same full path; unchanged when the system cannot resolve it.
-std::string fullPath(const std::string& folder) {
-    DWORD needed = ::GetFullPathNameA(folder.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return folder;
-    std::vector<char> buffer(needed + 1, '\0');
-    DWORD length = ::GetFullPathNameA(folder.c_str(), needed + 1, buffer.data(), nullptr);
-    if (length == 0 || length > needed) return folder;
-    return std::string(buffer.data(), length);
-}
 
 class TargetDirectoryPage : public PageHandler {
 public:

@@ -10,7 +10,8 @@ add_library(setup_portable STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/FontDescription.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/LanguageTexts.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/RunEntry.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/EarlierInstallLog.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/EarlierInstallLog.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/CommandLine.cpp)
 target_include_directories(setup_portable PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(setup_portable PUBLIC install_portable)
 

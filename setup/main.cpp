@@ -3,9 +3,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/ConfigurationError.h"
 #include "common/ErrorReport.h"
@@ -15,7 +16,9 @@
 #include "common/WindowsVersion.h"
 #include "resources/setup/SetupResources.h"
 #include "setup/BackgroundWindow.h"
+#include "setup/CommandLine.h"
 #include "setup/ErrorCarrier.h"
+#include "setup/FullPath.h"
 #include "setup/ProcessState.h"
 #include "setup/ReinstallCheck.h"
 #include "setup/SetupConfig.h"
@@ -34,11 +37,15 @@ void initCommonControls(const WindowsVersion& version) {
     ::InitCommonControlsEx(&controls);
 }
 
-// Only the first argument counts, and only -i (any letter case) means anything: a rehearsal.
+// -i (any letter case) as the first argument makes a rehearsal; /S a silent run, as SetupType=1
+// does; /D=<folder>, the last argument, the folder to install into. Nothing else means anything.
 void readCommandLine(SetupConfig& config, int argc, char** argv) {
-    if (argc < 2 || !argv[1]) return;
-    if (std::strlen(argv[1]) == 2 && argv[1][0] == '-' && (argv[1][1] == 'i' || argv[1][1] == 'I'))
-        config.set("Imitation", "Y");
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) arguments.emplace_back(argv[i]);
+    const SetupCommandLine line = parseSetupCommandLine(arguments, ::GetCommandLineA());
+    if (line.imitation) config.set("Imitation", "Y");
+    if (line.silent) config.makeSilent();
+    if (!line.targetFolder.empty()) config.setTargetFolder(fullPath(line.targetFolder));
 }
 
 win::Icon loadProgramIcon(int sizeMetric) {

@@ -23,6 +23,7 @@ if(PEBRIX_WINDOWS)
         ${CMAKE_CURRENT_SOURCE_DIR}/ReinstallCheck.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/RequirementCheck.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/FolderBrowser.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/FullPath.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/ProgramStart.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/SystemRestart.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/ViewerWaitThread.cpp

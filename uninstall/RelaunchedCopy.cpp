@@ -56,6 +56,7 @@ int runRelaunchedCopy(HINSTANCE programInstance, char** argv) {
     const std::string ownFolder = splitAtLastBackslash(copyPath).folder;
     ::SetCurrentDirectoryA(ownFolder.c_str());
     const std::string applicationFolder = cutAfterLastBackslash(argv[3]);
+    setInstalledProgramPath(argv[2]);
     setInstance(programInstance);
     installOutOfMemoryHandler();
 

@@ -9,10 +9,14 @@ namespace uninstall {
 
 namespace {
 HINSTANCE g_instance = nullptr;
-}
+std::string g_installedProgram;
+}  // namespace
 
 HINSTANCE instance() { return g_instance ? g_instance : ::GetModuleHandleA(nullptr); }
 void setInstance(HINSTANCE value) { g_instance = value; }
+
+const std::string& installedProgramPath() { return g_installedProgram; }
+void setInstalledProgramPath(const std::string& path) { g_installedProgram = path; }
 
 std::string programFilePath() { return moduleFileName(nullptr); }
 

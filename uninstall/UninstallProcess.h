@@ -12,6 +12,11 @@ namespace uninstall {
 HINSTANCE instance();
 void setInstance(HINSTANCE instance);
 
+// The program file the first start ran from (the one in the application folder); empty when
+// not known. Set once by the relaunched copy before its window exists.
+const std::string& installedProgramPath();
+void setInstalledProgramPath(const std::string& path);
+
 // The running program file's full path.
 std::string programFilePath();
 

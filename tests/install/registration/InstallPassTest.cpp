@@ -11,10 +11,12 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace regtest;
@@ -306,6 +308,8 @@ TEST_F(InstallPassTest, EveryKindOfRecordEndsUpInTheLogs) {
                         "HKLM," + prefix,
                         "HKLM," + uninstallKey(),
                         "HKCR," + programId_ + "\\shell\\open\\command",
+                        "HKCR," + programId_ + "\\shell\\open",
+                        "HKCR," + programId_ + "\\shell",
                         "HKCR," + programId_,
                         "HKCR," + extension_,
                         "HKCU," + regBase_,
@@ -313,6 +317,63 @@ TEST_F(InstallPassTest, EveryKindOfRecordEndsUpInTheLogs) {
                         "[RUNAPPS]"};
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(readFile(app + "\\setup.log"), crlf(expected));
+}
+
+// The entry in the list of installed programs carries what the list shows besides the name.
+TEST_F(InstallPassTest, ProgramListEntryShowsVersionPublisherIconFolderAndSize) {
+    struct Case {
+        const char* name;
+        Texts setupInfo;        // extra [SETUP_INFO] lines, placed before the record sections
+        std::string iconAfter;  // expected DisplayIcon below AppDir
+    };
+    const Case cases[] = {
+        {"icon named by Setup.ini", {"DisplayIcon=%AppDir%\\golf.ico"}, "\\golf.ico"},
+        // An Internet shortcut has no program file; the first shell link's target stands in.
+        {"first shell link's target", {}, "\\pebrix.exe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 3000 and 100 bytes placed: 4 KB once rounded up; the shortcut files add a few bytes.
+        const std::string zip = storedZip(
+            {{"pebrix.exe", std::string(3000, 'x')}, {"golf.ico", std::string(100, 'i')}});
+        Texts sections = c.setupInfo;
+        for (const std::string& line :
+             Texts{"[APPLICATION_FILES]", "x,pebrix.exe,%AppDir%\\pebrix.exe,0,0",
+                   "x,golf.ico,%AppDir%\\golf.ico,0,0", "[SHORTCUTS]",
+                   "i,%AppDir%\\Menu\\Web,http://pebrix.example/",
+                   "s,%AppDir%\\Menu\\Pebrix,%AppDir%\\pebrix.exe"})
+            sections.push_back(line);
+        load(ini(sections), &zip);
+        PassResult result;
+        runPass(config(), result);
+        ASSERT_TRUE(result.finished);
+
+        std::string value;
+        const std::pair<const char*, std::string> texts[] = {
+            {"DisplayVersion", "2.0"},
+            {"Publisher", company_},
+            {"DisplayIcon", appDir() + c.iconAfter},
+            {"InstallLocation", appDir()}};
+        for (const auto& [name, expected] : texts) {
+            EXPECT_TRUE(readString(HKEY_LOCAL_MACHINE, uninstallKey(), name, value)) << name;
+            EXPECT_EQ(value, expected) << name;
+        }
+        for (const auto& [name, low, high] :
+             {std::tuple<const char*, DWORD, DWORD>{"EstimatedSize", 4, 5},
+              {"NoModify", 1, 1},
+              {"NoRepair", 1, 1}}) {
+            DWORD type = 0;
+            std::string bytes;
+            ASSERT_TRUE(readValue(HKEY_LOCAL_MACHINE, uninstallKey(), name, type, bytes)) << name;
+            EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD)) << name;
+            ASSERT_EQ(bytes.size(), 4u) << name;
+            DWORD number = 0;
+            std::memcpy(&number, bytes.data(), 4);
+            EXPECT_GE(number, low) << name;
+            EXPECT_LE(number, high) << name;
+        }
+        TearDown();
+    }
 }
 
 TEST_F(InstallPassTest, ImitationStepsThroughEverythingAndChangesNothing) {

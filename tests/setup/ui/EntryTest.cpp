@@ -17,6 +17,8 @@ constexpr DWORD kExitError = static_cast<DWORD>(-1);
 const char kNoTargetFolderText[] =
     "Setup cannot continue: no target folder is set. DefaultInstallationPath in the "
     "SETUP_INFO section of Setup.ini is missing or expands to nothing.";
+// The wizard's controls as the page templates number them.
+constexpr int IDC_BACK = 1000, IDC_NEXT = 1003, IDC_EDIT = 1005;
 // Every visible window of the process is a dialog with this caption.
 bool onlyDialogsCaptioned(const ui::Process& process, const std::string& caption) {
     for (HWND w : ui::topLevelWindows(process.id()))
@@ -162,6 +164,63 @@ TEST(SetupEntry, SilentRunShowsOnlyTheInstallPage) {
         fixture::regString(HKEY_LOCAL_MACHINE, setuptest::userDataKey(run.product()), "AppDir"),
         run.appDir());
     EXPECT_TRUE(fixture::regKeyExists(HKEY_LOCAL_MACHINE, setuptest::uninstallKey(run.product())));
+}
+
+// What an administrator types: /S installs without asking, /D= names the folder, blanks and all.
+TEST(SetupEntry, CommandLineSilentRunIntoTheNamedFolder) {
+    struct Case {
+        const char* switches;  // before /D=
+        bool rehearsal;
+    };
+    const Case cases[] = {{"/S", false}, {"-i /S", true}, {"/s /unknown", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.switches);
+        SetupRun run;
+        run.enablePages({"WelcomeDialog", "TargetDirectoryDialog", "FinishDialog"});
+        run.ini().set("SETUP_INFO", "EnableUninstaller", "Y");
+        const std::string chosen = run.file("Chosen Games\\Golf Pro");
+        ui::Process setup = run.start(std::string(c.switches) + " /D=" + chosen);
+        const std::string caption = tagged("EN", "PROCESS_DIALOG", "Dialog_Title");
+        HWND page = setuptest::waitForPage(setup, caption);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(onlyDialogsCaptioned(setup, caption)) << ui::describeWindows(setup.id());
+        expectExit(setup, 0);
+
+        EXPECT_FALSE(fixture::folderExists(run.appDir()));
+        EXPECT_EQ(fixture::fileExists(chosen + "\\readme.txt"), !c.rehearsal);
+        EXPECT_EQ(fixture::fileExists(chosen + "\\setup.log"), !c.rehearsal);
+        if (!c.rehearsal) {
+            EXPECT_EQ(fixture::regString(HKEY_LOCAL_MACHINE, setuptest::uninstallKey(run.product()),
+                                         "UninstallString"),
+                      "\"" + chosen + "\\uninstall.exe\"");
+        }
+    }
+}
+
+TEST(SetupEntry, FolderFromTheCommandLineIsTheDestinationPagesStart) {
+    SetupRun run;
+    run.enablePages({"WelcomeDialog", "TargetDirectoryDialog"});
+    const std::string chosen = run.file("From The Command Line");
+    ui::Process setup = run.start("/D=" + chosen);
+    HWND welcome = setuptest::page(setup, "WELCOME_DIALOG");
+    ASSERT_NE(welcome, nullptr);
+    ui::clickButton(welcome, IDC_NEXT);
+    const std::string targetCaption = tagged("EN", "TARGET_DIRECTORY_DIALOG", "Dialog_Title");
+    HWND target = setuptest::waitForPage(setup, targetCaption);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(ui::controlText(target, IDC_EDIT), chosen);
+    setuptest::screenshot(target, "destination_from_command_line");
+    // Back goes back to the command line's folder, which stands in for Setup.ini's default.
+    ui::setEditText(target, IDC_EDIT, run.file("Typed"));
+    ui::clickButton(target, IDC_BACK);
+    welcome = setuptest::page(setup, "WELCOME_DIALOG");
+    ASSERT_NE(welcome, nullptr);
+    ui::clickButton(welcome, IDC_NEXT);
+    target = setuptest::waitForPage(setup, targetCaption);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(ui::controlText(target, IDC_EDIT), chosen);
+    leaveWizard(setup, target);
+    expectExit(setup, 0);
 }
 
 TEST(SetupEntry, LanguagePickedWithoutItsFileEndsWithTheErrorBox) {

@@ -1,0 +1,63 @@
+// Gathering what the list of installed programs shows about the product.
+#include "install/ProgramListEntry.h"
+
+#include "install/InstallLog.h"
+#include "install/RegistryFieldReader.h"
+#include "setup/SetupConfig.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace {
+
+// The target of the first "s" record of SHORTCUTS, expanded twice as the shortcut handler
+// expands it, so it names the file the product's first link starts.
+std::string firstShellLinkTarget(const SetupConfig& configuration) {
+    for (std::size_t i = 0; i < configuration.sectionLineCount("SHORTCUTS"); ++i) {
+        std::string record;
+        if (!configuration.sectionLine("SHORTCUTS", i, record)) continue;
+        ShortcutFieldReader fields(record);
+        std::string type = fields.next();
+        configuration.expand(type);
+        if (type.empty() || type[0] != 's') continue;
+        fields.next();  // the link's own path
+        std::string target = fields.next();
+        configuration.expand(target);
+        configuration.expand(target);
+        return target;
+    }
+    return std::string();
+}
+
+// Sizes in bytes of the files that exist; a file recorded but not on disk adds nothing.
+std::uint64_t placedBytes(const InstallLog& log) {
+    std::uint64_t total = 0;
+    for (const InstallLog::Section section :
+         {InstallLog::AppFiles, InstallLog::SharedFiles, InstallLog::StdFiles}) {
+        for (const std::string& path : log.entries(section)) {
+            WIN32_FILE_ATTRIBUTE_DATA data;
+            if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            total += (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        }
+    }
+    return total;
+}
+
+}  // namespace
+
+ProgramListDetails gatherProgramListDetails(const SetupConfig& configuration,
+                                            const InstallLog& log) {
+    ProgramListDetails details;
+    details.version = configuration.productVersion();
+    details.publisher = configuration.companyName();
+    details.installLocation = configuration.appDir();
+    details.icon = configuration.get("DisplayIcon");
+    if (details.icon.empty()) details.icon = firstShellLinkTarget(configuration);
+    // Rounded up, so a product of a few bytes does not show as nothing; capped at what the
+    // 32-bit value holds.
+    const std::uint64_t kb = (placedBytes(log) + 1023) / 1024;
+    details.sizeKB = kb > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(kb);
+    return details;
+}
