@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,55 @@ TEST(FullDrive, SetupLogIsReplacedWholeOrNotAtAll) {
     second.write();
     EXPECT_EQ(readFile(path), second.render());
     EXPECT_EQ(filesIn(folder), std::vector<std::string>{"setup.log"});
+}
+
+// An installed file that the rule replaces (rule 3: the archive's copy is later). With room for
+// one copy of the member the complete temporary takes the file's place; with less the record is
+// skipped and the installed file stays as it was. Never a cut-off file that the log calls placed.
+TEST(FullDrive, ReplacedFileIsTheOldOrTheNewOneAndTheLogAgrees) {
+    SmallDrive drive;
+    REQUIRE_SMALL_DRIVE(drive);
+    std::string member;
+    {
+        TempFolder elsewhere;
+        InstallLog log(elsewhere.path(), false);
+        FileRecordHandler files(log, nullptr, FieldExpander(), fixture("placement.zip"));
+        files.process("x,big.bin," + elsewhere.path() + "\\big.bin");
+        member = readFile(elsewhere.path() + "\\big.bin");
+    }
+    ASSERT_GT(member.size(), 300000u);
+    const std::string installed(1024, 'o');
+
+    struct Case {
+        const char* name;
+        unsigned long long room;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"room for one copy", member.size() * 3 / 2, true},
+        {"room for half a copy", member.size() / 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = drive.folder() + "\\" + std::to_string(c.room);
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        const std::string destination = folder + "\\big.bin";
+        writeFile(destination, installed);
+        setLastWriteTime(destination, dosTimeAsUtc(2000, 1, 1, 0, 0, 0));
+        InstallLog log(folder, false);
+        {
+            FileRecordHandler files(log, nullptr, FieldExpander(), fixture("placement.zip"));
+            ASSERT_TRUE(drive.fillLeaving(c.room));
+            files.process("x,big.bin," + destination + ",0,3");
+            drive.emptyFiller();
+        }
+        const std::string now = readFile(destination);
+        EXPECT_TRUE(now == (c.replaced ? member : installed))
+            << "the installed file holds " << now.size() << " bytes";
+        const std::vector<std::string>& logged = log.entries(InstallLog::AppFiles);
+        EXPECT_EQ(std::find(logged.begin(), logged.end(), destination) != logged.end(), c.replaced);
+        EXPECT_EQ(filesIn(folder), std::vector<std::string>{"big.bin"}) << "temporaries left";
+    }
 }
 
 }  // namespace
