@@ -70,6 +70,7 @@ void FileRecordHandler::process(const std::string& record) {
         log_.add(LogKind::Folder, withoutTrailingBackslash(folder));
     else if (chain.lastError != ERROR_ALREADY_EXISTS)
         return;
+    if (!folder.empty()) leftovers_.removeFrom(folder);
 
     bool placed;
     if (!exists(destination))

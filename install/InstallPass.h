@@ -54,6 +54,7 @@ private:
     void processRecords(ErrorLog& errorLog, bool& archiveFailed);
     void registerForRemoval(RegistryRecordHandler& registry);
     void processSection(RecordHandler& handler, const char* section);
+    void saveProgress();
     void setStatus(const char* text);
 
     HWND notifyWindow_;

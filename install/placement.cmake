@@ -35,6 +35,7 @@ if(PEBRIX_WINDOWS)
         ${CMAKE_CURRENT_SOURCE_DIR}/MemberIndex.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/TemporaryFile.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/FileCopier.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/LeftoverTemporaries.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/FolderChain.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/FolderRecordHandler.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/FileRecordHandler.cpp)
