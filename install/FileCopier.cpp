@@ -3,7 +3,7 @@
 
 #include "common/RestartFileOps.h"
 #include "common/WindowsVersion.h"
-#include "install/ReplaceFile.h"
+#include "install/log/ReplaceFile.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 
 #include "common/ModuleFileName.h"
 #include "common/WinHandles.h"
-#include "install/TemporaryName.h"
+#include "install/log/TemporaryName.h"
 
 #include <windows.h>
 

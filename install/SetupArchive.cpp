@@ -4,7 +4,7 @@
 #include "common/FileException.h"
 #include "common/WinHandles.h"
 #include "install/MemberIndex.h"
-#include "install/ReplaceFile.h"
+#include "install/log/ReplaceFile.h"
 #include "install/TemporaryFile.h"
 
 #include <unzip.h>

@@ -1,7 +1,7 @@
 // Making temporary files beside their destination.
 #include "install/TemporaryFile.h"
 
-#include "install/TemporaryName.h"
+#include "install/log/TemporaryName.h"
 
 #include <windows.h>
 

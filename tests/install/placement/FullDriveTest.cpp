@@ -2,7 +2,7 @@
 // room than the next write needs, an earlier file must stay exactly as it was or be replaced
 // whole, and what the log says must match what is on disk.
 #include "install/FileRecordHandler.h"
-#include "install/InstallLog.h"
+#include "install/log/InstallLog.h"
 
 #include "common/FileException.h"
 

@@ -1,5 +1,5 @@
 // Naming and recognising setup's temporary files.
-#include "install/TemporaryName.h"
+#include "install/log/TemporaryName.h"
 
 #include <cstring>
 

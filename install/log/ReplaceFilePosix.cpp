@@ -1,5 +1,5 @@
 // Replacing a file by rename where the portable code is built natively (the sanitizer checks).
-#include "install/ReplaceFile.h"
+#include "install/log/ReplaceFile.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 // Writing the logs' lines.
-#include "install/LineFile.h"
+#include "install/log/LineFile.h"
 
 #include "common/FileException.h"
-#include "install/ReplaceFile.h"
-#include "install/TemporaryName.h"
+#include "install/log/ReplaceFile.h"
+#include "install/log/TemporaryName.h"
 
 LineFile::LineFile(const std::string& path, Mode mode)
     : path_(path),

@@ -1,5 +1,5 @@
 // Replacing a file by rename on Windows.
-#include "install/ReplaceFile.h"
+#include "install/log/ReplaceFile.h"
 
 #include <windows.h>
 
