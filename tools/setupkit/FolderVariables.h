@@ -16,4 +16,11 @@ std::string commonFilesFolder();
 // True when the folders are this system's own rather than stand-ins.
 bool foldersAreLive();
 
+// Whether a folder or registry key is there before setup runs. The Windows build looks; the
+// native build takes the folder variables' folders with their parents, and the keys every
+// Windows has (a root's direct keys, SOFTWARE\Microsoft\Windows\CurrentVersion and below it
+// the Uninstall and SharedDLLs keys).
+bool folderExistsBefore(const std::string& path, const SettingsTable& settings);
+bool keyExistsBefore(const std::string& root, const std::string& path);
+
 }  // namespace setupkit

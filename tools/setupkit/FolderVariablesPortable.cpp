@@ -2,6 +2,7 @@
 #include "tools/setupkit/FolderVariables.h"
 
 #include "setup/SettingsTable.h"
+#include "tools/setupkit/SetupFolder.h"
 
 namespace setupkit {
 
@@ -28,5 +29,40 @@ void storeFolderVariables(const std::string&, SettingsTable& settings) {
 std::string commonFilesFolder() { return "C:\\Program Files\\Common Files"; }
 
 bool foldersAreLive() { return false; }
+
+namespace {
+
+// path is folder or one of its parents.
+bool isAtOrAbove(const std::string& path, const std::string& folder) {
+    if (path.size() > folder.size() || !sameName(path, folder.substr(0, path.size()))) return false;
+    return path.size() == folder.size() || folder[path.size()] == '\\' || path.back() == '\\';
+}
+
+}  // namespace
+
+bool folderExistsBefore(const std::string& path, const SettingsTable& settings) {
+    if (path.size() == 2 && path[1] == ':') return true;  // a drive
+    for (const char* name :
+         {"ProgramFiles", "CommonFiles", "WinDir", "WinSysDir", "Desktop", "StartUp", "StartMenu",
+          "StartMenuPrograms", "CommonDesktop", "CommonStartUp", "CommonStartMenu",
+          "CommonStartMenuPrograms", "SetupDir"}) {
+        if (isAtOrAbove(path, settings.get(name))) return true;
+    }
+    return false;
+}
+
+bool keyExistsBefore(const std::string& root, const std::string& path) {
+    if (path.find('\\') == std::string::npos) {
+        if (root == "HKCR") return false;  // which extensions a machine has, only it can tell
+        for (const char* known : {"SOFTWARE", "SYSTEM", "HARDWARE", "Control Panel", "Environment"})
+            if (sameName(path, known)) return true;
+        return false;
+    }
+    for (const char* known : {"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+                              "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs"}) {
+        if (isAtOrAbove(path, known)) return true;
+    }
+    return false;
+}
 
 }  // namespace setupkit

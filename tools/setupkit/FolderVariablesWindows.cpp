@@ -83,4 +83,20 @@ std::string commonFilesFolder() {
 
 bool foldersAreLive() { return true; }
 
+bool folderExistsBefore(const std::string& path, const SettingsTable&) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool keyExistsBefore(const std::string& root, const std::string& path) {
+    HKEY base = root == "HKCR"   ? HKEY_CLASSES_ROOT
+                : root == "HKCU" ? HKEY_CURRENT_USER
+                : root == "HKLM" ? HKEY_LOCAL_MACHINE
+                                 : HKEY_USERS;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(base, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
 }  // namespace setupkit
