@@ -18,8 +18,8 @@ bool foldersAreLive();
 
 // Whether a folder or registry key is there before setup runs. The Windows build looks; the
 // native build takes the folder variables' folders with their parents, and the keys every
-// Windows has (a root's direct keys, SOFTWARE\Microsoft\Windows\CurrentVersion and below it
-// the Uninstall and SharedDLLs keys).
+// Windows has (SOFTWARE and the other standard keys below a root but none below HKCR, and
+// SOFTWARE\Microsoft\Windows\CurrentVersion with its Uninstall and SharedDLLs keys).
 bool folderExistsBefore(const std::string& path, const SettingsTable& settings);
 bool keyExistsBefore(const std::string& root, const std::string& path);
 
