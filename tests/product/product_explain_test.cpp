@@ -1,7 +1,7 @@
 // setupkit explain against the truth: the shipped package installed for real on this Wine
 // machine. Every file, folder, key, value and shortcut explain predicts is there after setup,
 // nothing it did not predict appears, and after removal exactly what it said would stay stays.
-#include "tests/product/Walkthrough.h"
+#include "tools/walk/Walkthrough.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/UiDriver.h"
 

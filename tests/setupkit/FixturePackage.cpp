@@ -1,7 +1,7 @@
 // The clean fixture package and its zip writer (stored members, which a test can damage).
 #include "tests/setupkit/FixturePackage.h"
 
-#include "setup/LanguageTexts.h"
+#include "setup/config/LanguageTexts.h"
 
 #include <zlib.h>
 

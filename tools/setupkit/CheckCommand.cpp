@@ -8,7 +8,7 @@
 #include "tools/setupkit/TextChecks.h"
 
 #include "install/UninstallRegistration.h"
-#include "setup/RunEntry.h"
+#include "common/RunEntry.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Stand-in folders for the native build: those of a typical English Windows XP.
 #include "tools/setupkit/FolderVariables.h"
 
-#include "setup/SettingsTable.h"
+#include "setup/config/SettingsTable.h"
 #include "tools/setupkit/SetupFolder.h"
 
 namespace setupkit {

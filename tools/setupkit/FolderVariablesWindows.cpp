@@ -1,7 +1,7 @@
 // The running system's folders, asked for the way setup asks for them.
 #include "tools/setupkit/FolderVariables.h"
 
-#include "setup/SettingsTable.h"
+#include "setup/config/SettingsTable.h"
 
 #include <windows.h>
 #include <shlobj.h>

@@ -1,8 +1,8 @@
 // The language files setup opens at start and from its Language page.
 #include "tools/setupkit/LanguageChecks.h"
 
-#include "setup/IniDocument.h"
-#include "setup/LanguageTexts.h"
+#include "setup/config/IniDocument.h"
+#include "setup/config/LanguageTexts.h"
 #include "tools/setupkit/Package.h"
 #include "tools/setupkit/TextChecks.h"
 

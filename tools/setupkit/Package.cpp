@@ -1,7 +1,7 @@
 // Loading a setup folder in setup's own order, so later keys see what earlier ones stored.
 #include "tools/setupkit/Package.h"
 
-#include "setup/LanguageTexts.h"
+#include "setup/config/LanguageTexts.h"
 #include "tools/setupkit/FolderVariables.h"
 
 namespace setupkit {

@@ -2,8 +2,8 @@
 // IniDocuments, the settings table filled in setup's reading order, and the page table.
 #pragma once
 
-#include "setup/IniDocument.h"
-#include "setup/SettingsTable.h"
+#include "setup/config/IniDocument.h"
+#include "setup/config/SettingsTable.h"
 #include "tools/setupkit/SetupFolder.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // Byte- and line-level checks of the files setup reads as INI documents.
 #include "tools/setupkit/TextChecks.h"
 
-#include "setup/IniDocument.h"
+#include "setup/config/IniDocument.h"
 #include "tools/setupkit/SetupFolder.h"
 
 #include <cstddef>
