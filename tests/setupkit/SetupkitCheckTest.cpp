@@ -147,6 +147,14 @@ const Case kCases[] = {
                 "DefaultInstallationPath=");
      },
      "Setup.ini:10: error", "refuses to install", 2},
+    {"a product name hidden by a blank before '='",
+     [](FixturePackage& p) { p.edit("Setup.ini", "ProductName=Sample", "ProductName = Sample"); },
+     "Setup.ini:2: error", "setup enters no uninstall entry", 2},
+    {"a run entry's wait field that is not a number",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "[RUNAPPS]", "[RUNAPPS]\nBeforeInstall=%WinDir%\\notepad.exe,,,1,,no");
+     },
+     "Setup.ini:16: error", "the no-wait field (field 6) \"no\" does not read", 2},
     // Warnings: the INI lookup rules.
     {"a key found inside a longer key name",
      [](FixturePackage& p) {

@@ -7,6 +7,7 @@
 #include "tools/setupkit/RecordChecks.h"
 #include "tools/setupkit/TextChecks.h"
 
+#include "install/RecordTokenizer.h"
 #include "install/UninstallRegistration.h"
 #include "common/RunEntry.h"
 
@@ -67,9 +68,16 @@ public:
     }
 
 private:
+    // The line setup reads the key from; else a line that starts with the key's name (one
+    // written "Key = value", which setup does not find), else 0.
     int lineOfKey(const char* section, const char* key) const {
-        const std::size_t at = package_.setupIni.valuePosition(section, key);
-        return at == std::string::npos ? 0 : lineAt(package_.setupIni.text(), at);
+        const std::string& text = package_.setupIni.text();
+        std::size_t at = package_.setupIni.valuePosition(section, key);
+        if (at == std::string::npos) {
+            at = text.find("\n" + std::string(key));
+            if (at != std::string::npos) ++at;
+        }
+        return at == std::string::npos ? 0 : lineAt(text, at);
     }
 
     bool placed(const std::string& path) const {
@@ -293,6 +301,20 @@ private:
             const std::string entry = package_.setupIni.getString("RUNAPPS", key);
             if (entry.empty()) continue;
             const int line = lineOfKey("RUNAPPS", key);
+            RecordTokenizer fields(entry);
+            for (int field = 1; field <= 6; ++field) {
+                const std::string text = fields.next();
+                const char* what = field == 4   ? "the show command (field 4)"
+                                   : field == 6 ? "the no-wait field (field 6)"
+                                                : nullptr;
+                if (what && !text.empty() && !isPlainNumber(text)) {
+                    findings_.error(ini_, line,
+                                    std::string(what) + " \"" + text +
+                                        "\" does not read as a decimal number; setup reads " +
+                                        std::to_string(RecordTokenizer::toNumber(text)) +
+                                        " from it");
+                }
+            }
             const RunEntry run(entry, [&](std::string& field) {
                 field = expandChecked(package_, field, ini_, line, key, findings_);
             });
