@@ -289,3 +289,41 @@ TEST(SetupkitCheck, UsageErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text made of the characters the readers treat specially, so every rule meets odd shapes.
+std::string scrambled(std::uint32_t& seed, std::size_t length) {
+    static const char kAlphabet[] = "[]=,%\r\n\\ \t.aAzZ09;\xEF\xBB\xBF\xC3\xBC";
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        text += kAlphabet[(seed >> 16) % (sizeof kAlphabet - 1)];
+    }
+    return text;
+}
+
+TEST(SetupkitCheck, ScrambledFilesGiveFindingsNotFaults) {
+    std::uint32_t seed = 20261220;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        FixturePackage package = FixturePackage::clean();
+        // Keep a few real lines, so the scrambled text lands inside known sections too.
+        package.rawFiles["Setup.ini"] =
+            "[SETUP_INFO]\r\nDefaultInstallationPath=" + scrambled(seed, 40) +
+            "\r\n[APPLICATION_FILES]\r\n" + scrambled(seed, 300);
+        package.files.erase("Setup.ini");
+        package.rawFiles["English.dat"] = "[WELCOME_DIALOG]\r\n" + scrambled(seed, 300);
+        package.files.erase("English.dat");
+        if (round % 4 == 0) package.zipBytes = "PK\x05\x06" + scrambled(seed, 30);
+        fixture::TempFolder folder;
+        package.write(folder.path());
+        std::ostringstream out, err;
+        const int checked = setupkit::runCheck({folder.path()}, out, err);
+        EXPECT_TRUE(checked >= 0 && checked <= 2) << checked;
+        EXPECT_EQ(setupkit::runExplain({folder.path()}, out, err), 0);
+        EXPECT_EQ(setupkit::runExplain({folder.path(), "--list"}, out, err), 0);
+    }
+}
+
+}  // namespace
