@@ -176,6 +176,11 @@ const Case kCases[] = {
          p.edit("Setup.ini", "[RUNAPPS]", "[GENERAL_INFO]\nProductURL=x\n\n[RUNAPPS]");
      },
      "Setup.ini:15: warning", "setup reads only the first one (line 1)", 1},
+    {"a setting read as a number written with a unit",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "SetupType=0", "SetupType=0\nRequiredDiskSpace=2 MB");
+     },
+     "Setup.ini:10: warning", "RequiredDiskSpace \"2 MB\" does not read as a decimal number", 1},
     // Warnings: expansion.
     {"a variable no setting defines",
      [](FixturePackage& p) {

@@ -59,6 +59,7 @@ public:
                            [this](const std::string& file, const IniDocument& document) {
                                checkValues(file, document, false);
                            });
+        checkNumbers();
         summary_ = checkRecords(package_, archive_.isOpen() ? &archive_ : nullptr, findings_);
         checkTarget();
         checkPageFiles();
@@ -203,6 +204,32 @@ private:
             if (isSetupIni && section == "RUNAPPS") continue;  // checked as programs
             expandChecked(package_, value, file, lineAt(text, lineBegin), line.substr(0, equals),
                           findings_);
+        }
+    }
+
+    // Settings read as numbers: decimal counts and hexadecimal colours.
+    void checkNumbers() {
+        struct Number {
+            const char* section;
+            const char* key;
+            bool hex;
+        };
+        const Number numbers[] = {
+            {"SETUP_INFO", "SetupType", false},     {"SETUP_INFO", "RequiredDiskSpace", false},
+            {"SETUP_WINDOW", "ColorFrom", true},    {"SETUP_WINDOW", "ColorTo", true},
+            {"SETUP_WINDOW", "HeadingColor", true}, {"SETUP_WINDOW", "SubheadingColor", true},
+            {"SETUP_WINDOW", "FooterColor", true},
+        };
+        for (const Number& n : numbers) {
+            const std::string value =
+                package_.expanded(package_.setupIni.getString(n.section, n.key));
+            const bool reads = n.hex ? isHexNumber(value) : isPlainNumber(value);
+            if (value.empty() || reads) continue;
+            findings_.warning(ini_, lineOfKey(n.section, n.key),
+                              std::string(n.key) + " " + quoted(value) + " does not read as a " +
+                                  (n.hex ? "hexadecimal colour (blue, green, red: FF0000 is blue)"
+                                         : "decimal number") +
+                                  ", so setup reads only its leading digits (or 0)");
         }
     }
 

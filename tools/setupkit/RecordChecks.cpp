@@ -18,17 +18,6 @@ bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// strtoul in base 16 reads the whole token: blanks, sign, "0x", hex digits and nothing else.
-bool isHexNumber(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) i += 2;
-    const std::size_t digits = i;
-    while (i < text.size() && isHexDigit(text[i])) ++i;
-    return i > digits && i == text.size();
-}
-
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 class RecordReader {
@@ -247,6 +236,16 @@ private:
 };
 
 }  // namespace
+
+bool isHexNumber(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) i += 2;
+    const std::size_t digits = i;
+    while (i < text.size() && isHexDigit(text[i])) ++i;
+    return i > digits && i == text.size();
+}
 
 bool isPlainNumber(const std::string& text) {
     std::size_t i = 0;

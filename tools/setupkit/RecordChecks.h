@@ -30,5 +30,7 @@ std::string expandChecked(const Package& package, const std::string& text, const
 
 // True when text reads completely as a C decimal number (blanks, sign, digits).
 bool isPlainNumber(const std::string& text);
+// True when text reads completely as strtoul reads base 16 (blanks, sign, "0x", hex digits).
+bool isHexNumber(const std::string& text);
 
 }  // namespace setupkit
