@@ -161,6 +161,14 @@ const std::set<std::string>& predictedOf(const Prediction& p, const std::string&
                             : p.values;
 }
 
+// Whatever happens in the test, the product is taken off again so the next test starts clean.
+struct RemoveLeftInstallation {
+    ~RemoveLeftInstallation() {
+        const walk::InstalledProduct p = walk::readInstalledProduct();
+        if (!p.uninstallString.empty()) walk::uninstall(p.uninstallString, "explain-cleanup");
+    }
+};
+
 TEST(ProductExplain, PredictsWhatARealInstallationAndRemovalChange) {
     const char* distEnv = getenv("PEBRIX_DIST_DIR");
     ASSERT_NE(distEnv, nullptr);
@@ -185,6 +193,7 @@ TEST(ProductExplain, PredictsWhatARealInstallationAndRemovalChange) {
     const Prediction p = predict(dist);
     ASSERT_FALSE(p.files.empty());
 
+    RemoveLeftInstallation cleanup;
     walk::InstallOptions options;
     options.setupFolder = dist;
     options.startGame = false;
