@@ -25,10 +25,10 @@ namespace setupkit {
 namespace {
 
 struct StagedFile {
-    std::string path;     // UTF-8, '/' between folders, relative to the staging folder
-    std::string member;   // the Windows-1252 name setup sees
+    std::string path;    // UTF-8, '/' between folders, relative to the staging folder
+    std::string member;  // the Windows-1252 name setup sees
     PackOptions options;
-    std::string data;     // as it will be written (converted when marked as text)
+    std::string data;  // as it will be written (converted when marked as text)
 };
 
 bool readFile(const fs::path& path, std::string& data) {
@@ -282,8 +282,8 @@ int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
             continue;
         }
         if (destination.empty()) {
-            destination = std::string(sectionFolder(file.options.section)) + "\\" +
-                          backslashed(file.member);
+            destination =
+                std::string(sectionFolder(file.options.section)) + "\\" + backslashed(file.member);
         } else if (destination.back() == '\\') {
             const std::size_t slash = file.member.rfind('/');
             destination += slash == std::string::npos ? file.member : file.member.substr(slash + 1);
@@ -348,10 +348,10 @@ int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     std::size_t fileRecords = 0;
     for (const auto& section : records) fileRecords += section.second.size();
-    out << "packed " << members.size() << " members into " << (request.folder / "setup.zip").u8string()
-        << " (" << archive.size() << " bytes), placed " << besideSetup
-        << " files beside setup, wrote " << folders.size() << " folder and " << fileRecords
-        << " file records into Setup.ini\n";
+    out << "packed " << members.size() << " members into "
+        << (request.folder / "setup.zip").u8string() << " (" << archive.size() << " bytes), placed "
+        << besideSetup << " files beside setup, wrote " << folders.size() << " folder and "
+        << fileRecords << " file records into Setup.ini\n";
     return 0;
 }
 

@@ -43,14 +43,20 @@ bool readNumber(const std::string& text, int& value) {
 bool apply(const std::string& option, PackOptions& options, std::string& reason) {
     const std::size_t equals = option.find('=');
     const std::string name = option.substr(0, equals);
-    const std::string value = equals == std::string::npos ? std::string() : option.substr(equals + 1);
+    const std::string value =
+        equals == std::string::npos ? std::string() : option.substr(equals + 1);
     const bool hasValue = equals != std::string::npos;
     if (!hasValue) {
-        if (name == "text") options.text = true;
-        else if (name == "binary") options.text = false;
-        else if (name == "shared") options.flags |= 4;
-        else if (name == "register") options.flags |= 2;
-        else if (name == "unlogged") options.flags |= 8;
+        if (name == "text")
+            options.text = true;
+        else if (name == "binary")
+            options.text = false;
+        else if (name == "shared")
+            options.flags |= 4;
+        else if (name == "register")
+            options.flags |= 2;
+        else if (name == "unlogged")
+            options.flags |= 8;
         else {
             reason = "unknown option \"" + option + "\"";
             return false;
@@ -58,17 +64,23 @@ bool apply(const std::string& option, PackOptions& options, std::string& reason)
         return true;
     }
     if (name == "in") {
-        if (value == "zip") options.placement = Placement::Archive;
-        else if (value == "setup") options.placement = Placement::SetupFolder;
-        else if (value == "both") options.placement = Placement::Both;
+        if (value == "zip")
+            options.placement = Placement::Archive;
+        else if (value == "setup")
+            options.placement = Placement::SetupFolder;
+        else if (value == "both")
+            options.placement = Placement::Both;
         else {
             reason = "in= takes zip, setup or both, not \"" + value + "\"";
             return false;
         }
     } else if (name == "section") {
-        if (value == "application") options.section = FileSection::Application;
-        else if (value == "shared") options.section = FileSection::Shared;
-        else if (value == "system") options.section = FileSection::System;
+        if (value == "application")
+            options.section = FileSection::Application;
+        else if (value == "shared")
+            options.section = FileSection::Shared;
+        else if (value == "system")
+            options.section = FileSection::System;
         else {
             reason = "section= takes application, shared or system, not \"" + value + "\"";
             return false;

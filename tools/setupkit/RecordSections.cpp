@@ -30,7 +30,8 @@ bool blank(const std::string& line) {
 
 }  // namespace
 
-std::string replaceRecordSections(const std::string& ini, const std::vector<RecordSection>& sections) {
+std::string replaceRecordSections(const std::string& ini,
+                                  const std::vector<RecordSection>& sections) {
     std::vector<std::string> lines = splitLines(ini);
     if (!lines.empty() && lines.back().back() != '\n') lines.back() += "\r\n";
     for (const RecordSection& section : sections) {

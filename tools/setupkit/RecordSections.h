@@ -15,6 +15,7 @@ struct RecordSection {
 // The text with the lines of each named section replaced. A section runs, as setup reads
 // records, from its header line to the next line that starts with '['; the blank lines that
 // close it are kept. A section that is absent is appended at the end when it has records.
-std::string replaceRecordSections(const std::string& ini, const std::vector<RecordSection>& sections);
+std::string replaceRecordSections(const std::string& ini,
+                                  const std::vector<RecordSection>& sections);
 
 }  // namespace setupkit

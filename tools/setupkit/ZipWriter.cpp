@@ -30,8 +30,9 @@ void put32(std::string& out, std::uint32_t value) {
 
 std::uint32_t checked32(std::uint64_t value, const std::string& what) {
     if (value >= std::numeric_limits<std::uint32_t>::max())
-        throw ZipLimitError(what + " is 4 GiB or larger, which a zip archive without the 64-bit "
-                                   "extension cannot hold");
+        throw ZipLimitError(what +
+                            " is 4 GiB or larger, which a zip archive without the 64-bit "
+                            "extension cannot hold");
     return static_cast<std::uint32_t>(value);
 }
 
@@ -105,8 +106,9 @@ DosDateTime dosDateTimeFromUnix(std::int64_t seconds) {
 
 std::string buildZip(const std::vector<ZipMember>& members, DosDateTime time) {
     if (members.size() > 0xffff)
-        throw ZipLimitError("more than 65535 members, which a zip archive without the 64-bit "
-                            "extension cannot hold");
+        throw ZipLimitError(
+            "more than 65535 members, which a zip archive without the 64-bit "
+            "extension cannot hold");
     std::string archive;
     std::string directory;
     for (const ZipMember& member : members) {
@@ -115,9 +117,9 @@ std::string buildZip(const std::vector<ZipMember>& members, DosDateTime time) {
                                 "...\" is longer than 65535 bytes");
         Written w{};
         w.size = checked32(member.data.size(), "the member \"" + member.name + "\"");
-        w.crc = static_cast<std::uint32_t>(
-            crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(member.data.data()),
-                  static_cast<uInt>(member.data.size())));
+        w.crc = static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0),
+                                                 reinterpret_cast<const Bytef*>(member.data.data()),
+                                                 static_cast<uInt>(member.data.size())));
         const std::string packed = deflateRaw(member.data);
         const std::string& stored = packed.empty() ? member.data : packed;
         w.method = packed.empty() ? kStored : kDeflated;
