@@ -32,6 +32,7 @@ set(package_files
     pack.list "${product}/pack.list"
     setup.exe "$<TARGET_FILE:setup>"
     Setup.ini "${product}/Setup.ini"
+    pebrix-page.bmp "${product}/pebrix-page.bmp"
     English.dat "${product}/English.dat"
     German.dat "${product}/German.dat"
     licence.txt "${product}/licence.txt"

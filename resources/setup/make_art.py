@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Draws setup's built-in art: the wizard's side picture (setup.bmp, 120 x 260, 16 colours) and
-the program icon (setup.ico, 32 x 32 and 16 x 16, 16 colours).
+"""Draws setup's built-in art: the wizard's side picture (setup.bmp, 120 x 260, 16 colours), a
+neutral setup motif that suits any product, and the program icon (setup.ico, 32 x 32 and
+16 x 16, 16 colours); also the Pebrix package's own page picture
+(../product/pebrix-page.bmp, the golf course), which its Setup.ini names as CustomDialogImage.
 
 The pictures are painted in full colour and reduced to the standard 16-colour palette with an
 ordered dither, which keeps them looking right on a 16-colour display. Run it after changing the
@@ -78,7 +80,61 @@ def text_mask(text, scale):
     return pts, cx - scale, 7 * scale
 
 
+def inside_polygon(points, x, y):
+    hit = False
+    for i in range(len(points)):
+        (ax, ay), (bx, by) = points[i], points[(i + 1) % len(points)]
+        if (ay > y) != (by > y) and x < (bx - ax) * (y - ay) / (by - ay) + ax:
+            hit = not hit
+    return hit
+
+
 def side_picture():
+    """The neutral page picture: an open box on a blue ground, an arrow going into it."""
+    w, h = 120, 260
+    px = [[None] * w for _ in range(h)]
+    left = [(16, 170), (60, 192), (60, 240), (16, 218)]
+    right = [(60, 192), (104, 170), (104, 218), (60, 240)]
+    opening = [(16, 170), (60, 148), (104, 170), (60, 192)]
+    flap_left = [(16, 170), (4, 140), (48, 120), (60, 148)]
+    flap_right = [(104, 170), (116, 140), (72, 120), (60, 148)]
+    shaft = [(47, 40), (73, 40), (73, 128), (47, 128)]
+    head = [(28, 124), (92, 124), (60, 174)]
+    for y in range(h):
+        for x in range(w):
+            # The ground: deep blue at the top, lighter below, a soft glow behind the box.
+            c = mix((0, 0, 100), (30, 100, 215), y / h)
+            glow = 1.0 - math.hypot((x - 60) / 70.0, (y - 180) / 90.0)
+            if glow > 0:
+                c = mix(c, (80, 170, 255), glow * 0.6)
+            if inside_polygon(flap_left, x, y) or inside_polygon(flap_right, x, y):
+                c = mix((200, 200, 200), (150, 150, 150), (y - 120) / 50.0)
+            if inside_polygon(opening, x, y):
+                c = (40, 40, 60)
+            if inside_polygon(shaft, x, y) or inside_polygon(head, x, y):
+                c = mix((255, 255, 255), (60, 230, 255), (y - 40) / 134.0)
+            if inside_polygon(left, x, y):
+                c = mix((235, 235, 235), (175, 175, 175), (y - 170) / 70.0)
+            if inside_polygon(right, x, y):
+                c = mix((160, 160, 160), (110, 110, 110), (y - 170) / 70.0)
+            px[y][x] = c
+    # Edges, drawn after the dither so they stay crisp.
+    idx = quantize(px, w, h)
+    for poly in (left, right, flap_left, flap_right):
+        for i in range(len(poly)):
+            (ax, ay), (bx, by) = poly[i], poly[(i + 1) % len(poly)]
+            steps = int(max(abs(bx - ax), abs(by - ay))) + 1
+            for k in range(steps + 1):
+                x = round(ax + (bx - ax) * k / steps)
+                y = round(ay + (by - ay) * k / steps)
+                arrow = inside_polygon(shaft, x, y) or inside_polygon(head, x, y)
+                if 0 <= x < w and 0 <= y < h and not (arrow and poly in (flap_left, flap_right)):
+                    idx[y][x] = 8
+    return w, h, idx
+
+
+def pebrix_page_picture():
+    """The Pebrix package's page picture: the course with the flag in the hole."""
     w, h = 120, 260
     px = [[None] * w for _ in range(h)]
     horizon = 150
@@ -248,4 +304,6 @@ if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     w, h, idx = side_picture()
     write_bmp(os.path.join(here, "setup.bmp"), w, h, idx)
+    w, h, idx = pebrix_page_picture()
+    write_bmp(os.path.join(here, "..", "product", "pebrix-page.bmp"), w, h, idx)
     write_ico(os.path.join(here, "setup.ico"), [32, 16])

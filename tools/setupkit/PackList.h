@@ -5,7 +5,7 @@
 // PATTERN matches the staged path with '/' between folders: '*' any run of characters but
 // '/', '?' one such character, '**' any run including '/'. Every line whose pattern matches a
 // file applies its options in order, so a later line overrides an earlier one. Blank lines and
-// lines starting with '#' are skipped. The options are listed in docs/setupkit.md.
+// lines starting with '#' are skipped. The options are listed in docs/pack.md.
 #pragma once
 
 #include <string>
