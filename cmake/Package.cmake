@@ -1,7 +1,7 @@
 # The `dist` target: the ready-to-ship setup folder, made by the packager's own tool: the build
-# stages every file of the package in one folder (the list below), and `setupkit pack` makes
-# setup.zip, its file records in Setup.ini and the setup folder's own files from it, as the
-# staging folder's pack.list (resources/product/pack.list) says.
+# stages every file of the package in one folder, and `setupkit pack` makes setup.zip, its file
+# records in Setup.ini and the setup folder's own files from it, as the staging folder's
+# pack.list (resources/product/pack.list) says.
 # PEBRIX_DIST_DIR (the folder made) is defined with the test settings, which the product tests read.
 
 if(NOT (TARGET setup AND TARGET uninstall AND TARGET Pebrix))
@@ -24,44 +24,59 @@ ExternalProject_Add(host_setupkit
     BUILD_ALWAYS ON)
 set(host_setupkit "${CMAKE_BINARY_DIR}/host/tools/setupkit/setupkit")
 
-# What the package holds: the staged name, then where the build has it. Everything goes into
-# setup.zip except what pack.list places beside setup.exe.
-set(game_dir "$<TARGET_FILE_DIR:Pebrix>")
+# The installer's splash picture and the package's page picture, drawn by the build as all of
+# the product's art is.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(product "${CMAKE_SOURCE_DIR}/resources/product")
+set(splash ${CMAKE_CURRENT_BINARY_DIR}/art/splash.bmp)
+add_custom_command(OUTPUT ${splash}
+    COMMAND ${Python3_EXECUTABLE} ${product}/splash.py ${splash}
+    DEPENDS ${product}/splash.py
+            ${CMAKE_SOURCE_DIR}/resources/game/art/raster.py
+            ${CMAKE_SOURCE_DIR}/resources/game/art/lettering.py
+    COMMENT "Drawing the installer's splash picture"
+    VERBATIM)
+set(page_picture ${CMAKE_CURRENT_BINARY_DIR}/art/pebrix-page.bmp)
+add_custom_command(OUTPUT ${page_picture}
+    COMMAND ${Python3_EXECUTABLE} ${product}/page_picture.py ${page_picture}
+    DEPENDS ${product}/page_picture.py ${CMAKE_SOURCE_DIR}/resources/setup/make_art.py
+    COMMENT "Drawing the package's page picture"
+    VERBATIM)
+
+# What the package holds: the staged name, then where the build has it. Everything goes into
+# setup.zip except what pack.list places beside setup.exe. The game's files beside Pebrix.exe
+# are the one list game/CMakeLists.txt keeps.
+set(game_dir "$<TARGET_FILE_DIR:Pebrix>")
 set(package_files
     pack.list "${product}/pack.list"
     setup.exe "$<TARGET_FILE:setup>"
     Setup.ini "${product}/Setup.ini"
-    pebrix-page.bmp "${product}/pebrix-page.bmp"
     English.dat "${product}/English.dat"
     German.dat "${product}/German.dat"
     licence.txt "${product}/licence.txt"
     readme.txt "${product}/readme.txt"
+    splash.bmp "${splash}"
+    pebrix-page.bmp "${page_picture}"
     Pebrix.exe "$<TARGET_FILE:Pebrix>"
-    default.txt "${game_dir}/default.txt"
-    qel.txt "${game_dir}/qel.txt"
-    SOUND/START.WAV "${game_dir}/SOUND/START.WAV"
-    SOUND/GOLFBALLHIT.WAV "${game_dir}/SOUND/GOLFBALLHIT.WAV"
-    SOUND/GOLFBALLIN.WAV "${game_dir}/SOUND/GOLFBALLIN.WAV"
-    SOUND/8MUSC38.WAV "${game_dir}/SOUND/8MUSC38.WAV"
-    SOUND/golf.ico "${game_dir}/SOUND/golf.ico"
     uninstall.exe "$<TARGET_FILE:uninstall>")
+foreach(file ${PEBRIX_GAME_FILES})
+    list(APPEND package_files "${file}" "${game_dir}/${file}")
+endforeach()
 
 set(stage "${CMAKE_BINARY_DIR}/stage")
-set(stage_commands
-    COMMAND ${CMAKE_COMMAND} -E rm -rf "${stage}"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${stage}/SOUND"
-    COMMAND sh "${CMAKE_SOURCE_DIR}/scripts/make-splash.sh" "${stage}/splash.bmp")
+set(stage_commands COMMAND ${CMAKE_COMMAND} -E rm -rf "${stage}")
 set(rest ${package_files})
 while(rest)
     list(POP_FRONT rest name source)
-    list(APPEND stage_commands COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${stage}/${name}")
+    get_filename_component(folder "${stage}/${name}" DIRECTORY)
+    list(APPEND stage_commands COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
+                               COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${stage}/${name}")
 endwhile()
 
 add_custom_target(dist
     ${stage_commands}
     COMMAND sh "${CMAKE_SOURCE_DIR}/scripts/package.sh" "${host_setupkit}" "${stage}"
             "${PEBRIX_DIST_DIR}"
-    DEPENDS setup uninstall Pebrix host_setupkit
+    DEPENDS setup uninstall Pebrix host_setupkit ${splash} ${page_picture}
     COMMENT "Packaging the setup folder into ${PEBRIX_DIST_DIR}"
     VERBATIM)
