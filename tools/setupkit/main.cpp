@@ -1,5 +1,6 @@
-// setupkit: checks and explains a setup folder (Setup.ini, the language files, setup.zip) with
-// the same reading code setup and uninstall use, without changing the folder.
+// setupkit: the packager's tool for a setup folder (Setup.ini, the language files, setup.zip):
+// check and explain read it with the code setup and uninstall use and never change it; pack
+// makes it from a staging folder.
 #include "tools/setupkit/Commands.h"
 
 #include <cstring>
@@ -18,6 +19,8 @@ const Command kCommands[] = {
     {"check", setupkit::runCheck, "check FOLDER                 find mistakes before setup does"},
     {"explain", setupkit::runExplain,
      "explain FOLDER [--lang NAME] [--list]  what installing and removing will do"},
+    {"pack", setupkit::runPack,
+     "pack [--time SECONDS] STAGING FOLDER  setup.zip and its records from a staging folder"},
 };
 
 int usage(std::ostream& err) {
