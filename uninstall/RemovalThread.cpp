@@ -125,7 +125,7 @@ void RemovalThread::unregisterLibraries() {
         nullptr, unregistrationCommandLine(programFilePath(), document_.applicationFolder()),
         false);
     if (!process) {
-        ::MessageBoxA(nullptr, "Cannot unregister DLL", "Error", MB_OK);
+        if (!silentRun()) ::MessageBoxA(nullptr, "Cannot unregister DLL", "Error", MB_OK);
         return;
     }
     ::WaitForSingleObject(process.get(), INFINITE);
@@ -146,6 +146,12 @@ void RemovalThread::removeSharedFile(const std::string& path) {
 }
 
 void RemovalThread::askAboutSharedFile(const std::string& path) {
+    if (silentRun()) {
+        // Nobody to ask: keep them all, which cannot break another program.
+        removeShared_ = false;
+        answerForAll_ = true;
+        return;
+    }
     switch (askSharedFile(dialog_, document_, path)) {
     case IDC_UN_YES: removeShared_ = true; break;
     case IDC_UN_YES_TO_ALL:

@@ -5,6 +5,7 @@
 
 #include "common/FileException.h"
 #include "uninstall/ModelException.h"
+#include "uninstall/UninstallProcess.h"
 
 namespace uninstall {
 
@@ -18,7 +19,7 @@ void UninstallDocument::open(const std::string& applicationFolder) {
         reader_ = std::move(reader);
     } catch (const FileException&) {
         busy_ = false;
-        ::MessageBoxA(nullptr, "Can't open log file", "Error", MB_OK);
+        if (!silentRun()) ::MessageBoxA(nullptr, "Can't open log file", "Error", MB_OK);
         throw;
     } catch (...) {
         busy_ = false;

@@ -9,10 +9,29 @@ namespace uninstall {
 
 namespace {
 HINSTANCE g_instance = nullptr;
-}
+bool g_silent = false;
+std::string g_heldProgram;
+}  // namespace
 
 HINSTANCE instance() { return g_instance ? g_instance : ::GetModuleHandleA(nullptr); }
 void setInstance(HINSTANCE value) { g_instance = value; }
+
+bool silentRun() { return g_silent; }
+void setSilentRun(const std::string& heldProgram) {
+    g_silent = true;
+    g_heldProgram = heldProgram;
+}
+const std::string& heldProgramFile() { return g_heldProgram; }
+
+std::string temporaryFolder() {
+    std::vector<char> buffer(MAX_PATH + 1);
+    for (;;) {
+        const DWORD n = ::GetTempPathA(static_cast<DWORD>(buffer.size()), buffer.data());
+        // Too small a buffer returns the size needed, terminator included.
+        if (n < buffer.size()) return std::string(buffer.data(), n);
+        buffer.resize(n + 1);
+    }
+}
 
 std::string programFilePath() { return moduleFileName(nullptr); }
 

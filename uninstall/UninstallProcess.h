@@ -12,6 +12,15 @@ namespace uninstall {
 HINSTANCE instance();
 void setInstance(HINSTANCE instance);
 
+// A silent removal ("/S"): no window, no question, no message box. heldProgram is the first
+// start's program file, which stays in use while that process waits for the result.
+bool silentRun();
+void setSilentRun(const std::string& heldProgram);
+const std::string& heldProgramFile();
+
+// The user's temporary folder, ending in a backslash.
+std::string temporaryFolder();
+
 // The running program file's full path.
 std::string programFilePath();
 
