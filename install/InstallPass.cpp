@@ -108,7 +108,7 @@ void InstallPass::processRecords(ErrorLog& errorLog, bool& archiveFailed) {
     processSection(*files, "SYSTEM_FILES");
     setup::setRestartNeeded(files->restartNeeded());
 
-    setStatus("Create registry keys");
+    setStatus(configuration_.getOr("ProcessStatusRegistry", "Create registry keys"));
     RegistryRecordHandler registry(configuration_, *log_, errorLog);
     processSection(registry, "REGISTRY_ENTRIES");
     {
@@ -156,6 +156,6 @@ void InstallPass::processSection(RecordHandler& handler, const char* section) {
     }
 }
 
-void InstallPass::setStatus(const char* text) {
-    ::SendMessageA(statusText_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+void InstallPass::setStatus(const std::string& text) {
+    ::SendMessageA(statusText_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }

@@ -54,7 +54,7 @@ private:
     void processRecords(ErrorLog& errorLog, bool& archiveFailed);
     void registerForRemoval(RegistryRecordHandler& registry);
     void processSection(RecordHandler& handler, const char* section);
-    void setStatus(const char* text);
+    void setStatus(const std::string& text);
 
     HWND notifyWindow_;
     SetupConfig& configuration_;

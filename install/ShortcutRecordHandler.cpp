@@ -39,14 +39,14 @@ bool isFolder(const std::string& path) {
 ShortcutRecordHandler::ShortcutRecordHandler(const SetupConfig& configuration, InstallLog& log,
                                              ErrorLog& errorLog, HWND statusText)
     : configuration_(configuration), log_(log), errorLog_(errorLog), statusText_(statusText) {
-    setStatus("Create shortcuts");
+    setStatus(configuration_.getOr("ProcessStatusShortcuts", "Create shortcuts"));
 }
 
 ShortcutRecordHandler::~ShortcutRecordHandler() { setStatus(""); }
 
-void ShortcutRecordHandler::setStatus(const char* text) const {
+void ShortcutRecordHandler::setStatus(const std::string& text) const {
     if (statusText_ != nullptr) {
-        ::SendMessageA(statusText_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        ::SendMessageA(statusText_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
 }
 

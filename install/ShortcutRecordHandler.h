@@ -18,7 +18,8 @@ class ShortcutFieldReader;
 // object it makes is created and released there.
 class ShortcutRecordHandler : public RecordHandler {
 public:
-    // Sets the status text to "Create shortcuts" and initialises COM (whatever the result).
+    // Sets the status text to the language file's shortcut status ("Create shortcuts" when it
+    // has none) and initialises COM (whatever the result).
     // Everything is borrowed; statusText may be null.
     ShortcutRecordHandler(const SetupConfig& configuration, InstallLog& log, ErrorLog& errorLog,
                           HWND statusText);
@@ -36,7 +37,7 @@ private:
     void writeInternetShortcut(const std::string& path, ShortcutFieldReader& fields);
     void save(IUnknown* object, const std::string& path, bool reportMissingInterface);
     std::string nextField(ShortcutFieldReader& fields) const;
-    void setStatus(const char* text) const;
+    void setStatus(const std::string& text) const;
 
     const SetupConfig& configuration_;
     InstallLog& log_;

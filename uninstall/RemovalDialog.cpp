@@ -1,9 +1,11 @@
 // The removal dialog and its thread.
 #include "uninstall/RemovalDialog.h"
 
+#include "install/UninstallTexts.h"
 #include "uninstall/DetailsDialog.h"
 #include "uninstall/RemovalThread.h"
 #include "uninstall/TextTemplate.h"
+#include "uninstall/TranslatedTexts.h"
 #include "uninstall/UninstallDocument.h"
 #include "uninstall/UninstallIds.h"
 #include "uninstall/UninstallProcess.h"
@@ -25,6 +27,15 @@ void RemovalDialog::onInit() {
     ::SetWindowTextA(window(), document_.text(1201).c_str());
     setText(IDC_UN_TEXT, replaceFirst(document_.text(1202), "%1", document_.productName()));
     setText(IDC_UN_CLOSING_TEXT, std::string());
+    applyTranslatedTexts(window(), document_,
+                         {{IDC_UN_STAGE1, uninstall_texts::kStageSharedFiles},
+                          {IDC_UN_STAGE2, uninstall_texts::kStageSystemFiles},
+                          {IDC_UN_STAGE3, uninstall_texts::kStageFolderItems},
+                          {IDC_UN_STAGE4, uninstall_texts::kStageProgramFolders},
+                          {IDC_UN_STAGE5, uninstall_texts::kStageProgramDirs},
+                          {IDC_UN_STAGE6, uninstall_texts::kStageRegistry},
+                          {IDC_UN_DETAILS, uninstall_texts::kRemovalDetails},
+                          {IDC_UN_OK, uninstall_texts::kRemovalOk}});
     // The template's picture keeps its grey ground; loaded again with the face colour mapped in,
     // the marks blend into the dialog whatever colour scheme is set. The template's own
     // pictures belong to the controls and are left to them.

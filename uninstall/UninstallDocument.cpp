@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "common/FileException.h"
+#include "install/UninstallTexts.h"
 #include "uninstall/ModelException.h"
 #include "uninstall/UninstallProcess.h"
 
@@ -37,6 +38,13 @@ const LogReader& UninstallDocument::log() const {
 std::string UninstallDocument::text(int number) const {
     if (!reader_) return std::string();
     return reader_->value("COMMON", std::to_string(number), std::string());
+}
+
+std::string UninstallDocument::fixedText(int number) const {
+    if (!reader_) return std::string();
+    const std::string key = std::to_string(number);
+    const std::string text = reader_->value(uninstall_texts::kLogSection, key, std::string());
+    return text.empty() ? reader_->value("COMMON", key, std::string()) : text;
 }
 
 }  // namespace uninstall

@@ -37,6 +37,7 @@ enum : int {
     kIdReadmeCheck = 1020,
     kIdRunCheck = 1021,
     kIdProgress = 1032,
+    kIdStatus = 1033,
     kIdConfirmYes = 1059,
     kIdConfirmIcon = 1015,
     kIdRemovalOk = 1047,
@@ -207,8 +208,19 @@ InstallResult install(const InstallOptions& options) {
             result.targetFolder = ui::controlText(page, kIdEdit);
         }
         if (ui::control(page, kIdProgress)) {
-            // The Install page moves on by itself when the pass is done.
-            ui::waitForWindowGone(page, 120s);
+            // The Install page moves on by itself when the pass is done. Its status lines are
+            // kept with the page's texts, so a test sees every text the page showed.
+            std::vector<std::string>& texts = result.pages.back().texts;
+            ui::waitUntil(
+                [&] {
+                    if (!IsWindow(page)) return true;
+                    const std::string status = ui::controlText(page, kIdStatus);
+                    if (!status.empty() &&
+                        std::find(texts.begin(), texts.end(), status) == texts.end())
+                        texts.push_back(status);
+                    return false;
+                },
+                120s);
             continue;
         }
         if (usable(page, kIdYes)) {

@@ -376,8 +376,8 @@ TEST_F(ProductRoundTrip, GermanTextsOnEveryPageAfterChoosingGerman) {
 
     walk::UninstallResult u = walk::uninstall(p.uninstallString, testName() + "-uninstall");
     ASSERT_EQ(u.failure, "");
-    // Its language texts come from setup.log; the buttons and stage lines of its dialogs are the
-    // fixed English texts of its templates.
+    // Its texts come from setup.log, the buttons and stage lines of its dialogs too: no text that
+    // only the English file has may show in any of its windows.
     std::set<std::string> englishUninstall;
     for (const std::string& text : languageTexts(dist() + "\\English.dat", "UNINSTALL_DIALOG")) {
         if (englishOnly.count(text)) englishUninstall.insert(text);

@@ -291,6 +291,77 @@ TEST_F(RemovalTest, EmptyLogRunsEveryStageAndTextsComeFromTheLog) {
     EXPECT_EQ(finish(run, removal), 0u);
 }
 
+// The fixed texts of the dialogs come from setup.log's [UNINSTALLTEXTS] where a language file
+// translated them; a text it does not carry, and every text of an older log, stays the English
+// of the templates.
+TEST_F(RemovalTest, FixedTextsComeFromTheLogWhereItCarriesThem) {
+    struct Text {
+        int number;
+        int control;  // in its dialog; 0 for the shared-file prompt's title
+        const char* english;
+        const char* translated;
+    };
+    const std::vector<Text> confirmTexts = {{1103, kYes, "&Yes", "&Ja"},
+                                            {1104, kNo, "&No", "&Nein"}};
+    const std::vector<Text> removalTexts = {
+        {1205, 1010, "Shared program files...", "Stufe eins"},
+        {1206, 1011, "Standard program files...", "Stufe zwei"},
+        {1207, 1012, "Folder items...", "Stufe drei"},
+        {1208, 1013, "Program folders...", "Stufe vier"},
+        {1209, 1014, "Program directories...", "Stufe f\xfcnf"},
+        {1210, 1054, "Program registry entries...", "Stufe sechs"},
+        {1211, kDetails, "Details...", "Einzelheiten..."},
+        {1212, kOk, "OK", nullptr}};  // not carried: stays English
+    const std::vector<Text> promptTexts = {
+        {1300, 0, "Remove Shared File?", "Gemeinsame Datei entfernen?"},
+        {1303, kYes, "&Yes", "J&a"},
+        {1304, kYesToAll, "Yes to &All", "Ja, &alle"},
+        {1305, kNo, "&No", "N&ein"},
+        {1306, kNoToAll, "N&o to All", "Nein, a&lle"}};
+    for (const bool carried : {true, false}) {
+        SCOPED_TRACE(carried ? "carried in the log" : "an older log");
+        fixture::TempDir folder("unfixedtexts");
+        const std::string dll = file(folder.file("lonely.dll"));
+        shared_.setCount(dll, 1);
+        LogFixture log;
+        log.sharedFiles = {dll};
+        std::string section;
+        for (const std::vector<Text>* group : {&confirmTexts, &removalTexts, &promptTexts})
+            for (const Text& t : *group)
+                if (t.translated) section += std::to_string(t.number) + "=" + t.translated + "\r\n";
+        fixture::writeFile(app_ + "setup.log",
+                           log.text() + (carried ? "[UNINSTALLTEXTS]\r\n" + section : ""));
+        auto expected = [carried](const Text& t) {
+            return std::string(carried && t.translated ? t.translated : t.english);
+        };
+
+        CopyRun run(app_);
+        HWND confirm = ui::waitForDialog(kConfirmTitle, run.process().id());
+        ASSERT_NE(confirm, nullptr) << ui::describeWindows(run.process().id());
+        for (const Text& t : confirmTexts)
+            EXPECT_EQ(ui::controlText(confirm, t.control), expected(t));
+        ui::clickButton(confirm, kYes);
+        HWND removal = ui::waitForDialog(kRemovalTitle, run.process().id());
+        ASSERT_NE(removal, nullptr);
+        for (const Text& t : removalTexts)
+            EXPECT_EQ(ui::controlText(removal, t.control), expected(t));
+
+        HWND prompt = ui::waitForDialog(expected(promptTexts[0]), run.process().id());
+        ASSERT_NE(prompt, nullptr) << ui::describeWindows(run.process().id());
+        for (const Text& t : promptTexts)
+            if (t.control != 0) EXPECT_EQ(ui::controlText(prompt, t.control), expected(t));
+        if (carried) {
+            ui::saveScreenshot(removal, "uninstall-removal-translated");
+            ui::saveScreenshot(prompt, "uninstall-shared-prompt-translated");
+        }
+        ui::clickButton(prompt, kNo);
+        ASSERT_TRUE(waitForRemovalEnd(removal));
+        EXPECT_EQ(finish(run, removal), 0u);
+        EXPECT_TRUE(fixture::fileExists(dll));
+        DeleteFileA(dll.c_str());
+    }
+}
+
 TEST_F(RemovalTest, WalkEndingThroughAnErrorStillLetsTheDialogClose) {
     LogFixture log;
     log.write(app_);
