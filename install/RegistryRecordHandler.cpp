@@ -121,27 +121,32 @@ bool RegistryRecordHandler::processFileType(const std::string& record) {
             return true;  // the extension belongs to someone already: leave it alone
         }
     }
-    if (!createClassKey(extension, programId)) return false;
-    if (!createClassKey(programId, description)) return false;
-    if (!createClassKey(programId + "\\shell\\open\\command", openCommand)) return false;
+    // Every key on the way is recorded, parents before children, so that the log (newest first)
+    // lets the uninstaller take them away from the inside out.
+    if (!createClassKey(extension, &programId)) return false;
+    if (!createClassKey(programId, &description)) return false;
+    if (!createClassKey(programId + "\\shell", nullptr)) return false;
+    if (!createClassKey(programId + "\\shell\\open", nullptr)) return false;
+    if (!createClassKey(programId + "\\shell\\open\\command", &openCommand)) return false;
     if (!iconFile.empty()) {
         const std::string icon = iconIndex.empty() ? iconFile : iconFile + "," + iconIndex;
-        if (!createClassKey(programId + "\\DefaultIcon", icon)) return false;
+        if (!createClassKey(programId + "\\DefaultIcon", &icon)) return false;
     }
     return true;
 }
 
 bool RegistryRecordHandler::createClassKey(const std::string& keyPath,
-                                           const std::string& defaultValue) {
+                                           const std::string* defaultValue) {
     win::RegKey key;
     DWORD disposition = 0;
     if (::RegCreateKeyExA(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                           KEY_ALL_ACCESS, nullptr, key.receive(), &disposition) != ERROR_SUCCESS) {
         return false;
     }
-    ::RegSetValueExA(key.get(), nullptr, 0, REG_SZ,
-                     reinterpret_cast<const BYTE*>(defaultValue.c_str()),
-                     static_cast<DWORD>(defaultValue.size() + 1));
+    if (defaultValue != nullptr)
+        ::RegSetValueExA(key.get(), nullptr, 0, REG_SZ,
+                         reinterpret_cast<const BYTE*>(defaultValue->c_str()),
+                         static_cast<DWORD>(defaultValue->size() + 1));
     key.reset();
     recordKey("HKCR", keyPath);
     return true;

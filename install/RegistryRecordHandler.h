@@ -56,8 +56,9 @@ public:
     void writeUserData(const SetupConfig& configuration);
 
 private:
-    // Creates a key below HKCR, sets its default value, and records it.
-    bool createClassKey(const std::string& keyPath, const std::string& defaultValue);
+    // Creates a key below HKCR, sets its default value (none when defaultValue is null), and
+    // records it.
+    bool createClassKey(const std::string& keyPath, const std::string* defaultValue);
     void recordKey(const std::string& rootName, const std::string& keyPath);
 
     const SetupConfig& configuration_;

@@ -55,4 +55,9 @@ std::string unregistrationCommandLine(const std::string& programPath,
     return "\"" + programPath + "\" \"" + appFolder;
 }
 
+std::string unregistrationCommandLine(const std::string& programPath, const std::string& appFolder,
+                                      std::size_t libraryIndex) {
+    return unregistrationCommandLine(programPath, appFolder) + std::to_string(libraryIndex);
+}
+
 }  // namespace uninstall

@@ -2,6 +2,7 @@
 // the number of arguments selects.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace uninstall {
@@ -36,5 +37,9 @@ bool parseHandleValue(const std::string& field, unsigned long& value);
 // folder after an opening quote only. It ends with the folder's backslash and no closing quote,
 // which the run-time library reads as one argument holding the folder and its backslash.
 std::string unregistrationCommandLine(const std::string& programPath, const std::string& appFolder);
+// The same line for the one [REGDLLS] line with this index: the index follows the folder's
+// backslash, where the folder's reader cuts it off again.
+std::string unregistrationCommandLine(const std::string& programPath, const std::string& appFolder,
+                                      std::size_t libraryIndex);
 
 }  // namespace uninstall

@@ -31,10 +31,18 @@ RegistryKeyLine parseRegistryKeyLine(const std::string& line) {
         out.keyPath = line.substr(comma + 1,
                                   next == std::string::npos ? std::string::npos : next - comma - 1);
     }
+    // The registry functions take a C string: whatever follows a NUL byte never reaches them.
+    out.keyPath = out.keyPath.substr(0, out.keyPath.find('\0'));
     if (!parseRegistryRoot(out.root)) return out;
     const PathParts parts = splitAtLastBackslash(out.keyPath);
-    out.deletable =
-        !parts.folder.empty() && !parts.name.empty() && !equalsNoCase(parts.name, "SOFTWARE");
+    if (parts.name.empty() || equalsNoCase(parts.name, "SOFTWARE")) return out;
+    if (!parts.folder.empty()) {
+        out.deletable = true;
+    } else if (out.root == "HKCR" && out.keyPath.find('\\') == std::string::npos) {
+        out.deletable = true;
+        out.classesTopLevel = true;
+        out.extensionKey = parts.name[0] == '.';
+    }
     return out;
 }
 

@@ -60,11 +60,12 @@ int runRelaunchedCopy(HINSTANCE programInstance, char** argv, bool silent) {
     const std::string ownFolder = splitAtLastBackslash(copyPath).folder;
     ::SetCurrentDirectoryA(ownFolder.c_str());
     const std::string applicationFolder = cutAfterLastBackslash(argv[3]);
+    setInstalledProgramPath(argv[2]);
     setInstance(programInstance);
     installOutOfMemoryHandler();
 
     if (silent) {
-        setSilentRun(argv[2]);
+        setSilentRun();
         const int code = runSilentRemoval(applicationFolder);
         moveAtRestart(copyPath, std::string());
         return code;

@@ -3,9 +3,12 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "common/Registry.h"
 #include "common/RestartFileOps.h"
 #include "common/WinHandles.h"
+#include "install/LogReader.h"
 #include "uninstall/RegistryKeyLine.h"
 #include "uninstall/UninstallProcess.h"
 
@@ -13,12 +16,44 @@ namespace uninstall {
 
 namespace {
 
+// A file or folder that is not there, or whose folder is not there, is as gone as it can be.
+bool isAbsence(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// The default value of an open key as text; false when it has none that is a string.
+bool readDefaultString(HKEY key, std::string& text) {
+    DWORD type = 0, size = 0;
+    if (::RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        type != REG_SZ)
+        return false;
+    // The stored string need not end in a NUL: read with room for one more byte.
+    std::vector<char> data(size + 1, '\0');
+    if (::RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                           &size) != ERROR_SUCCESS)
+        return false;
+    text = data.data();
+    return true;
+}
+
+// True when the log's [REGENTRY] records the key directly below HKCR named name.
+bool recordsClassesKey(const LogReader& log, const std::string& name) {
+    for (std::size_t i = 0; i < log.count("REGENTRY"); ++i) {
+        std::string line;
+        log.line("REGENTRY", i, false, line);
+        const RegistryKeyLine key = parseRegistryKeyLine(line);
+        if (key.classesTopLevel && !key.extensionKey && key.keyPath == name) return true;
+    }
+    return false;
+}
+
 // The first start of a silent removal still runs from its program file while it waits for the
 // result, and a running program's file cannot be deleted, but it can be renamed on its volume:
 // it goes into the temporary folder, beside the copy, and like the copy it is deleted at the
 // next restart. Its folder can then go now.
 bool moveHeldProgramAside(const std::string& path) {
-    if (!silentRun() || ::lstrcmpiA(path.c_str(), heldProgramFile().c_str()) != 0) return false;
+    if (!silentRun() || ::lstrcmpiA(path.c_str(), installedProgramPath().c_str()) != 0)
+        return false;
     char aside[MAX_PATH + 1] = {};  // GetTempFileName writes at most MAX_PATH characters
     if (::GetTempFileNameA(temporaryFolder().c_str(), "Del", 0, aside) == 0) return false;
     if (!::MoveFileExA(path.c_str(), aside, MOVEFILE_REPLACE_EXISTING)) {
@@ -28,14 +63,12 @@ bool moveHeldProgramAside(const std::string& path) {
     moveAtRestart(aside, std::string());
     return true;
 }
-
 }  // namespace
 
 bool deleteApplicationFile(const std::string& path) {
     if (::DeleteFileA(path.c_str())) return true;
     const DWORD error = ::GetLastError();
-    // A missing folder on the way means the file is just as gone as a missing file.
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
+    if (isAbsence(error)) return true;
     if (error != ERROR_ACCESS_DENIED) return moveHeldProgramAside(path);
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0)
@@ -45,10 +78,11 @@ bool deleteApplicationFile(const std::string& path) {
 }
 
 bool removeEmptyFolder(const std::string& path) {
-    return ::RemoveDirectoryA(path.c_str()) != FALSE;
+    // A folder the user deleted, or an earlier interrupted removal took, leaves nothing behind.
+    return ::RemoveDirectoryA(path.c_str()) != FALSE || isAbsence(::GetLastError());
 }
 
-void deleteKey(const std::string& line) {
+void deleteKey(const std::string& line, const LogReader& log) {
     const RegistryKeyLine key = parseRegistryKeyLine(line);
     if (!key.deletable) return;
     HKEY root = registryRootKey(key.root);
@@ -62,6 +96,12 @@ void deleteKey(const std::string& line) {
                            nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
         subkeys != 0)
         return;
+    if (key.extensionKey) {
+        std::string programId;
+        if (!readDefaultString(opened.get(), programId) || programId.empty() ||
+            !recordsClassesKey(log, programId))
+            return;
+    }
     opened.reset();
     ::RegDeleteKeyA(root, key.keyPath.c_str());
 }

@@ -3,18 +3,22 @@
 
 #include <string>
 
+class LogReader;
+
 namespace uninstall {
 
 // Deletes the file. A file that is not there (nor its folder) counts as removed; a read-only
 // file refused with access denied loses that attribute and is deleted again. false: it stays.
 bool deleteApplicationFile(const std::string& path);
 
-// Removes the folder if it is empty; nothing inside it is deleted. false: it stays.
+// Removes the folder if it is empty; nothing inside it is deleted. A folder that is not there
+// counts as removed. false: it stays.
 bool removeEmptyFolder(const std::string& path);
 
 // Deletes the key a [REGENTRY] line names, but only a key below a parent, not named SOFTWARE,
-// with a last name, and without subkeys; anything else, or a key the system will not delete,
-// stays without a report.
-void deleteKey(const std::string& line);
+// with a last name, and without subkeys; directly below HKCR also a key without subkeys, an
+// extension key only while its default value names a key directly below HKCR that log records.
+// Anything else, or a key the system will not delete, stays without a report.
+void deleteKey(const std::string& line, const LogReader& log);
 
 }  // namespace uninstall

@@ -1,15 +1,19 @@
 // The removal walk, in the order the installation log's sections must be undone: shared and
 // system files, application files, then the folders that held them (newest first, so children
-// go before parents), and registry keys last.
+// go before parents), and registry keys. The log and the uninstaller's own program go after
+// everything else, so that a removal ended part-way can be started again and finish.
 #include "uninstall/RemovalThread.h"
 
 #include <commctrl.h>
 
+#include <vector>
+
 #include "common/RestartFileOps.h"
 #include "common/SharedDllCounter.h"
 #include "install/LogReader.h"
-#include "setup/RunEntry.h"
+#include "uninstall/BeforeUninstallEntry.h"
 #include "uninstall/CommandLines.h"
+#include "uninstall/RegisteredLibraries.h"
 #include "uninstall/RemovalActions.h"
 #include "uninstall/SharedFilePrompt.h"
 #include "uninstall/UninstallDocument.h"
@@ -27,6 +31,15 @@ const char* const kCountedSections[] = {"SHAREDFILES", "STDFILES", "APPFILES",
 
 bool pathExists(const std::string& path) {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool isExistingFile(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool samePath(const std::string& a, const std::string& b) {
+    return !a.empty() && ::lstrcmpiA(systemPath(a).c_str(), systemPath(b).c_str()) == 0;
 }
 
 // Calls step for every line of the section, reading its size again before each line.
@@ -71,35 +84,51 @@ void RemovalThread::walk() {
     ::SendMessageA(progressBar_, PBM_SETRANGE32, 0, static_cast<LPARAM>(total));
 
     runBeforeUninstall(log);
-    unregisterLibraries();
+    // Libraries that go with the application files in any case; a shared or system library
+    // is unregistered only once the shared-file rule below lets it go.
+    unregister(unregistrationCommandLine(programFilePath(), document_.applicationFolder()));
 
-    forEachLine(log, "SHAREDFILES", [this](const std::string& path) { removeSharedFile(path); });
+    auto shared = [this, &log](const std::string& path) { removeSharedFile(log, path); };
+    forEachLine(log, "SHAREDFILES", shared);
     stageDone(CMD_UN_SHARED_DONE);
-    forEachLine(log, "STDFILES", [this](const std::string& path) { removeSharedFile(path); });
+    forEachLine(log, "STDFILES", shared);
     stageDone(CMD_UN_SYSTEM_DONE);
 
-    forEachLine(log, "APPFILES", [this](const std::string& path) {
-        if (!deleteApplicationFile(path))
-            document_.addFailure(document_.text(1403) + " \"" + path + "\"");
+    std::vector<std::string> removedLast;
+    forEachLine(log, "APPFILES", [this, &removedLast](const std::string& path) {
+        if (isRemovedLast(path))
+            removedLast.push_back(path);
+        else
+            removeApplicationFile(path);
         advance();
     });
     stageDone(CMD_UN_APPFILES_DONE);
 
-    auto removeFolder = [this](const std::string& path) {
+    auto removeFolderOrReport = [this](const std::string& path) {
         if (!removeEmptyFolder(path))
             document_.addFailure(document_.text(1402) + " \"" + path + "\"");
-        advance();
     };
-    forEachLine(log, "APPFOLDERS", removeFolder);
+    forEachLine(log, "APPFOLDERS", [this, &removeFolderOrReport](const std::string& path) {
+        removeFolderOrReport(path);
+        advance();
+    });
     stageDone(CMD_UN_PROGFOLDERS_DONE);
-    forEachLine(log, "APPDIR", removeFolder);
+    // The application folder still holds the log and the uninstaller's program: a folder left
+    // now is tried again once they are gone, and only reported if it stays then.
+    std::vector<std::string> foldersLeft;
+    forEachLine(log, "APPDIR", [this, &foldersLeft](const std::string& path) {
+        if (!removeEmptyFolder(path)) foldersLeft.push_back(path);
+        advance();
+    });
     stageDone(CMD_UN_APPFOLDERS_DONE);
 
-    forEachLine(log, "REGENTRY", [this](const std::string& line) {
-        deleteKey(line);
+    forEachLine(log, "REGENTRY", [this, &log](const std::string& line) {
+        deleteKey(line, log);
         thread::Sleep(kPause);
         advance();
     });
+    for (const std::string& path : removedLast) removeApplicationFile(path);
+    for (const std::string& path : foldersLeft) removeFolderOrReport(path);
     stageDone(CMD_UN_REGISTRY_DONE);
 }
 
@@ -117,13 +146,11 @@ void RemovalThread::runBeforeUninstall(const LogReader& log) {
         }
     }
     if (entry.empty()) return;
-    RunEntry(entry).run();
+    beforeUninstallEntry(entry, isExistingFile).run();
 }
 
-void RemovalThread::unregisterLibraries() {
-    const win::Handle process = startProgram(
-        nullptr, unregistrationCommandLine(programFilePath(), document_.applicationFolder()),
-        false);
+void RemovalThread::unregister(const std::string& commandLine) {
+    const win::Handle process = startProgram(nullptr, commandLine, false);
     if (!process) {
         if (!silentRun()) ::MessageBoxA(nullptr, "Cannot unregister DLL", "Error", MB_OK);
         return;
@@ -131,18 +158,37 @@ void RemovalThread::unregisterLibraries() {
     ::WaitForSingleObject(process.get(), INFINITE);
 }
 
-void RemovalThread::removeSharedFile(const std::string& path) {
+void RemovalThread::unregisterBeforeDeleting(const LogReader& log, const std::string& path) {
+    std::size_t index = 0;
+    if (!pathExists(path) || !registeredLibraryIndex(log, path, index)) return;
+    unregister(unregistrationCommandLine(programFilePath(), document_.applicationFolder(), index));
+}
+
+void RemovalThread::removeSharedFile(const LogReader& log, const std::string& path) {
     const long count = SharedDllCounter::decrement(path);
     if (count < 0) {
+        // No count kept: the file goes without asking, so its registration goes with it.
+        unregisterBeforeDeleting(log, path);
         deleteNowOrAtRestart(path);
     } else if (count == 0 && pathExists(path)) {
         if (!answerForAll_) askAboutSharedFile(path);
         if (removeShared_) {
+            unregisterBeforeDeleting(log, path);
             deleteNowOrAtRestart(path);
             SharedDllCounter::remove(path);
         }
     }
     advance();
+}
+
+void RemovalThread::removeApplicationFile(const std::string& path) {
+    if (!deleteApplicationFile(path))
+        document_.addFailure(document_.text(1403) + " \"" + path + "\"");
+}
+
+bool RemovalThread::isRemovedLast(const std::string& path) const {
+    return samePath(path, document_.applicationFolder() + "setup.log") ||
+           samePath(path, installedProgramPath());
 }
 
 void RemovalThread::askAboutSharedFile(const std::string& path) {

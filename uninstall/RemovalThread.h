@@ -34,8 +34,14 @@ protected:
 private:
     void walk();
     void runBeforeUninstall(const LogReader& log);
-    void unregisterLibraries();
-    void removeSharedFile(const std::string& path);
+    // Starts the unregistration process with this command line and waits for it.
+    void unregister(const std::string& commandLine);
+    // Unregisters path first when the log lists it as a registered library.
+    void unregisterBeforeDeleting(const LogReader& log, const std::string& path);
+    void removeSharedFile(const LogReader& log, const std::string& path);
+    void removeApplicationFile(const std::string& path);
+    // setup.log and the uninstaller's own program: deleted only at the very end.
+    bool isRemovedLast(const std::string& path) const;
     // Asks the user about one shared file and remembers the answer (and whether it is for all).
     void askAboutSharedFile(const std::string& path);
     void advance();

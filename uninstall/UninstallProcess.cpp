@@ -10,18 +10,17 @@ namespace uninstall {
 namespace {
 HINSTANCE g_instance = nullptr;
 bool g_silent = false;
-std::string g_heldProgram;
+std::string g_installedProgram;
 }  // namespace
 
 HINSTANCE instance() { return g_instance ? g_instance : ::GetModuleHandleA(nullptr); }
 void setInstance(HINSTANCE value) { g_instance = value; }
 
+const std::string& installedProgramPath() { return g_installedProgram; }
+void setInstalledProgramPath(const std::string& path) { g_installedProgram = path; }
+
 bool silentRun() { return g_silent; }
-void setSilentRun(const std::string& heldProgram) {
-    g_silent = true;
-    g_heldProgram = heldProgram;
-}
-const std::string& heldProgramFile() { return g_heldProgram; }
+void setSilentRun() { g_silent = true; }
 
 std::string temporaryFolder() {
     std::vector<char> buffer(MAX_PATH + 1);

@@ -6,11 +6,15 @@
 #include <shellapi.h>
 #endif
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "install/LogReader.h"
+#include "uninstall/BeforeUninstallEntry.h"
 #include "uninstall/Centring.h"
 #include "uninstall/CommandLines.h"
+#include "uninstall/RegisteredLibraries.h"
 #include "uninstall/RegistryKeyLine.h"
 #include "uninstall/TextTemplate.h"
 
@@ -134,10 +138,13 @@ TEST(CommandLines, RoleAndHandleField) {
 }
 
 TEST(RegistryKeyLines, OnlyKeysBelowAParentThatAreNotSoftware) {
+    using namespace std::string_literals;
     struct Case {
-        const char* line;
+        std::string line;
         bool deletable;
-        const char* keyPath;
+        std::string keyPath;
+        bool classesTopLevel = false;
+        bool extensionKey = false;
     };
     const Case cases[] = {
         {"HKLM,SOFTWARE", false, "SOFTWARE"},
@@ -148,16 +155,132 @@ TEST(RegistryKeyLines, OnlyKeysBelowAParentThatAreNotSoftware) {
         {"hklm,Software\\Fairway", false, "Software\\Fairway"},
         {"HKEY_LOCAL_MACHINE,Software\\Fairway", false, "Software\\Fairway"},
         {"HKU,.DEFAULT\\Fairway", true, ".DEFAULT\\Fairway"},
-        {"HKCR,.fwy,extra", false, ".fwy"},
         {"HKCR,Fairway.Course\\shell,extra", true, "Fairway.Course\\shell"},
         {"HKLM", false, ""},
         {"", false, ""},
+        // Directly below HKCR only file types live: those keys may go, an extension under
+        // its own further test. Every other root keeps its top-level keys.
+        {"HKCR,.fwy,extra", true, ".fwy", true, true},
+        {"HKCR,Fairway.Course", true, "Fairway.Course", true, false},
+        {"HKCR,SOFTWARE", false, "SOFTWARE"},
+        {"HKCR,\\.fwy", false, "\\.fwy"},
+        {"HKU,.DEFAULT", false, ".DEFAULT"},
+        // The system call stops at a NUL byte; the rules decide on what it would receive.
+        {"HKCU,Software\\Decoy\\Software\0x"s, false, "Software\\Decoy\\Software"},
+        {"HKCU,Software\\Decoy\\\0x"s, false, "Software\\Decoy\\"},
+        {"HKCU,Software\0\\Decoy"s, false, "Software"},
+        {"HKCR,.fwy\0\\shell"s, true, ".fwy", true, true},
+        {"HKCU,Software\\Fairway\0junk"s, true, "Software\\Fairway"},
+        {"HKCU\0x,Software\\Fairway"s, false, "Software\\Fairway"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const RegistryKeyLine key = parseRegistryKeyLine(c.line);
         EXPECT_EQ(key.deletable, c.deletable);
         EXPECT_EQ(key.keyPath, c.keyPath);
+        EXPECT_EQ(key.classesTopLevel, c.classesTopLevel);
+        EXPECT_EQ(key.extensionKey, c.extensionKey);
+    }
+}
+
+TEST(RegisteredLibraries, OnlyTheLogsOwnFilesAndTheArgumentThatNamesOne) {
+    using namespace std::string_literals;
+    LogReader log;
+    log.load(
+        "[SHAREDFILES]\r\nC:\\Common\\shared.dll\r\n[STDFILES]\r\nC:\\Sys\\sys.dll\r\n"
+        "[APPFILES]\r\nC:\\App\\app.dll\r\nC:\\Common\\shared.dll\r\nC:\\App\\cut.dll\0a\r\n"s
+        "[REGDLLS]\r\nC:\\Windows\\system32\\ole.dll\r\nC:\\App\\app.dll\r\n"
+        "C:\\Common\\shared.dll\r\nC:\\Sys\\sys.dll\r\nC:\\App\\cut.dll\0b\r\n"s);
+    struct Case {
+        std::string library;
+        bool anyFile, applicationOnly;
+    };
+    const Case cases[] = {
+        {"C:\\Windows\\system32\\ole.dll", false, false},  // not a file of this log
+        {"C:\\App\\app.dll", true, true},
+        {"C:\\Common\\shared.dll", true, false},  // also an application file, but shared
+        {"C:\\Sys\\sys.dll", true, false},
+        {"C:\\APP\\APP.DLL", false, false},    // another text: not what the log lists
+        {"C:\\App\\cut.dll\0b"s, true, true},  // the same file for the system
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        EXPECT_EQ(mayUnregister(log, c.library, LibraryScope::AnyFile), c.anyFile);
+        EXPECT_EQ(mayUnregister(log, c.library, LibraryScope::ApplicationFileOnly),
+                  c.applicationOnly);
+    }
+    std::size_t index = 99;
+    ASSERT_TRUE(registeredLibraryIndex(log, "C:\\Sys\\sys.dll", index));
+    EXPECT_EQ(index, 3u);
+    EXPECT_FALSE(registeredLibraryIndex(log, "C:\\App\\other.dll", index));
+
+    struct ArgumentCase {
+        const char* argument;
+        bool valid, oneLibrary;
+        std::size_t index;
+    };
+    const ArgumentCase arguments[] = {
+        {"C:\\Program Files\\Fairway\\", true, false, 0},
+        {"C:\\Program Files\\Fairway\\3", true, true, 3},
+        {"C:\\Program Files\\Fairway\\0", true, true, 0},
+        {"C:\\Program Files\\Fairway\\x1", false, false, 0},
+        {"C:\\Program Files\\Fairway\\1234567890", false, false, 0},
+    };
+    for (const ArgumentCase& c : arguments) {
+        SCOPED_TRACE(c.argument);
+        const UnregistrationArgument parsed = parseUnregistrationArgument(c.argument);
+        EXPECT_EQ(parsed.folder, "C:\\Program Files\\Fairway\\");
+        EXPECT_EQ(parsed.valid, c.valid);
+        EXPECT_EQ(parsed.oneLibrary, c.oneLibrary);
+        if (c.oneLibrary) EXPECT_EQ(parsed.index, c.index);
+    }
+#ifdef _WIN32
+    const std::vector<std::string> fields =
+        split(unregistrationCommandLine("C:\\T\\Del2.tmp", "C:\\Program Files\\Fairway\\", 12));
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(roleForArgumentCount(2), Role::Unregistration);
+    const UnregistrationArgument parsed = parseUnregistrationArgument(fields[1]);
+    EXPECT_EQ(parsed.folder, "C:\\Program Files\\Fairway\\");
+    EXPECT_TRUE(parsed.oneLibrary);
+    EXPECT_EQ(parsed.index, 12u);
+#endif
+}
+
+TEST(BeforeUninstallEntries, ProgramIsTheLongestLeadingRunThatNamesAFile) {
+    const std::set<std::string> files = {"C:\\Acme, Tools\\Widget\\clean.exe",
+                                         "C:\\Acme, Tools\\Widget\\clean.exe,x",
+                                         "C:\\A,B,C\\run.exe", "C:\\Acme"};
+    const auto exists = [&files](const std::string& path) { return files.count(path) != 0; };
+    struct Case {
+        const char* entry;
+        const char* program;
+        const char* arguments;
+        int show;
+        long noWait;
+    };
+    const Case cases[] = {
+        {"C:\\Acme, Tools\\Widget\\clean.exe,/quiet,,1,0,1", "C:\\Acme, Tools\\Widget\\clean.exe",
+         "/quiet", 1, 1},
+        // The longest run wins, even over a shorter one that also names a file.
+        {"C:\\Acme, Tools\\Widget\\clean.exe,x,/q", "C:\\Acme, Tools\\Widget\\clean.exe,x", "/q", 0,
+         0},
+        {"C:\\A,B,C\\run.exe,,,5", "C:\\A,B,C\\run.exe", "", 5, 0},
+        {"C:\\A,B,C\\run.exe,", "C:\\A,B,C\\run.exe", "", 0, 0},
+        // The whole entry as program reads like a bare program path.
+        {"C:\\A,B,C\\run.exe", "C:\\A,B,C\\run.exe", "C:\\A,B,C\\run.exe", 0, 0},
+        // No run of fields names a file: read as any run entry.
+        {"C:\\Missing, Folder\\x.exe,/q", "C:\\Missing", " Folder\\x.exe", 0, 0},
+        {"C:\\Acme,/q,,3", "C:\\Acme", "/q", 3, 0},
+        {"C:\\plain.exe", "C:\\plain.exe", "C:\\plain.exe", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const RunEntry entry = beforeUninstallEntry(c.entry, exists);
+        EXPECT_EQ(entry.program, c.program);
+        EXPECT_EQ(entry.arguments, c.arguments);
+        EXPECT_EQ(entry.showCommand, c.show);
+        EXPECT_EQ(entry.noWait, c.noWait);
     }
 }
 

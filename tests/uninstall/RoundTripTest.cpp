@@ -190,24 +190,15 @@ TEST(RoundTrip, InstalledProductIsRemovedCompletely) {
         << "the library was unregistered";
     EXPECT_FALSE(fixture::regKeyExists(
         HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + product));
-    // Kept on purpose. Top-level keys are never deleted, so a file type's extension and program
-    // keys stay, and with them the unrecorded "shell\open" between them and the deleted command.
-    // Only the keys and folders a record created itself are recorded: the parents that a
-    // registry key record, a shared file's folder chain and the user-data key made on their
-    // way stay too.
+    // Kept on purpose. Only the keys and folders a record created itself are recorded: the
+    // parents that a registry key record, a shared file's folder chain and the user-data key
+    // made on their way stay. The file type goes completely, its extension and program keys
+    // directly below HKCR included.
     const std::string trip = "PebrixTests\\Trip-" + tag;
     std::vector<std::set<std::string>> kept(places.size());
     kept[1] = {"+Common Files/"};
     kept[2] = {"+" + trip, "+" + trip + "\\Settings", "+" + trip + "\\Settings|Course=SZ:Links"};
     if (!hadTestKeys) kept[2].insert("+PebrixTests");
-    const std::set<std::string> fileType = {"+" + extension,
-                                            "+" + extension + "|@=SZ:" + programId,
-                                            "+" + programId,
-                                            "+" + programId + "|@=SZ:Fairway course",
-                                            "+" + programId + "\\shell",
-                                            "+" + programId + "\\shell\\open"};
-    kept[4] = fileType;
-    for (const std::string& line : fileType) kept[3].insert("+Classes\\" + line.substr(1));
     if (!hadUserDataKeys)
         kept[3].insert({"+Halvane Software", "+Halvane Software\\Dorrik",
                         "+Halvane Software\\Dorrik\\UserData"});

@@ -1,6 +1,8 @@
 // Shared fixtures of the uninstaller's tests.
 #include "tests/uninstall/UninstallTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 namespace untest {
@@ -173,6 +175,15 @@ HWND confirmAndWaitForRemoval(const ui::Process& process, const std::string& scr
 
 bool waitForRemovalEnd(HWND removal, ui::Ms timeout) {
     return ui::waitForEnabled(removal, 1047, true, timeout);
+}
+
+DWORD finishRemoval(CopyRun& run, HWND removal) {
+    ui::clickButton(removal, 1047);
+    const std::optional<DWORD> code = run.process().waitForExit(ui::Ms(30000));
+    if (!code)
+        ADD_FAILURE() << "the uninstaller did not end after OK\n"
+                      << ui::describeWindows(run.process().id());
+    return code.value_or(0xFFFF);
 }
 
 const char SharedDllsKey::kPath[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";

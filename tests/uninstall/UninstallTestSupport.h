@@ -78,6 +78,9 @@ void forgetPendingRename(const std::string& path);
 HWND confirmAndWaitForRemoval(const ui::Process& process, const std::string& screenshot = "");
 // Waits until the removal dialog has enabled "OK" (the walk has ended).
 bool waitForRemovalEnd(HWND removal, ui::Ms timeout = ui::Ms(30000));
+// Clicks "OK" on the ended removal dialog and returns the copy's exit code (0xFFFF, with a
+// failure, when it does not end).
+DWORD finishRemoval(CopyRun& run, HWND removal);
 
 // The shared-file counts key; made for the test when missing and removed again afterwards.
 class SharedDllsKey {

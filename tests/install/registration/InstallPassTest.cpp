@@ -308,6 +308,8 @@ TEST_F(InstallPassTest, EveryKindOfRecordEndsUpInTheLogs) {
                         "HKLM," + prefix,
                         "HKLM," + uninstallKey(),
                         "HKCR," + programId_ + "\\shell\\open\\command",
+                        "HKCR," + programId_ + "\\shell\\open",
+                        "HKCR," + programId_ + "\\shell",
                         "HKCR," + programId_,
                         "HKCR," + extension_,
                         "HKCU," + regBase_,

@@ -212,7 +212,7 @@ TEST_F(FileTypes, ExistingExtensionChangesAndRecordsNothing) {
     EXPECT_TRUE(keys().empty());
 }
 
-TEST_F(FileTypes, ThreeKeysWithoutIconFourWithIconAndIndex) {
+TEST_F(FileTypes, FiveKeysWithoutIconSixWithIconAndIndex) {
     setup_->config().set("AppDir", "C:\\Games, Puzzles\\Golf");
     const std::string command = programId_ + "\\shell\\open\\command";
     EXPECT_TRUE(handler_->processFileType(extension_ + "," + programId_ +
@@ -222,15 +222,21 @@ TEST_F(FileTypes, ThreeKeysWithoutIconFourWithIconAndIndex) {
     // The comma inside AppDir and the %1 survive, since each field is expanded on its own.
     EXPECT_EQ(defaultValue(command), "\"C:\\Games, Puzzles\\Golf\\golf.exe\" \"%1\"");
     EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, programId_ + "\\DefaultIcon"));
-    EXPECT_EQ(keys(), (Texts{"HKCR," + extension_, "HKCR," + programId_, "HKCR," + command}));
+    // Every key made is recorded, those on the way to the command too, so removal can take the
+    // file type away again.
+    const Texts made = {"HKCR," + extension_, "HKCR," + programId_,
+                        "HKCR," + programId_ + "\\shell", "HKCR," + programId_ + "\\shell\\open",
+                        "HKCR," + command};
+    EXPECT_EQ(keys(), made);
 
     deleteKeyTree(HKEY_CLASSES_ROOT, extension_);
     freshLogs();
     EXPECT_TRUE(handler_->processFileType(extension_ + "," + programId_ +
                                           ",Golf,cmd,%AppDir%\\golf.ico,2"));
     EXPECT_EQ(defaultValue(programId_ + "\\DefaultIcon"), "C:\\Games, Puzzles\\Golf\\golf.ico,2");
-    EXPECT_EQ(keys(), (Texts{"HKCR," + extension_, "HKCR," + programId_, "HKCR," + command,
-                             "HKCR," + programId_ + "\\DefaultIcon"}))
+    Texts withIcon = made;
+    withIcon.push_back("HKCR," + programId_ + "\\DefaultIcon");
+    EXPECT_EQ(keys(), withIcon)
         << "an existing program key is overwritten and recorded all the same";
 
     deleteKeyTree(HKEY_CLASSES_ROOT, extension_);
