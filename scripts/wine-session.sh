@@ -2,6 +2,31 @@
 # build tree, and one wineserver kept alive for the whole run. `wine_session_end` undoes it.
 #
 #   wine_session_begin <build dir> [prefix]     (prefix: default <build dir>/wineprefix)
+#
+# The build tree's own prefix, the one the tests run in, is made as clean as Windows (see
+# wine_session_clean_system_folders); a prefix given by the caller is left as it is.
+
+# Debian's Wine links some of its own DLLs (user32 among them) against MinGW's zlib1.dll and puts
+# a copy into the system folders of every prefix (again when it updates one); Windows has none.
+# The test prefix goes without it, so a program that needs it fails to start here as it does on
+# Windows, and Wine's own DLLs find theirs in a folder of the build tree that holds nothing else:
+# WINESYSTEMDLLPATH is searched only for what system DLLs import, never for a program's own
+# imports. (Wine's whole DLL folder there would make Wine load its other DLLs twice, from two
+# paths, and imm32 then fails to start.) Every Wine process after the removal needs that
+# variable; the function exports it.
+wine_session_clean_system_folders() {
+    for dir in /usr/lib/i386-linux-gnu/wine/i386-windows /usr/lib/wine/i386-windows; do
+        if [ -f "$dir/zlib1.dll" ]; then
+            mkdir -p "$build_dir/wine-system-dlls"
+            cp "$dir/zlib1.dll" "$build_dir/wine-system-dlls/zlib1.dll"
+            export WINESYSTEMDLLPATH="$build_dir/wine-system-dlls"
+            for sys in system32 syswow64; do
+                rm -f "$WINEPREFIX/drive_c/windows/$sys/zlib1.dll"
+            done
+            return 0
+        fi
+    done
+}
 
 wine_session_begin() {
     mkdir -p "$1"
@@ -43,6 +68,7 @@ wine_session_begin() {
         wineboot -i >/dev/null 2>&1 || true
         wineserver -w
     fi
+    if [ -z "${2:-}" ]; then wine_session_clean_system_folders; fi
     # This Wine does not pick up the symbol font of its own font package, so caption buttons would
     # show letters; the prefix's font folder is where it looks.
     fonts="$WINEPREFIX/drive_c/windows/Fonts"

@@ -28,6 +28,26 @@ std::string dist() {
     return d ? ui::windowsPath(d) : std::string();
 }
 
+// Copies a folder tree's files into an existing folder; false when one could not be copied.
+bool copyTree(const std::string& from, const std::string& to) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            ok = CreateDirectoryA((to + "\\" + name).c_str(), nullptr) &&
+                 copyTree(from + "\\" + name, to + "\\" + name) && ok;
+        } else {
+            ok = CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), TRUE) && ok;
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return ok;
+}
+
 std::string programsFolder() {
     char path[MAX_PATH] = {};
     SHGetSpecialFolderPathA(nullptr, path, CSIDL_PROGRAMS, FALSE);
@@ -327,6 +347,33 @@ TEST_F(ProductRoundTrip, InstallsPlaysFromItsShortcutAndUninstallsWithoutATrace)
     ui::saveScreenshot(splash, testName() + "-shortcut-game");
     game.kill();
 
+    uninstallAndCompare();
+}
+
+// What a user who copied the setup folder onto a Windows machine has: nothing but the shipped
+// files in a folder of their own, and no DLL that Wine adds and Windows lacks.
+TEST_F(ProductRoundTrip, InstallsFromACopyOfTheShippedFilesAloneOnACleanSystem) {
+    char windows[MAX_PATH] = {};
+    ASSERT_NE(GetWindowsDirectoryA(windows, MAX_PATH), 0u);
+    for (const char* system : {"system32", "syswow64"}) {
+        ASSERT_FALSE(fileExists(std::string(windows) + "\\" + system + "\\zlib1.dll"))
+            << "the test prefix's " << system << " still holds Wine's zlib1.dll";
+    }
+    TempDir copy("shipped");
+    ASSERT_TRUE(copyTree(dist(), copy.path()));
+    ASSERT_EQ(folderSnapshot(copy.path()), folderSnapshot(dist()));
+
+    walk::InstallOptions options;
+    options.setupFolder = copy.path();
+    options.shotPrefix = testName();
+    walk::InstallResult r = walk::install(options);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(r.exitCode, 0u);
+    std::vector<std::string> captions = wizardCaptions(r);
+    ASSERT_GE(captions.size(), kEnglishPages.size());
+    captions.resize(kEnglishPages.size());
+    EXPECT_EQ(captions, kEnglishPages);
+    EXPECT_TRUE(r.gameShown);  // the installed game started too
     uninstallAndCompare();
 }
 
