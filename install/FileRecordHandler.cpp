@@ -89,9 +89,7 @@ void FileRecordHandler::process(const std::string& record) {
 }
 
 bool FileRecordHandler::extractDirect(const std::string& member, const std::string& destination) {
-    const DWORD attributes = GetFileAttributesA(destination.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        SetFileAttributesA(destination.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    // A read-only destination is made writable by the archive, once the member's copy is whole.
     if (!archive_.locate(member)) return false;
     return archive_.extractCurrent(destination);
 }

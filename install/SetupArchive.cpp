@@ -13,13 +13,35 @@
 
 namespace {
 
-bool replaceFile(const std::string& from, const std::string& to) {
+bool moveOver(const std::string& from, const std::string& to) {
     if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
     // The Windows 95 family has no MoveFileEx: delete the old file first, then rename.
     if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return false;
     const DWORD attributes = GetFileAttributesA(to.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && !DeleteFileA(to.c_str())) return false;
     return MoveFileA(from.c_str(), to.c_str()) != 0;
+}
+
+// A read-only destination is replaced all the same (its attribute is not carried over), but it
+// is cleared only now that a complete copy is there to take its place: a member that cannot be
+// extracted leaves the installed file exactly as it was.
+bool replaceFile(const std::string& from, const std::string& to) {
+    const DWORD attributes = GetFileAttributesA(to.c_str());
+    const bool readOnly =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    if (readOnly) SetFileAttributesA(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (moveOver(from, to)) return true;
+    if (readOnly) SetFileAttributesA(to.c_str(), attributes);
+    return false;
+}
+
+// Stored and deflated members are the only ones the unzip library decodes and checks. It opens a
+// BZip2 member all the same and hands out its compressed bytes unchecked, and an encrypted member
+// would come out as its ciphertext.
+bool decodable(const unz_file_info64& info) {
+    constexpr unsigned long kEncrypted = 1;
+    return (info.compression_method == 0 || info.compression_method == Z_DEFLATED) &&
+           !(info.flag & kEncrypted);
 }
 
 }  // namespace
@@ -57,10 +79,15 @@ bool SetupArchive::locate(const std::string& member) {
 
 bool SetupArchive::extractCurrent(const std::string& path) {
     if (!archive_) return false;
-    unz_file_info info;
-    lastError_ = unzGetCurrentFileInfo(static_cast<unzFile>(archive_), &info, nullptr, 0, nullptr,
-                                       0, nullptr, 0);
+    // The 64-bit form, so a Zip64 member's recorded size is read whole.
+    unz_file_info64 info;
+    lastError_ = unzGetCurrentFileInfo64(static_cast<unzFile>(archive_), &info, nullptr, 0, nullptr,
+                                         0, nullptr, 0);
     if (lastError_ != UNZ_OK) return false;
+    if (!decodable(info)) {
+        lastError_ = UNZ_BADZIPFILE;
+        return false;
+    }
 
     const std::string temporary = makeTemporaryBeside(path);
     if (temporary.empty()) return false;
@@ -71,18 +98,22 @@ bool SetupArchive::extractCurrent(const std::string& path) {
         if (!file)  // a scanner or indexer may hold a new file for a moment: one more try
             file.reset(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-        complete = file && copyCurrentInto(file.get(), info.dosDate);
+        complete = file && copyCurrentInto(file.get(), info.dosDate, info.uncompressed_size);
+        // A write the system held back can still fail when the file is closed.
+        if (file && !CloseHandle(file.release())) complete = false;
     }
     if (complete && replaceFile(temporary, path)) return true;
     DeleteFileA(temporary.c_str());
     return false;
 }
 
-bool SetupArchive::copyCurrentInto(void* file, unsigned long dosDate) {
+bool SetupArchive::copyCurrentInto(void* file, unsigned long dosDate,
+                                   unsigned long long recordedSize) {
     unzFile zip = static_cast<unzFile>(archive_);
     lastError_ = unzOpenCurrentFile(zip);
     if (lastError_ != UNZ_OK) return false;
     bool complete = true;
+    unsigned long long total = 0;
     for (;;) {
         const int got = unzReadCurrentFile(zip, buffer_.get(), kBufferSize);
         if (got == 0) break;
@@ -97,6 +128,13 @@ bool SetupArchive::copyCurrentInto(void* file, unsigned long dosDate) {
             complete = false;
             break;
         }
+        total += written;
+    }
+    // A stream that ends before the recorded size reads as a normal end, and the library checks
+    // the CRC only once the whole size was read: short data would pass unnoticed.
+    if (complete && total != recordedSize) {
+        lastError_ = UNZ_BADZIPFILE;
+        complete = false;
     }
     if (complete) {
         FILETIME local, utc;

@@ -29,10 +29,11 @@ public:
     // the first entry of a name wins. Costs the same whatever the member's place in the archive.
     bool locate(const std::string& member);
 
-    // Writes the current entry to path. The bytes go to a temporary file beside path, which gets
-    // the entry's DOS date-time (local time) as creation and last-write time and replaces path
-    // only after the entry was read completely and its CRC checked; on any failure the
-    // temporary file is deleted and path is left as it was. path's folder must exist.
+    // Writes the current entry to path. Only a stored or deflated entry that is not encrypted is
+    // extracted. The bytes go to a temporary file beside path, which gets the entry's DOS
+    // date-time (local time) as creation and last-write time and replaces path only after
+    // exactly the recorded size was written, the file closed and the CRC checked; on any failure
+    // the temporary file is deleted and path is left as it was. path's folder must exist.
     bool extractCurrent(const std::string& path);
 
     // Result code of the last unzip call (0 for success).
@@ -40,8 +41,8 @@ public:
 
 private:
     // Streams the current entry into the open file (a HANDLE), sets its times, closes the
-    // entry; true when every byte arrived and the CRC matched.
-    bool copyCurrentInto(void* file, unsigned long dosDate);
+    // entry; true when recordedSize bytes were written and the CRC matched.
+    bool copyCurrentInto(void* file, unsigned long dosDate, unsigned long long recordedSize);
 
     void* archive_ = nullptr;             // unzFile
     std::unique_ptr<MemberIndex> index_;  // the names of archive_, built by open()

@@ -1,6 +1,7 @@
-// Damage every byte of a small archive in turn and place its members each time: whatever
-// minizip makes of the damage, every file the log lists holds exactly the member's bytes, and
-// every file it does not list is as it was before.
+// Damage a small archive in every way of a sweep and place its members each time: every byte in
+// turn, and each member's recorded size lengthened so its data ends short. Whatever minizip makes
+// of the damage, every file the log lists holds exactly the member's bytes, every file it does
+// not list is as it was before, and a member with short data is never listed.
 #include "install/FileRecordHandler.h"
 #include "install/InstallLog.h"
 
@@ -13,10 +14,42 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
-TEST(DamageSweep, LogAndDiskAgreeForEveryDamagedByte) {
+unsigned readLe(const std::string& bytes, std::size_t at, int width) {
+    unsigned value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+void writeLe32(std::string& bytes, std::size_t at, unsigned value) {
+    for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<char>(value >> (8 * i));
+}
+
+// The archive with the member's uncompressed size raised by extra in its central directory entry
+// and its local header alike, as damage to a stream's end can make it: the headers agree, but the
+// data ends early.
+std::string withLongerRecordedSize(std::string zip, const std::string& member, unsigned extra) {
+    const std::size_t end = zip.rfind("PK\x05\x06");
+    std::size_t entry = readLe(zip, end + 16, 4);
+    for (unsigned left = readLe(zip, end + 10, 2); left > 0; --left) {
+        const unsigned nameLength = readLe(zip, entry + 28, 2);
+        if (zip.compare(entry + 46, nameLength, member) == 0) {
+            const std::size_t local = readLe(zip, entry + 42, 4);
+            writeLe32(zip, entry + 24, readLe(zip, entry + 24, 4) + extra);
+            writeLe32(zip, local + 22, readLe(zip, local + 22, 4) + extra);
+            return zip;
+        }
+        entry += 46 + nameLength + readLe(zip, entry + 30, 2) + readLe(zip, entry + 32, 2);
+    }
+    ADD_FAILURE() << member << " is not in the archive";
+    return zip;
+}
+
+TEST(DamageSweep, LogAndDiskAgreeForEveryDamage) {
     struct Member {
         const char* name;
         std::string bytes;
@@ -34,15 +67,30 @@ TEST(DamageSweep, LogAndDiskAgreeForEveryDamagedByte) {
     const std::string pristine = readFile(fixture("small.zip"));
     ASSERT_GT(pristine.size(), 200u);
 
+    struct Damage {
+        std::string what;
+        std::string archive;
+        const char* shortMember;  // the member whose data now ends short, or null
+    };
+    std::vector<Damage> damages;
+    for (std::size_t offset = 0; offset < pristine.size(); ++offset) {
+        std::string damaged = pristine;
+        damaged[offset] = static_cast<char>(damaged[offset] ^ 0x41);
+        damages.push_back({"byte " + std::to_string(offset) + " damaged", damaged, nullptr});
+    }
+    for (const Member& m : members)
+        for (unsigned extra : {1u, 1000u, 0x10000u})
+            damages.push_back(
+                {std::string(m.name) + " recorded " + std::to_string(extra) + " bytes longer",
+                 withLongerRecordedSize(pristine, m.name, extra), m.name});
+
     TempFolder temp;
     const std::string archive = temp.path() + "\\damaged.zip";
     const std::string dir = temp.path() + "\\app";
     int placedSomething = 0, refusedSomething = 0, unopenable = 0;
-    for (std::size_t offset = 0; offset < pristine.size(); ++offset) {
-        SCOPED_TRACE(testing::Message() << "byte " << offset << " damaged");
-        std::string damaged = pristine;
-        damaged[offset] = static_cast<char>(damaged[offset] ^ 0x41);
-        writeFile(archive, damaged);
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        writeFile(archive, damage.archive);
         CreateDirectoryA(dir.c_str(), nullptr);
         for (const Member& m : members) {
             const std::string path = dir + "\\" + m.name;
@@ -64,6 +112,8 @@ TEST(DamageSweep, LogAndDiskAgreeForEveryDamagedByte) {
             const std::string path = dir + "\\" + m.name;
             if (std::find(logged.begin(), logged.end(), path) != logged.end()) {
                 ++placedSomething;
+                ASSERT_FALSE(damage.shortMember && std::string(damage.shortMember) == m.name)
+                    << m.name << " was logged although its data ends short";
                 ASSERT_EQ(m.bytes, readFile(path)) << m.name << " was logged with other bytes";
             } else {
                 ++refusedSomething;

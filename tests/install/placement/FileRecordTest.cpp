@@ -190,6 +190,7 @@ TEST_F(Placement, DamagedMembersNeverDamageOrLeaveFiles) {
     } cases[] = {
         {"badcrc.txt", 0, false},    {"badcrc.txt", 0, true},    {"badcrc.txt", 3, true},
         {"badstream.bin", 0, false}, {"badstream.bin", 0, true}, {"badstream.bin", 1, true},
+        {"short.bin", 0, false},     {"short.bin", 0, true},     {"short.bin", 3, true},
     };
     int serial = 0;
     std::vector<std::string> expected{"good.txt"};
