@@ -356,7 +356,13 @@ LRESULT Form::handle(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_COMMAND:
         if (lp == 0) {
-            if (HIWORD(wp) == 0) onMenu(LOWORD(wp));
+            // The modal loop's dialog keys send Esc as the command of a Cancel button that no
+            // form has; menu items have ids of their own, far from it.
+            if (HIWORD(wp) == 0 && LOWORD(wp) == IDCANCEL && modalOwner_) {
+                onEscape();
+            } else if (HIWORD(wp) == 0) {
+                onMenu(LOWORD(wp));
+            }
             return 0;
         }
         if (HIWORD(wp) == BN_CLICKED) {
@@ -377,15 +383,31 @@ LRESULT Form::handle(UINT msg, WPARAM wp, LPARAM lp) {
         ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
     }
-    case WM_ACTIVATE:
+    case WM_ACTIVATE: {
+        // The system's own handling gives the focus to the window itself, so it goes first:
+        // a focus that the activation event places must come after it to last.
+        const LRESULT r = ::DefWindowProcA(hwnd_, msg, wp, lp);
         if (LOWORD(wp) != WA_INACTIVE && g_activeForm != this) {
             // Like the toolkit's activation event: once per change of active form, not again
             // when a message box over this form closes.
             g_activeForm = this;
             onActivate();
         }
-        break;
-    case WM_CLOSE: unload(); return 0;
+        return r;
+    }
+    case WM_NEXTDLGCTL: {
+        // A multi-line text box hands Tab and Shift+Tab on to its parent as a dialog would
+        // want them; without this the focus could never leave it by the keyboard.
+        HWND next = LOWORD(lp) ? reinterpret_cast<HWND>(wp)
+                               : ::GetNextDlgTabItem(hwnd_, ::GetFocus(), wp != 0);
+        if (next) ::SetFocus(next);
+        return 0;
+    }
+    case DM_GETDEFID:
+        // Enter in a multi-line text box asks for the default button: OK, where there is one.
+        if (::GetDlgItem(hwnd_, IDOK)) return MAKELRESULT(IDOK, DC_HASDEFID);
+        return 0;
+    case WM_CLOSE: onClose(); return 0;
     case WM_NCDESTROY: {
         LRESULT r = ::DefWindowProcA(hwnd_, msg, wp, lp);
         destroyed();

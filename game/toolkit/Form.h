@@ -85,6 +85,10 @@ protected:
     virtual void onPress(Button&) {}
     virtual void onRelease(Button&) {}
     virtual void onMenu(int /*id*/) {}
+    // The user asked to close the window (close box, Alt+F4, the system menu); unloads it.
+    virtual void onClose() { unload(); }
+    // Esc in a modal form, where a dialog box would cancel; nothing unless a form says so.
+    virtual void onEscape() {}
 
 private:
     friend class Button;

@@ -95,6 +95,9 @@ void HelpWindow::onClick(toolkit::Button& button) {
     }
 }
 
+// Esc leaves the help as OK does, as in any dialog box.
+void HelpWindow::onEscape() { unload(); }
+
 void HelpWindow::DisplayHelp(const std::string& file) {
     txt_help.setText(ReadTextFile(toolkit::programFolder() + "\\" + file));
 }

@@ -24,6 +24,7 @@ protected:
     void onLoad() override;
     void onActivate() override;
     void onClick(toolkit::Button& button) override;
+    void onEscape() override;
     void onMouseMove(toolkit::Element& element) override;
     void onDragOver(toolkit::Element& over, toolkit::Element& source, int state) override;
     void onDragDrop(toolkit::Element& target, toolkit::Element& source) override;

@@ -37,6 +37,13 @@ void SplashWindow::onActivate() {
     toolkit::playWaveFile(toolkit::programFolder() + "\\SOUND\\8MUSC38.WAV");
 }
 
+void SplashWindow::onClose() {
+    // Closed before its band was clicked: the player leaves. The board loaded behind the splash
+    // is hidden and would keep the program running with no window to end it from.
+    unload();
+    game_.board.unload();
+}
+
 void SplashWindow::onMouseMove(toolkit::Element& element) {
     if (&element == &Image1) beginDrag(Image1);
 }

@@ -14,6 +14,7 @@ public:
 protected:
     void onLoad() override;
     void onActivate() override;
+    void onClose() override;
     void onMouseMove(toolkit::Element& element) override;
     void onDragOver(toolkit::Element& over, toolkit::Element& source, int state) override;
     void onDragDrop(toolkit::Element& target, toolkit::Element& source) override;

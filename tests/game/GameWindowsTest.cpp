@@ -1,10 +1,8 @@
 // The game played as a player would, by real mouse and keyboard input under Wine: the splash,
 // the board and its counter, the course view, every ranking, the help pages and the refusal
 // to run at large fonts. Every window is saved as a screenshot.
-#include "game/resource.h"
-
+#include "GameSession.h"
 #include "TestFiles.h"
-#include "UiDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -16,61 +14,11 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A shortest finish found by search: the cells clicked, in order.
-const std::vector<int> kFinishIn28 = {6,  1,  2,  7,  6, 11, 12, 7, 8, 13, 12, 7,  8,  9,
-                                      14, 13, 12, 11, 6, 7,  2,  1, 6, 7,  8,  13, 14, 9};
-
-POINT cellCentre(int cell) {
-    const int col = (cell - 1) % 5, row = (cell - 1) / 5;
-    return {22 + col * 80 + 40, 22 + row * 80 + 40};
-}
-
-HWND findForm(DWORD pid, const std::string& caption, bool contains = false) {
-    ui::WindowQuery q;
-    q.caption = caption;
-    q.className = "PebrixForm";
-    q.processId = pid;
-    q.captionContains = contains;
-    return ui::waitForWindow(q);
-}
-
-bool formShown(DWORD pid, const std::string& caption) {
-    ui::WindowQuery q;
-    q.caption = caption;
-    q.className = "PebrixForm";
-    q.processId = pid;
-    return ui::findWindow(q) != nullptr;
-}
-
-// The running game with its board shown (the splash band clicked).
-struct Game {
-    ui::Process process;
-    HWND splash = nullptr;
-    HWND board = nullptr;
-
-    explicit Game(const std::string& program = ui::buildPath("game/Pebrix.exe"))
-        : process(ui::Process::start(ui::quoteArgument(program))) {
-        splash = findForm(process.id(), "Halvane Software", true);
-    }
-
-    void openBoard() {
-        ASSERT_NE(splash, nullptr) << ui::describeWindows(process.id());
-        ui::clickAt(splash, {206, 280});
-        ASSERT_TRUE(ui::waitForWindowGone(splash)) << ui::describeWindows(process.id());
-        board = findForm(process.id(), "Pebrix");
-        ASSERT_NE(board, nullptr) << ui::describeWindows(process.id());
-        ASSERT_TRUE(ui::waitForText(board, IDC_MOVES, "0"));
-    }
-
-    // Clicks a cell and waits for the counter to show `strokes`.
-    void click(int cell, int strokes) {
-        ui::clickAt(board, cellCentre(cell));
-        ASSERT_TRUE(ui::waitForText(board, IDC_MOVES, std::to_string(strokes), 5s))
-            << "after a click on cell " << cell << " the counter shows "
-            << ui::controlText(board, IDC_MOVES);
-    }
-};
+using gametest::cellCentre;
+using gametest::findForm;
+using gametest::formShown;
+using gametest::Game;
+using gametest::kFinishIn28;
 
 TEST(GameWindows, SplashBandOpensTheBoardAndViewCourseShowsTheFinish) {
     Game game;
@@ -126,6 +74,91 @@ TEST(GameWindows, SplashBandOpensTheBoardAndViewCourseShowsTheFinish) {
     game.click(9, 3);
     ui::saveScreenshot(game.board, "game_board_midgame");
 
+    ui::closeWindow(game.board);
+    EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0));
+}
+
+// The middle of the window's close box, in its client coordinates, as the window itself
+// answers a hit test along the middle of its caption.
+std::optional<POINT> closeBox(HWND window) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    const RECT client = ui::clientRectOnScreen(window);
+    const int y = (frame.top + client.top) / 2;
+    int right = -1;
+    for (int x = frame.right - 1; x > client.left; --x) {
+        DWORD_PTR hit = HTNOWHERE;
+        if (!SendMessageTimeoutA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 2000,
+                                 &hit))
+            return std::nullopt;
+        if (hit == HTCLOSE && right < 0) right = x;
+        if (hit != HTCLOSE && right >= 0)
+            return POINT{(x + 1 + right) / 2 - client.left, y - client.top};
+    }
+    return std::nullopt;
+}
+
+TEST(GameWindows, ClosingTheSplashEndsTheProgram) {
+    const struct {
+        const char* how;
+        bool closeBox;
+    } cases[] = {{"close box", true}, {"Alt+F4", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Game game;
+        ASSERT_NE(game.splash, nullptr) << ui::describeWindows(game.process.id());
+        if (c.closeBox) {
+            const std::optional<POINT> box = closeBox(game.splash);
+            ASSERT_TRUE(box.has_value()) << "the splash has no close box";
+            ui::clickAt(game.splash, *box);
+        } else {
+            ui::pressKey(game.splash, VK_F4, ui::kAlt);
+        }
+        // The board, loaded behind the splash, never shows and does not keep the program alive.
+        EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0))
+            << ui::describeWindows(game.process.id());
+        EXPECT_FALSE(formShown(game.process.id(), "Pebrix"));
+    }
+}
+
+// The mean brightness (0-255) of a cell as the board shows it, a few pixels in from its edges.
+double cellBrightness(const ui::Image& board, int cell) {
+    const POINT centre = cellCentre(cell);
+    double sum = 0;
+    int n = 0;
+    for (int y = centre.y - 36; y < centre.y + 36; ++y) {
+        for (int x = centre.x - 36; x < centre.x + 36; ++x) {
+            const std::uint32_t p = board.at(x, y);
+            sum += 0.3 * ((p >> 16) & 255) + 0.59 * ((p >> 8) & 255) + 0.11 * (p & 255);
+            ++n;
+        }
+    }
+    return sum / n;
+}
+
+TEST(GameWindows, TheEmptyPlaceLooksEmpty) {
+    // The clicks move the empty place from the hole cell (at the start) across the board to
+    // cell 9, where the finished course has it, and down to row 3.
+    const struct {
+        int click;  // 0: none
+        int empty;
+    } steps[] = {{0, 7}, {8, 8}, {9, 9}, {14, 14}};
+    Game game;
+    game.openBoard();
+    int strokes = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE("empty cell " + std::to_string(step.empty));
+        if (step.click) game.click(step.click, ++strokes);
+        const ui::Image board = ui::capture(game.board, true);
+        ASSERT_FALSE(board.empty());
+        if (step.empty == 7) ui::saveScreenshot(game.board, "game_board_empty_place");
+        const double empty = cellBrightness(board, step.empty);
+        for (int cell : {1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 13, 14}) {
+            if (cell == step.empty) continue;
+            // Well below even the dark trees tiles: the dark well, not a piece of the course.
+            EXPECT_LT(empty, cellBrightness(board, cell) * 2 / 3) << "tile in cell " << cell;
+        }
+    }
     ui::closeWindow(game.board);
     EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0));
 }

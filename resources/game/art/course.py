@@ -97,10 +97,7 @@ def draw_green(c, with_ball):
         return (GREEN[0] * k, GREEN[1] * k, GREEN[2] * k)
     c.fill(sd_ellipse(gx, gy, 33, 28, 0.15), turf, box=box)
     hx, hy = HOLE
-    # The flag's shadow falls away from the sun in the top left.
-    c.fill(sd_segment(hx, hy, hx + 20, hy + 12, 0.8), (0, 0, 0), box=box, alpha=0.25)
-    c.fill(sd_polygon([(hx + 20, hy + 12), (hx + 34, hy + 14), (hx + 24, hy + 20)]), (0, 0, 0), box=box, alpha=0.18)
-    c.fill(sd_ellipse(hx, hy, 5.2, 4.2), (18, 26, 16), box=box)
+    draw_cup(c, hx, hy, box)
     if with_ball:
         c.fill(sd_circle(hx + 1.2, hy + 1.6, 4.2), (0, 0, 0), box=box, alpha=0.35, soft=1.5)
 
@@ -109,7 +106,17 @@ def draw_green(c, with_ball):
             k = clamp(1.05 - 0.45 * d, 0.55, 1.0)
             return (250 * k, 250 * k, 244 * k)
         c.fill(sd_circle(hx, hy, 3.9), ball, box=box)
-    # Pin and flag.
+    draw_flag(c, hx, hy, box)
+
+
+def draw_cup(c, hx, hy, box):
+    # The flag's shadow falls away from the sun in the top left.
+    c.fill(sd_segment(hx, hy, hx + 20, hy + 12, 0.8), (0, 0, 0), box=box, alpha=0.25)
+    c.fill(sd_polygon([(hx + 20, hy + 12), (hx + 34, hy + 14), (hx + 24, hy + 20)]), (0, 0, 0), box=box, alpha=0.18)
+    c.fill(sd_ellipse(hx, hy, 5.2, 4.2), (18, 26, 16), box=box)
+
+
+def draw_flag(c, hx, hy, box):
     top = hy - 36
     c.fill(sd_segment(hx, hy - 1, hx, top, 0.9), (236, 236, 226), box=box)
     c.fill(sd_segment(hx + 0.6, hy - 1, hx + 0.6, top, 0.3), (150, 150, 140), box=box)
@@ -252,17 +259,17 @@ def panel(c):
 
 
 def ghost_slot(c, course):
-    """The empty place: a dark slot with a trace of the picture, except at the hole (cell 7)
-    and at cell 9 (the empty place of the finished course), which show the course itself."""
+    """The empty place, wherever it is: a dark slot with a trace of the picture, so that it
+    never passes for a tile. The flag stands in the hole's slot (cell 7), where the ball goes."""
     for y in range(240):
         for x in range(320):
-            col, row = x // TILE + 1, y // TILE + 1
-            cell = (row - 1) * 5 + col
-            src = course.get(x, y)
-            if cell in (7, 9):
-                c.set(x + 22, y + 22, src)
-            else:
-                c.set(x + 22, y + 22, mix((14, 36, 18), src, 0.18))
+            c.set(x + 22, y + 22, mix((14, 36, 18), course.get(x, y), 0.18))
+    hx, hy = HOLE[0] + 22, HOLE[1] + 22
+    hole_cell = (22 + TILE, 22 + TILE, 22 + 2 * TILE, 22 + 2 * TILE)
+    # A rim of light round the cup, or it would vanish in the dark slot.
+    c.fill(lambda x, y: abs(sd_ellipse(hx, hy, 6.4, 5.2)(x, y)) - 0.6, FRINGE, box=hole_cell, alpha=0.8)
+    draw_cup(c, hx, hy, hole_cell)
+    draw_flag(c, hx, hy, hole_cell)
     # Inner shadow along the top and left of the well.
     for y in range(22, 262):
         for x in range(22, 342):
