@@ -1,4 +1,7 @@
 # Cross-compiles the product as 32-bit Windows programs and lets CTest run them under Wine.
+# The posix thread-model compilers, for the product and the tests alike: GoogleTest needs their
+# std::mutex and std::thread. Their runtime's one import that Windows XP lacks is answered inside
+# the shipped programs (common/TickCount64.cpp); tests/audit checks what the programs import.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)

@@ -31,5 +31,13 @@ for f in START.WAV GOLFBALLHIT.WAV GOLFBALLIN.WAV 8MUSC38.WAV golf.ico; do
 done
 cp "$uninstall_exe" "$stage/uninstall.exe"
 cp "$dist/readme.txt" "$stage/readme.txt"
-(cd "$stage" && zip -q -X -r "$dist/setup.zip" Pebrix.exe default.txt qel.txt readme.txt uninstall.exe SOUND)
+# Two builds of one commit give the same setup.zip: members in a fixed order, with fixed modes
+# (zip records them) and one fixed time, the commit's (SOURCE_DATE_EPOCH when set), stored as UTC;
+# setup gives the installed files that time. -X leaves out the extra fields with owner and times.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 946684800)}
+find "$stage" -type d -exec chmod 755 {} +
+find "$stage" -type f -exec chmod 644 {} +
+find "$stage" -exec touch -h -d "@$epoch" {} +
+(cd "$stage" && { printf '%s\n' Pebrix.exe default.txt qel.txt readme.txt uninstall.exe
+                  find SOUND | LC_ALL=C sort; } | TZ=UTC zip -q -X -@ "$dist/setup.zip")
 echo "package: $dist"
