@@ -9,7 +9,6 @@
 
 #include <string>
 
-class SetupConfig;
 class InstallLog;
 class ErrorLog;
 class ShortcutFieldReader;
@@ -18,11 +17,12 @@ class ShortcutFieldReader;
 // object it makes is created and released there.
 class ShortcutRecordHandler : public RecordHandler {
 public:
-    // Sets the status text to the language file's shortcut status ("Create shortcuts" when it
-    // has none) and initialises COM (whatever the result).
-    // Everything is borrowed; statusText may be null.
-    ShortcutRecordHandler(const SetupConfig& configuration, InstallLog& log, ErrorLog& errorLog,
-                          HWND statusText);
+    // Sets the status text to status ("Create shortcuts" unless the language file has its own)
+    // and initialises COM (whatever the result). The log, the error log and the window are
+    // borrowed; statusText may be null. expand replaces the %NAME% references of each field
+    // (none when it is empty).
+    ShortcutRecordHandler(InstallLog& log, ErrorLog& errorLog, HWND statusText,
+                          FieldExpander expand, const std::string& status = "Create shortcuts");
     // Empties the status text; COM is uninitialised after it.
     ~ShortcutRecordHandler() override;
 
@@ -37,11 +37,12 @@ private:
     void writeInternetShortcut(const std::string& path, ShortcutFieldReader& fields);
     void save(IUnknown* object, const std::string& path, bool reportMissingInterface);
     std::string nextField(ShortcutFieldReader& fields) const;
+    void expand(std::string& field) const;
     void setStatus(const std::string& text) const;
 
-    const SetupConfig& configuration_;
     InstallLog& log_;
     ErrorLog& errorLog_;
     HWND statusText_;
+    FieldExpander expand_;
     win::ComInit com_;
 };

@@ -1,7 +1,7 @@
 // The confirmation dialog.
 #include "uninstall/ConfirmDialog.h"
 
-#include "install/UninstallTexts.h"
+#include "install/log/UninstallTexts.h"
 #include "uninstall/TextTemplate.h"
 #include "uninstall/TranslatedTexts.h"
 #include "uninstall/UninstallDocument.h"

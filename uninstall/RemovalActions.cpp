@@ -8,7 +8,7 @@
 #include "common/Registry.h"
 #include "common/RestartFileOps.h"
 #include "common/WinHandles.h"
-#include "install/LogReader.h"
+#include "install/log/LogReader.h"
 #include "uninstall/RegistryKeyLine.h"
 #include "uninstall/UninstallProcess.h"
 

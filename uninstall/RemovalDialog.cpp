@@ -1,7 +1,7 @@
 // The removal dialog and its thread.
 #include "uninstall/RemovalDialog.h"
 
-#include "install/UninstallTexts.h"
+#include "install/log/UninstallTexts.h"
 #include "uninstall/DetailsDialog.h"
 #include "uninstall/RemovalThread.h"
 #include "uninstall/TextTemplate.h"

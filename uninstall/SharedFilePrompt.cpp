@@ -2,7 +2,7 @@
 // needs nothing of the dialog objects.
 #include "uninstall/SharedFilePrompt.h"
 
-#include "install/UninstallTexts.h"
+#include "install/log/UninstallTexts.h"
 #include "uninstall/TextTemplate.h"
 #include "uninstall/TranslatedTexts.h"
 #include "uninstall/UninstallDocument.h"

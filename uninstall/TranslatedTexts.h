@@ -12,7 +12,7 @@ class UninstallDocument;
 
 struct TranslatedControl {
     int control;  // id in the dialog template
-    int number;   // the text's number (install/UninstallTexts.h)
+    int number;   // the text's number (install/log/UninstallTexts.h)
 };
 
 // Sets each control to its translation; a control whose text the log does not carry keeps the

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "common/FileException.h"
-#include "install/UninstallTexts.h"
+#include "install/log/UninstallTexts.h"
 #include "uninstall/ModelException.h"
 #include "uninstall/UninstallProcess.h"
 

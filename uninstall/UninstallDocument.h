@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "install/LogReader.h"
+#include "install/log/LogReader.h"
 
 namespace uninstall {
 
@@ -24,7 +24,7 @@ public:
 
     // The [COMMON] text with this number, escapes expanded; empty when absent.
     std::string text(int number) const;
-    // A translation of one of the uninstaller's fixed texts (install/UninstallTexts.h): from
+    // A translation of one of the uninstaller's fixed texts (install/log/UninstallTexts.h): from
     // [UNINSTALLTEXTS], else from [COMMON], escapes expanded; empty when the log has none, and
     // the dialog then keeps its template's text.
     std::string fixedText(int number) const;

@@ -1,8 +1,8 @@
 // Collecting and writing setup.log.
-#include "install/InstallLog.h"
+#include "install/log/InstallLog.h"
 
-#include "install/LineFile.h"
-#include "install/UninstallTexts.h"
+#include "install/log/LineFile.h"
+#include "install/log/UninstallTexts.h"
 
 namespace {
 
