@@ -213,8 +213,10 @@ InstallResult install(const InstallOptions& options) {
             std::vector<std::string>& texts = result.pages.back().texts;
             ui::waitUntil(
                 [&] {
-                    if (!IsWindow(page)) return true;
-                    const std::string status = ui::controlText(page, kIdStatus);
+                    // The page may close at any moment: read without requiring the control.
+                    HWND statusLine = ui::control(page, kIdStatus);
+                    if (statusLine == nullptr || !IsWindow(page)) return true;
+                    const std::string status = ui::windowText(statusLine);
                     if (!status.empty() &&
                         std::find(texts.begin(), texts.end(), status) == texts.end())
                         texts.push_back(status);
