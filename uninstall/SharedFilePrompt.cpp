@@ -54,8 +54,9 @@ INT_PTR CALLBACK promptProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 INT_PTR askSharedFile(HWND owner, const UninstallDocument& document, const std::string& path) {
     const PathParts parts = splitAtLastBackslash(path);
-    const PromptTexts texts{sharedFileQuestion(document.text(1302), parts.name, parts.folder),
-                            document};
+    const PromptTexts texts{
+        sharedFileQuestion(document.text(TXT_UN_SHARED_FILE_QUESTION), parts.name, parts.folder),
+        document};
     return ::DialogBoxParamA(instance(), MAKEINTRESOURCEA(IDD_UN_SHARED_FILE), owner,
                              promptProcedure, reinterpret_cast<LPARAM>(&texts));
 }
