@@ -113,7 +113,7 @@ void InstallPass::processRecords(ErrorLog& errorLog, bool& archiveFailed) {
     processSection(*files, "SYSTEM_FILES");
     restartNeeded_ = files->restartNeeded();
 
-    setStatus("Create registry keys");
+    setStatus(configuration_.getOr("ProcessStatusRegistry", "Create registry keys"));
     RegistryRecordHandler registry(configuration_, *log_, errorLog);
     processSection(registry, "REGISTRY_ENTRIES");
     {
@@ -121,7 +121,9 @@ void InstallPass::processRecords(ErrorLog& errorLog, bool& archiveFailed) {
         processSection(fileTypes, "FILE_TYPES");
     }
     {
-        ShortcutRecordHandler shortcuts(*log_, errorLog, statusText_, expand);
+        ShortcutRecordHandler shortcuts(
+            *log_, errorLog, statusText_, expand,
+            configuration_.getOr("ProcessStatusShortcuts", "Create shortcuts"));
         processSection(shortcuts, "SHORTCUTS");
     }
 
@@ -185,6 +187,6 @@ void InstallPass::advance() {
     progress_.told();
 }
 
-void InstallPass::setStatus(const char* text) {
-    ::SendMessageA(statusText_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+void InstallPass::setStatus(const std::string& text) {
+    ::SendMessageA(statusText_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }

@@ -65,7 +65,7 @@ private:
     void saveProgress();
     // One record done: moves the bar when that changes what it draws.
     void advance();
-    void setStatus(const char* text);
+    void setStatus(const std::string& text);
 
     HWND notifyWindow_;
     unsigned doneCommand_;

@@ -38,16 +38,16 @@ bool isFolder(const std::string& path) {
 }  // namespace
 
 ShortcutRecordHandler::ShortcutRecordHandler(InstallLog& log, ErrorLog& errorLog, HWND statusText,
-                                             FieldExpander expand)
+                                             FieldExpander expand, const std::string& status)
     : log_(log), errorLog_(errorLog), statusText_(statusText), expand_(std::move(expand)) {
-    setStatus("Create shortcuts");
+    setStatus(status);
 }
 
 ShortcutRecordHandler::~ShortcutRecordHandler() { setStatus(""); }
 
-void ShortcutRecordHandler::setStatus(const char* text) const {
+void ShortcutRecordHandler::setStatus(const std::string& text) const {
     if (statusText_ != nullptr) {
-        ::SendMessageA(statusText_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        ::SendMessageA(statusText_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
 }
 

@@ -17,11 +17,12 @@ class ShortcutFieldReader;
 // object it makes is created and released there.
 class ShortcutRecordHandler : public RecordHandler {
 public:
-    // Sets the status text to "Create shortcuts" and initialises COM (whatever the result).
-    // The log, the error log and the window are borrowed; statusText may be null. expand
-    // replaces the %NAME% references of each field (none when it is empty).
+    // Sets the status text to status ("Create shortcuts" unless the language file has its own)
+    // and initialises COM (whatever the result). The log, the error log and the window are
+    // borrowed; statusText may be null. expand replaces the %NAME% references of each field
+    // (none when it is empty).
     ShortcutRecordHandler(InstallLog& log, ErrorLog& errorLog, HWND statusText,
-                          FieldExpander expand);
+                          FieldExpander expand, const std::string& status = "Create shortcuts");
     // Empties the status text; COM is uninitialised after it.
     ~ShortcutRecordHandler() override;
 
@@ -37,7 +38,7 @@ private:
     void save(IUnknown* object, const std::string& path, bool reportMissingInterface);
     std::string nextField(ShortcutFieldReader& fields) const;
     void expand(std::string& field) const;
-    void setStatus(const char* text) const;
+    void setStatus(const std::string& text) const;
 
     InstallLog& log_;
     ErrorLog& errorLog_;

@@ -11,10 +11,31 @@ Role roleForArgumentCount(int count) {
     return Role::FirstStart;
 }
 
+Role roleForArguments(int count, const char* const* arguments) {
+    if (count == 2 && isSilentSwitch(arguments[1])) return Role::FirstStart;
+    return roleForArgumentCount(count);
+}
+
+bool isSilentSwitch(const char* argument) {
+    return argument != nullptr && argument[0] == '/' &&
+           (argument[1] == 'S' || argument[1] == 's') && argument[2] == '\0';
+}
+
+bool silentFirstStart(int count, const char* const* arguments) {
+    for (int i = 1; i < count; ++i) {
+        if (isSilentSwitch(arguments[i])) return true;
+    }
+    return false;
+}
+
+bool silentCopy(int count, const char* const* arguments) {
+    return count >= 5 && isSilentSwitch(arguments[4]);
+}
+
 std::string relaunchCommandLine(const std::string& copyPath, unsigned long handleValue,
-                                const std::string& programPath) {
+                                const std::string& programPath, bool silent) {
     return "\"" + copyPath + "\" " + std::to_string(handleValue) + " \"" + programPath + "\" \"" +
-           cutAfterLastBackslash(programPath) + " \"";
+           cutAfterLastBackslash(programPath) + " \"" + (silent ? " /S" : "");
 }
 
 bool parseHandleValue(const std::string& field, unsigned long& value) {

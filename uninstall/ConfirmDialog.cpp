@@ -1,7 +1,9 @@
 // The confirmation dialog.
 #include "uninstall/ConfirmDialog.h"
 
+#include "install/log/UninstallTexts.h"
 #include "uninstall/TextTemplate.h"
+#include "uninstall/TranslatedTexts.h"
 #include "uninstall/UninstallDocument.h"
 #include "uninstall/UninstallIds.h"
 
@@ -11,6 +13,9 @@ bool ConfirmDialog::onInitDialog(HWND dialog) {
     ::SetWindowTextA(window(), document().text(TXT_UN_CONFIRM_TITLE).c_str());
     setText(IDC_UN_TEXT,
             replaceFirst(document().text(TXT_UN_CONFIRM_QUESTION), "%1", document().productName()));
+    applyTranslatedTexts(
+        window(), document(),
+        {{IDC_UN_YES, uninstall_texts::kConfirmYes}, {IDC_UN_NO, uninstall_texts::kConfirmNo}});
     ::SendDlgItemMessageA(window(), IDC_UN_QUESTION_ICON, STM_SETICON,
                           reinterpret_cast<WPARAM>(::LoadIconA(nullptr, IDI_QUESTION)), 0);
     centreOnDesktop(dialog);

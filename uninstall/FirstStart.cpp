@@ -3,7 +3,6 @@
 #include "uninstall/UninstallRoles.h"
 
 #include <cstdint>
-#include <vector>
 
 #include "common/WinHandles.h"
 #include "uninstall/CommandLines.h"
@@ -11,21 +10,7 @@
 
 namespace uninstall {
 
-namespace {
-
-std::string temporaryFolder() {
-    std::vector<char> buffer(MAX_PATH + 1);
-    for (;;) {
-        const DWORD n = ::GetTempPathA(static_cast<DWORD>(buffer.size()), buffer.data());
-        // Too small a buffer returns the size needed, terminator included.
-        if (n < buffer.size()) return std::string(buffer.data(), n);
-        buffer.resize(n + 1);
-    }
-}
-
-}  // namespace
-
-int runFirstStart() {
+int runFirstStart(bool silent) {
     const std::string program = programFilePath();
     const std::string tempFolder = temporaryFolder();
 
@@ -36,12 +21,22 @@ int runFirstStart() {
     win::Handle self(::OpenProcess(SYNCHRONIZE, TRUE, ::GetCurrentProcessId()));
     const auto handleValue =
         static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(self.get()));
-    const std::string commandLine = relaunchCommandLine(copyPath, handleValue, program);
+    const std::string commandLine = relaunchCommandLine(copyPath, handleValue, program, silent);
     // The copy's own path as the program name, so a blank in the temporary folder cannot make
     // the system run some shorter path in its place.
-    if (!startProgram(copyPath, commandLine, true))
-        ::MessageBoxA(nullptr, "Cannot create child process", "Error", MB_OK);
-    return -1;
+    const win::Handle copy = startProgram(copyPath, commandLine, true);
+    if (!copy) {
+        if (!silent) ::MessageBoxA(nullptr, "Cannot create child process", "Error", MB_OK);
+        return -1;
+    }
+    if (!silent) return -1;
+    // The caller (a deployment tool, a script) waits for this process, so it waits for the
+    // removal and learns its result from this exit code.
+    DWORD code = static_cast<DWORD>(-1);
+    if (::WaitForSingleObject(copy.get(), INFINITE) != WAIT_OBJECT_0 ||
+        !::GetExitCodeProcess(copy.get(), &code))
+        return -1;
+    return static_cast<int>(code);
 }
 
 }  // namespace uninstall

@@ -21,12 +21,11 @@ namespace uninstall {
 namespace {
 
 // Field 2: the first start's process; it has ended once the handle is signalled, and its
-// program file is free to be deleted then.
-void waitForFirstStart(const char* field) {
+// program file is free to be deleted then. Empty when the field is not a handle value.
+win::Handle firstStartHandle(const char* field) {
     unsigned long value = 0;
-    if (!parseHandleValue(field, value)) return;
-    const win::Handle first(reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(value)));
-    ::WaitForSingleObject(first.get(), INFINITE);
+    if (!parseHandleValue(field, value)) return win::Handle();
+    return win::Handle(reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(value)));
 }
 
 HICON loadProgramIcon(int size) {
@@ -51,15 +50,27 @@ int messageLoop(bool& failed) {
 
 }  // namespace
 
-int runRelaunchedCopy(HINSTANCE programInstance, char** argv) {
+int runRelaunchedCopy(HINSTANCE programInstance, char** argv, bool silent) {
     const std::string copyPath = argv[0];
-    waitForFirstStart(argv[1]);
+    // A silent first start waits for this copy's result, so it is not waited for; its program
+    // file stays in use until then (the removal moves it aside).
+    {
+        const win::Handle first = firstStartHandle(argv[1]);
+        if (first && !silent) ::WaitForSingleObject(first.get(), INFINITE);
+    }
     const std::string ownFolder = splitAtLastBackslash(copyPath).folder;
     ::SetCurrentDirectoryA(ownFolder.c_str());
     const std::string applicationFolder = cutAfterLastBackslash(argv[3]);
     setInstalledProgramPath(argv[2]);
     setInstance(programInstance);
     installOutOfMemoryHandler();
+
+    if (silent) {
+        setSilentRun();
+        const int code = runSilentRemoval(applicationFolder);
+        moveAtRestart(copyPath, std::string());
+        return code;
+    }
 
     try {
         win::ComInit com;

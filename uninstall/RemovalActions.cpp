@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "common/Registry.h"
+#include "common/RestartFileOps.h"
 #include "common/WinHandles.h"
 #include "install/log/LogReader.h"
 #include "uninstall/RegistryKeyLine.h"
+#include "uninstall/UninstallProcess.h"
 
 namespace uninstall {
 
@@ -45,16 +47,32 @@ bool recordsClassesKey(const LogReader& log, const std::string& name) {
     return false;
 }
 
+// The first start of a silent removal still runs from its program file while it waits for the
+// result, and a running program's file cannot be deleted, but it can be renamed on its volume:
+// it goes into the temporary folder, beside the copy, and like the copy it is deleted at the
+// next restart. Its folder can then go now.
+bool moveHeldProgramAside(const std::string& path) {
+    if (!silentRun() || ::lstrcmpiA(path.c_str(), installedProgramPath().c_str()) != 0)
+        return false;
+    char aside[MAX_PATH + 1] = {};  // GetTempFileName writes at most MAX_PATH characters
+    if (::GetTempFileNameA(temporaryFolder().c_str(), "Del", 0, aside) == 0) return false;
+    if (!::MoveFileExA(path.c_str(), aside, MOVEFILE_REPLACE_EXISTING)) {
+        ::DeleteFileA(aside);  // the empty file the name service made
+        return false;
+    }
+    moveAtRestart(aside, std::string());
+    return true;
+}
 }  // namespace
 
 bool deleteApplicationFile(const std::string& path) {
     if (::DeleteFileA(path.c_str())) return true;
     const DWORD error = ::GetLastError();
     if (isAbsence(error)) return true;
-    if (error != ERROR_ACCESS_DENIED) return false;
+    if (error != ERROR_ACCESS_DENIED) return moveHeldProgramAside(path);
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0)
-        return false;
+        return moveHeldProgramAside(path);
     ::SetFileAttributesA(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
     return ::DeleteFileA(path.c_str()) != FALSE;
 }

@@ -1,9 +1,11 @@
 // The removal dialog and its thread.
 #include "uninstall/RemovalDialog.h"
 
+#include "install/log/UninstallTexts.h"
 #include "uninstall/DetailsDialog.h"
 #include "uninstall/RemovalThread.h"
 #include "uninstall/TextTemplate.h"
+#include "uninstall/TranslatedTexts.h"
 #include "uninstall/UninstallDocument.h"
 #include "uninstall/UninstallIds.h"
 #include "uninstall/UninstallProcess.h"
@@ -27,6 +29,15 @@ bool RemovalDialog::onInitDialog(HWND dialog) {
     setText(IDC_UN_TEXT,
             replaceFirst(document().text(TXT_UN_REMOVAL_TEXT), "%1", document().productName()));
     setText(IDC_UN_CLOSING_TEXT, std::string());
+    applyTranslatedTexts(window(), document(),
+                         {{IDC_UN_STAGE1, uninstall_texts::kStageSharedFiles},
+                          {IDC_UN_STAGE2, uninstall_texts::kStageSystemFiles},
+                          {IDC_UN_STAGE3, uninstall_texts::kStageFolderItems},
+                          {IDC_UN_STAGE4, uninstall_texts::kStageProgramFolders},
+                          {IDC_UN_STAGE5, uninstall_texts::kStageProgramDirs},
+                          {IDC_UN_STAGE6, uninstall_texts::kStageRegistry},
+                          {IDC_UN_DETAILS, uninstall_texts::kRemovalDetails},
+                          {IDC_UN_OK, uninstall_texts::kRemovalOk}});
     // The template's picture keeps its grey ground; loaded again with the face colour mapped in,
     // the marks blend into the dialog whatever colour scheme is set. The template's own
     // pictures belong to the controls and are left to them.

@@ -164,7 +164,7 @@ void RemovalThread::runBeforeUninstall(const LogReader& log) {
 void RemovalThread::unregister(const std::string& commandLine) {
     const win::Handle process = startProgram(nullptr, commandLine, false);
     if (!process) {
-        ::MessageBoxA(nullptr, "Cannot unregister DLL", "Error", MB_OK);
+        if (!silentRun()) ::MessageBoxA(nullptr, "Cannot unregister DLL", "Error", MB_OK);
         return;
     }
     ::WaitForSingleObject(process.get(), INFINITE);
@@ -204,6 +204,12 @@ bool RemovalThread::isRemovedLast(const std::string& path) const {
 }
 
 void RemovalThread::askAboutSharedFile(const std::string& path) {
+    if (silentRun()) {
+        // Nobody to ask: keep them all, which cannot break another program.
+        removeShared_ = false;
+        answerForAll_ = true;
+        return;
+    }
     switch (askSharedFile(dialog_, document_, path)) {
     case IDC_UN_YES: removeShared_ = true; break;
     case IDC_UN_YES_TO_ALL:

@@ -22,7 +22,8 @@ class UninstallDocument;
 // wait for it and delete it.
 class RemovalThread : public thread::Thread {
 public:
-    // dialog, document and progressBar are borrowed and must outlive the thread.
+    // dialog, document and progressBar are borrowed and must outlive the thread; dialog and
+    // progressBar are null in a silent removal, which shows no window.
     RemovalThread(HWND dialog, UninstallDocument& document, HWND progressBar);
 
     // True when the walk ended through an exception. Read after CMD_UN_FINISHED has arrived.

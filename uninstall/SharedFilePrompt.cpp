@@ -2,7 +2,9 @@
 // needs nothing of the dialog objects.
 #include "uninstall/SharedFilePrompt.h"
 
+#include "install/log/UninstallTexts.h"
 #include "uninstall/TextTemplate.h"
+#include "uninstall/TranslatedTexts.h"
 #include "uninstall/UninstallDocument.h"
 #include "uninstall/UninstallIds.h"
 #include "uninstall/UninstallProcess.h"
@@ -11,12 +13,31 @@ namespace uninstall {
 
 namespace {
 
+// What the prompt shows; made by askSharedFile before the dialog exists.
+struct PromptTexts {
+    std::string question;
+    const UninstallDocument& document;
+};
+
 INT_PTR CALLBACK promptProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        // The question was filled in by askSharedFile; nothing here can throw.
-        ::SetDlgItemTextA(window, IDC_UN_TEXT, reinterpret_cast<const char*>(lParam));
+    case WM_INITDIALOG: {
+        // Nothing here may throw: an exception cannot leave a dialog procedure.
+        try {
+            const auto& texts = *reinterpret_cast<const PromptTexts*>(lParam);
+            ::SetDlgItemTextA(window, IDC_UN_TEXT, texts.question.c_str());
+            const std::string title = texts.document.fixedText(uninstall_texts::kSharedTitle);
+            if (!title.empty()) ::SetWindowTextA(window, title.c_str());
+            applyTranslatedTexts(window, texts.document,
+                                 {{IDC_UN_YES, uninstall_texts::kSharedYes},
+                                  {IDC_UN_YES_TO_ALL, uninstall_texts::kSharedYesToAll},
+                                  {IDC_UN_NO, uninstall_texts::kSharedNo},
+                                  {IDC_UN_NO_TO_ALL, uninstall_texts::kSharedNoToAll}});
+        } catch (...) {
+            // Out of memory at worst: the template's English stays.
+        }
         return TRUE;
+    }
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_UN_YES:
@@ -33,10 +54,11 @@ INT_PTR CALLBACK promptProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 INT_PTR askSharedFile(HWND owner, const UninstallDocument& document, const std::string& path) {
     const PathParts parts = splitAtLastBackslash(path);
-    const std::string question =
-        sharedFileQuestion(document.text(TXT_UN_SHARED_FILE_QUESTION), parts.name, parts.folder);
+    const PromptTexts texts{
+        sharedFileQuestion(document.text(TXT_UN_SHARED_FILE_QUESTION), parts.name, parts.folder),
+        document};
     return ::DialogBoxParamA(instance(), MAKEINTRESOURCEA(IDD_UN_SHARED_FILE), owner,
-                             promptProcedure, reinterpret_cast<LPARAM>(question.c_str()));
+                             promptProcedure, reinterpret_cast<LPARAM>(&texts));
 }
 
 }  // namespace uninstall

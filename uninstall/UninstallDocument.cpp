@@ -4,7 +4,9 @@
 #include <windows.h>
 
 #include "common/FileException.h"
+#include "install/log/UninstallTexts.h"
 #include "uninstall/ModelException.h"
+#include "uninstall/UninstallProcess.h"
 
 namespace uninstall {
 
@@ -18,7 +20,7 @@ void UninstallDocument::open(const std::string& applicationFolder) {
         reader_ = std::move(reader);
     } catch (const FileException&) {
         busy_ = false;
-        ::MessageBoxA(nullptr, "Can't open log file", "Error", MB_OK);
+        if (!silentRun()) ::MessageBoxA(nullptr, "Can't open log file", "Error", MB_OK);
         throw;
     } catch (...) {
         busy_ = false;
@@ -36,6 +38,13 @@ const LogReader& UninstallDocument::log() const {
 std::string UninstallDocument::text(int number) const {
     if (!reader_) return std::string();
     return reader_->value("COMMON", std::to_string(number), std::string());
+}
+
+std::string UninstallDocument::fixedText(int number) const {
+    if (!reader_) return std::string();
+    const std::string key = std::to_string(number);
+    const std::string text = reader_->value(uninstall_texts::kLogSection, key, std::string());
+    return text.empty() ? reader_->value("COMMON", key, std::string()) : text;
 }
 
 }  // namespace uninstall

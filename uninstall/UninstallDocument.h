@@ -24,6 +24,10 @@ public:
 
     // The [COMMON] text with this number, escapes expanded; empty when absent.
     std::string text(int number) const;
+    // A translation of one of the uninstaller's fixed texts (install/log/UninstallTexts.h): from
+    // [UNINSTALLTEXTS], else from [COMMON], escapes expanded; empty when the log has none, and
+    // the dialog then keeps its template's text.
+    std::string fixedText(int number) const;
 
     // Written by the removal thread only, read only after it has finished.
     void addFailure(const std::string& text) { failures_.push_back(text); }

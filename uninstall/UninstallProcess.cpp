@@ -9,6 +9,7 @@ namespace uninstall {
 
 namespace {
 HINSTANCE g_instance = nullptr;
+bool g_silent = false;
 std::string g_installedProgram;
 }  // namespace
 
@@ -17,6 +18,19 @@ void setInstance(HINSTANCE value) { g_instance = value; }
 
 const std::string& installedProgramPath() { return g_installedProgram; }
 void setInstalledProgramPath(const std::string& path) { g_installedProgram = path; }
+
+bool silentRun() { return g_silent; }
+void setSilentRun() { g_silent = true; }
+
+std::string temporaryFolder() {
+    std::vector<char> buffer(MAX_PATH + 1);
+    for (;;) {
+        const DWORD n = ::GetTempPathA(static_cast<DWORD>(buffer.size()), buffer.data());
+        // Too small a buffer returns the size needed, terminator included.
+        if (n < buffer.size()) return std::string(buffer.data(), n);
+        buffer.resize(n + 1);
+    }
+}
 
 std::string programFilePath() { return moduleFileName(nullptr); }
 

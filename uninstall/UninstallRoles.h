@@ -8,12 +8,23 @@
 namespace uninstall {
 
 // Started by the system's list of installed programs: copies the program into the temporary
-// folder, starts the copy with the relaunch command line and ends. Always returns -1.
-int runFirstStart();
+// folder, starts the copy with the relaunch command line and ends. Returns -1; a silent start
+// instead waits for the copy and returns the copy's exit code (-1 when it could not start it).
+int runFirstStart(bool silent);
 
 // The temporary copy: waits for the first start to end, then runs the removal through its
 // hidden main window. argv holds the four fields. 0 after a normal end, -1 after an error.
-int runRelaunchedCopy(HINSTANCE instance, char** argv);
+// A silent copy runs the removal without any window (see runSilentRemoval).
+int runRelaunchedCopy(HINSTANCE instance, char** argv, bool silent);
+
+// The removal of a silent copy, while the first start waits for its result: no confirmation,
+// shared files no other program counts are kept, no window or box. 0 when everything was
+// removed; 1 when something was left, listed in the failure file; -1 when the log could not be
+// read or the walk ended through an error.
+int runSilentRemoval(const std::string& applicationFolder);
+
+// Where a silent removal lists what it left: "uninstall-details.txt" in the temporary folder.
+std::string silentFailureListPath();
 
 // Started by the removal: unregisters the [REGDLLS] libraries of the application folder named
 // by the argument. Returns 0.

@@ -8,10 +8,12 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // The run-time library's own split of the command line, the program name counted first.
-    switch (uninstall::roleForArgumentCount(__argc)) {
+    switch (uninstall::roleForArguments(__argc, __argv)) {
     case uninstall::Role::Unregistration: return uninstall::runUnregistration(__argv[1]);
-    case uninstall::Role::RelaunchedCopy: return uninstall::runRelaunchedCopy(instance, __argv);
+    case uninstall::Role::RelaunchedCopy:
+        return uninstall::runRelaunchedCopy(instance, __argv,
+                                            uninstall::silentCopy(__argc, __argv));
     case uninstall::Role::FirstStart:
-    default: return uninstall::runFirstStart();
+    default: return uninstall::runFirstStart(uninstall::silentFirstStart(__argc, __argv));
     }
 }

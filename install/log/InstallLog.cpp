@@ -2,6 +2,7 @@
 #include "install/log/InstallLog.h"
 
 #include "install/log/LineFile.h"
+#include "install/log/UninstallTexts.h"
 
 namespace {
 
@@ -26,6 +27,10 @@ InstallLog::InstallLog(const std::string& appDir, bool imitation)
 
 void InstallLog::addCommon(const std::string& text) {
     if (!imitation_) sections_[Common].texts.push_back(text);
+}
+
+void InstallLog::addUninstallText(const std::string& text) {
+    if (!imitation_) uninstallTexts_.push_back(text);
 }
 
 void InstallLog::setCategory(LogCategory category) {
@@ -84,6 +89,10 @@ void InstallLog::forEachLine(Line line) const {
             for (auto it = texts.rbegin(); it != texts.rend(); ++it) line(*it);
         }
     }
+    // After the nine, so a reader that knows only those finds every one of them as before.
+    if (uninstallTexts_.empty()) return;
+    line("[" + std::string(uninstall_texts::kLogSection) + "]");
+    for (const std::string& text : uninstallTexts_) line(text);
 }
 
 std::string InstallLog::render() const {

@@ -34,6 +34,9 @@ public:
     InstallLog& operator=(const InstallLog&) = delete;
 
     void addCommon(const std::string& text);
+    // A translated fixed text of the uninstaller (a language-file line, copied verbatim), written
+    // in [UNINSTALLTEXTS] after the nine sections; that section is written only when it has one.
+    void addUninstallText(const std::string& text);
     void setCategory(LogCategory category);
     LogCategory category() const { return category_; }
 
@@ -78,4 +81,5 @@ private:
     bool imitation_;
     LogCategory category_ = LogCategory::Application;
     SectionList sections_[SectionCount];
+    std::vector<std::string> uninstallTexts_;  // in order of addition
 };

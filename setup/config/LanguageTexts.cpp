@@ -96,7 +96,12 @@ const Section& sectionOf(Group group) {
           {"Back", "StartBack"},
           {"Next", "StartNext"},
           {"Cancel", "StartCancel"}}},
-        {"PROCESS_DIALOG", {{"Dialog_Title", "ProcessTitle"}, {"Cancel", "ProcessCancel"}}},
+        // The two status lines are optional: without them the install pass shows its English.
+        {"PROCESS_DIALOG",
+         {{"Dialog_Title", "ProcessTitle"},
+          {"Cancel", "ProcessCancel"},
+          {"StatusRegistry", "ProcessStatusRegistry"},
+          {"StatusShortcuts", "ProcessStatusShortcuts"}}},
         {"FINISH_DIALOG",
          {{"Dialog_Title", "FinishTitle"},
           {"Static1", "FinishText1"},

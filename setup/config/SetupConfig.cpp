@@ -8,6 +8,7 @@
 #include "common/WindowsVersion.h"
 #include "install/log/EarlierInstallLog.h"
 #include "install/log/InstallLog.h"
+#include "install/log/UninstallTexts.h"
 #include "setup/config/FontDescription.h"
 #include "setup/config/LanguageTexts.h"
 
@@ -38,6 +39,23 @@ std::string registryTextOr(const char* valueName, const char* fallback) {
 bool fileExists(const char* name) {
     const DWORD attributes = GetFileAttributesA(name);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The UNINSTALL_DIALOG lines after the 13 that translate the uninstaller's fixed texts, copied
+// verbatim into their own section: a line is taken when its key is one of those numbers.
+void copyUninstallerFixedTexts(const IniDocument& language, InstallLog& log) {
+    const std::size_t lines = language.sectionLineCount("UNINSTALL_DIALOG");
+    for (std::size_t i = 13; i < lines; ++i) {
+        std::string line;
+        if (!language.sectionLine("UNINSTALL_DIALOG", i, line)) continue;
+        for (const int number : uninstall_texts::kAll) {
+            const std::string key = std::to_string(number) + "=";
+            if (line.compare(0, key.size(), key) == 0) {
+                log.addUninstallText(line);
+                break;
+            }
+        }
+    }
 }
 
 // The Setup.ini keys of the main table whose values are plain text, flags or numbers, in
@@ -346,6 +364,7 @@ InstallLog& SetupConfig::openInstallLog(bool imitation) {
         language_.sectionLine("UNINSTALL_DIALOG", i, line);  // a missing line stays empty
         log_->addCommon(line);
     }
+    copyUninstallerFixedTexts(language_, *log_);
     if (!beforeUninstall_.empty()) {
         // One expanded text: setup.log keeps the entry as a single line.
         std::string entry = beforeUninstall_;

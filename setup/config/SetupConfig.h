@@ -57,6 +57,11 @@ public:
     std::uint32_t getNumber(const std::string& name, int base = 10) const {
         return settings_.getNumber(name, base);
     }
+    // The setting, or fallback when it is empty (a language text the file does not have).
+    std::string getOr(const std::string& name, const std::string& fallback) const {
+        std::string value = get(name);
+        return value.empty() ? fallback : value;
+    }
     // Expands %NAME% references in place (at most 1,000 substitutions per call).
     void expand(std::string& text) const { settings_.expand(text); }
 

@@ -2,12 +2,14 @@
 // from the shortcut, remove through the uninstall entry, and compare the machine before and after.
 #include "tests/support/TestFiles.h"
 #include "tests/support/UiDriver.h"
+#include "tests/uninstall/UninstallTestSupport.h"
 #include "tools/walk/Walkthrough.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <optional>
@@ -208,6 +210,68 @@ private:
     bool made_ = false;
 };
 
+// The rows of Wine's own list of installed programs (its uninstaller's window, which no one here
+// wrote): name, publisher and version as that window shows them. Read from the list view of its
+// process through memory of that process, as a list view answers only in its own address space.
+std::vector<std::vector<std::string>> programListRows(const std::string& shotName) {
+    std::vector<std::vector<std::string>> rows;
+    ui::Process list = ui::Process::start("uninstaller.exe");
+    HWND view = nullptr;
+    HWND window = nullptr;
+    ui::waitUntil(
+        [&] {
+            for (HWND top : ui::topLevelWindows(list.id())) {
+                view = FindWindowExA(top, nullptr, "SysListView32", nullptr);
+                for (HWND child = FindWindowExA(top, nullptr, nullptr, nullptr);
+                     view == nullptr && child != nullptr;
+                     child = FindWindowExA(top, child, nullptr, nullptr))
+                    view = FindWindowExA(child, nullptr, "SysListView32", nullptr);
+                if (view != nullptr && SendMessageA(view, LVM_GETITEMCOUNT, 0, 0) > 0) {
+                    window = top;
+                    return true;
+                }
+            }
+            return false;
+        },
+        20s);
+    if (window == nullptr) return rows;
+    ui::saveScreenshot(window, shotName);
+    HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, list.id());
+    constexpr SIZE_T kText = 512;
+    char* remote = static_cast<char*>(
+        VirtualAllocEx(process, nullptr, sizeof(LVITEMA) + kText, MEM_COMMIT, PAGE_READWRITE));
+    const int count = static_cast<int>(SendMessageA(view, LVM_GETITEMCOUNT, 0, 0));
+    for (int item = 0; remote != nullptr && item < count; ++item) {
+        std::vector<std::string> row;
+        for (int column = 0; column < 3; ++column) {
+            LVITEMA request{};
+            request.iSubItem = column;
+            request.pszText = remote + sizeof(LVITEMA);
+            request.cchTextMax = kText;
+            char text[kText] = {};
+            WriteProcessMemory(process, remote, &request, sizeof request, nullptr);
+            const LRESULT length =
+                SendMessageA(view, LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(remote));
+            ReadProcessMemory(process, remote + sizeof(LVITEMA), text, kText - 1, nullptr);
+            row.emplace_back(text, static_cast<std::size_t>(length > 0 ? length : 0));
+        }
+        rows.push_back(row);
+    }
+    if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    list.kill();
+    return rows;
+}
+
+// What "uninstaller --list" prints, one "key|||name" line per program.
+std::string programListText(const std::string& folder) {
+    const std::string out = folder + "\\list.txt";
+    ui::Process list = ui::Process::start("cmd.exe /c uninstaller.exe --list > \"" + out + "\"");
+    list.waitForExit(30s);
+    return readFile(out).value_or("");
+}
+
 class ProductRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -359,8 +423,8 @@ TEST_F(ProductRoundTrip, GermanTextsOnEveryPageAfterChoosingGerman) {
 
     walk::UninstallResult u = walk::uninstall(p.uninstallString, testName() + "-uninstall");
     ASSERT_EQ(u.failure, "");
-    // Its language texts come from setup.log; the buttons and stage lines of its dialogs are the
-    // fixed English texts of its templates.
+    // Its texts come from setup.log, the buttons and stage lines of its dialogs too: no text that
+    // only the English file has may show in any of its windows.
     std::set<std::string> englishUninstall;
     for (const std::string& text : languageTexts(dist() + "\\English.dat", "UNINSTALL_DIALOG")) {
         if (englishOnly.count(text)) englishUninstall.insert(text);
@@ -417,6 +481,44 @@ TEST_F(ProductRoundTrip, ImitationWalksEveryPageAndLeavesNothing) {
     EXPECT_EQ(r.exitCode, 0u);
     EXPECT_EQ(wizardCaptions(r), kEnglishPages);
     expectSame(before_, MachineState::read());
+}
+
+// What an administrator does: install from the command line into a folder with a blank, see the
+// product in the system's list with its version and publisher, remove it from the command line
+// and learn the result from the exit code; the machine is as before.
+TEST_F(ProductRoundTrip, SilentCommandLineInstallAndRemovalLeaveNothing) {
+    const std::string folder = programFilesFolder() + "\\Pebrix Golf";
+    ui::Process setup =
+        ui::Process::start(ui::quoteArgument(dist() + "\\setup.exe") + " /S /D=" + folder, dist());
+    const std::optional<DWORD> setupCode = setup.waitForExit(120s);
+    ASSERT_TRUE(setupCode.has_value());
+    EXPECT_EQ(*setupCode, 0u);
+    walk::InstalledProduct p = walk::readInstalledProduct();
+    EXPECT_EQ(p.appDir, folder);
+    EXPECT_EQ(p.uninstallString, "\"" + folder + "\\uninstall.exe\"");
+    EXPECT_TRUE(fileExists(folder + "\\Pebrix.exe"));
+
+    TempDir scratch("silentlist");
+    EXPECT_NE(programListText(scratch.path()).find("Pebrix|||Pebrix golf puzzle"),
+              std::string::npos);
+    const std::vector<std::string> row = {"Pebrix golf puzzle", "Halvane Software", "1.0"};
+    const std::vector<std::vector<std::string>> rows = programListRows(testName() + "-list");
+    EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end())
+        << "rows: " << rows.size() << (rows.empty() ? "" : ", first: " + rows[0][0]);
+
+    // The copies the removal leaves for the next restart go into a temporary folder of the test.
+    TempDir temp("silenttemp");
+    ui::Process removal = ui::Process::start(p.uninstallString + " /S", "",
+                                             {{"TMP", temp.path()}, {"TEMP", temp.path()}});
+    const std::optional<DWORD> removalCode = removal.waitForExit(120s);
+    ASSERT_TRUE(removalCode.has_value());
+    EXPECT_EQ(*removalCode, 0u);
+    EXPECT_FALSE(fileExists(temp.path() + "\\uninstall-details.txt"));
+    expectSame(before_, MachineState::read());
+    for (const std::string& path : untest::pendingDeletions()) {
+        if (path.compare(0, temp.path().size(), temp.path()) == 0)
+            untest::forgetPendingRename(path);
+    }
 }
 
 }  // namespace

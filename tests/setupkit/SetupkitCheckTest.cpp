@@ -205,7 +205,7 @@ const Case kCases[] = {
      [](FixturePackage& p) {
          p.edit("English.dat", "[STRINGS]\n1=English", "[STRINGS]\n1=English\n2=More");
      },
-     "German.dat:107: warning", "[STRINGS] 2 is in English.dat", 1},
+     "German.dat:109: warning", "[STRINGS] 2 is in English.dat", 1},
     {"a key a page reads is missing",
      [](FixturePackage& p) {
          p.edit("English.dat", "Next=English 6\n", "");

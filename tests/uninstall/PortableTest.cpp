@@ -57,6 +57,54 @@ TEST(CommandLines, RelaunchLineQuotesPathsAndGuardsTheFolderBackslash) {
 #endif
 }
 
+// A silent removal: "/S" at the first start, and as a fifth field that leaves the four alone.
+TEST(CommandLines, SilentSwitchAtTheFirstStartAndAfterTheFourFields) {
+    struct Case {
+        std::vector<const char*> arguments;  // the program name first
+        Role role;
+        bool silentStart, silentCopy;
+    };
+    const Case cases[] = {
+        {{"uninstall.exe"}, Role::FirstStart, false, false},
+        {{"uninstall.exe", "/S"}, Role::FirstStart, true, false},
+        {{"uninstall.exe", "/s"}, Role::FirstStart, true, false},
+        {{"uninstall.exe", "/SILENT"}, Role::Unregistration, false, false},
+        {{"uninstall.exe", "C:\\Fairway\\"}, Role::Unregistration, false, false},
+        {{"uninstall.exe", "x", "/S"}, Role::FirstStart, true, false},
+        {{"Del1.tmp", "12", "C:\\F\\uninstall.exe", "C:\\F\\ "},
+         Role::RelaunchedCopy,
+         false,
+         false},
+        {{"Del1.tmp", "12", "C:\\F\\uninstall.exe", "C:\\F\\ ", "/S"},
+         Role::RelaunchedCopy,
+         true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.size() > 1 ? c.arguments.back() : "no argument");
+        const int count = static_cast<int>(c.arguments.size());
+        EXPECT_EQ(roleForArguments(count, c.arguments.data()), c.role);
+        EXPECT_EQ(silentFirstStart(count, c.arguments.data()), c.silentStart);
+        EXPECT_EQ(silentCopy(count, c.arguments.data()), c.silentCopy);
+    }
+
+    const std::string line = relaunchCommandLine("C:\\Users\\A B\\Temp\\Del1F.tmp", 1234,
+                                                 "C:\\Program Files\\Fairway\\uninstall.exe", true);
+    EXPECT_EQ(
+        line,
+        "\"C:\\Users\\A B\\Temp\\Del1F.tmp\" 1234 \"C:\\Program Files\\Fairway\\uninstall.exe\" "
+        "\"C:\\Program Files\\Fairway\\ \" /S");
+#ifdef _WIN32
+    const std::vector<std::string> fields = split(line);
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_EQ(cutAfterLastBackslash(fields[3]), "C:\\Program Files\\Fairway\\");
+    std::vector<const char*> argv;
+    for (const std::string& field : fields) argv.push_back(field.c_str());
+    EXPECT_TRUE(silentCopy(5, argv.data()));
+    EXPECT_EQ(roleForArguments(5, argv.data()), Role::RelaunchedCopy);
+#endif
+}
+
 TEST(CommandLines, UnregistrationLineEndsInTheFolderBackslash) {
     const std::string line =
         unregistrationCommandLine("C:\\T\\Del2.tmp", "C:\\Program Files\\Fairway\\");

@@ -65,6 +65,28 @@ std::string temporaryFolder() {
     return longName;
 }
 
+struct WindowSearch {
+    std::string folder;   // programs running from here
+    std::string caption;  // the first visible window found, quoted; "" when none
+};
+
+BOOL CALLBACK findVisibleWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<WindowSearch*>(data);
+    if (!IsWindowVisible(window)) return TRUE;
+    const std::string image = imagePathOf(ui::windowProcessId(window));
+    const std::string& folder = search->folder;
+    if (lstrcmpiA(image.substr(0, folder.size()).c_str(), folder.c_str()) != 0) return TRUE;
+    search->caption = "\"" + ui::windowText(window) + "\"";
+    return FALSE;
+}
+
+// The caption of a visible top-level window of a program that runs from folder; "" when none.
+std::string visibleWindowOfProgramIn(const std::string& folder) {
+    WindowSearch search{folder, ""};
+    EnumWindows(findVisibleWindow, reinterpret_cast<LPARAM>(&search));
+    return search.caption;
+}
+
 class RelaunchTest : public ::testing::Test {
 protected:
     RelaunchTest() : root_("unrelaunch") {
@@ -209,6 +231,85 @@ TEST_F(RelaunchTest, MissingLogShowsOneBoxAndEndsWithMinusOne) {
     EXPECT_EQ(*code, static_cast<DWORD>(-1));
     const std::vector<std::string> pending = pendingDeletions();
     EXPECT_NE(std::find(pending.begin(), pending.end(), run.copyPath()), pending.end());
+}
+
+// "uninstall.exe /S" as a deployment tool starts it: the tool waits for that process and reads
+// its exit code, and no window may appear that nobody is there to answer.
+TEST_F(RelaunchTest, SilentRemovalWaitsForTheCopyAndReturnsItsResult) {
+    struct Case {
+        const char* name;
+        bool writeLog;
+        bool userFile;  // a file of the user's in the application folder keeps the folder
+        DWORD code;
+    };
+    const Case cases[] = {
+        {"everything removed", true, false, 0},
+        {"a folder left", true, true, 1},
+        {"no setup.log", false, false, static_cast<DWORD>(-1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::TempDir temp("unsilenttemp");
+        const std::string app = app_ + c.name + "\\";
+        fixture::makeFolders(app);
+        const std::string program = copyBuildFile("uninstall/uninstall.exe",
+                                                  app.substr(0, app.size() - 1), "uninstall.exe");
+        const std::string game = app + "game.exe";
+        fixture::writeFile(game, "game");
+        // A shared file that no other program counts any more is kept without asking.
+        SharedDllsKey counts;
+        const std::string shared = root_.path() + "\\" + c.name + " shared.dll";
+        fixture::writeFile(shared, "dll");
+        counts.setCount(shared, 1);
+        if (c.userFile) fixture::writeFile(app + "notes.txt", "mine");
+        LogFixture log;
+        log.sharedFiles = {shared};
+        log.appFiles = {game, program, app + "setup.log"};
+        log.appDirs = {app.substr(0, app.size() - 1)};
+        if (c.writeLog) log.write(app);
+
+        ui::Process first = ui::Process::start("\"" + program + "\" /S", root_.path(),
+                                               {{"TMP", temp.path()}, {"TEMP", temp.path()}});
+        // A box nobody answers would keep it waiting; any window of the copy is seen here.
+        std::string windowSeen;
+        const bool ended = ui::waitUntil([&] {
+            if (windowSeen.empty()) windowSeen = visibleWindowOfProgramIn(temp.path());
+            return first.waitForExit(ui::Ms(0)).has_value();
+        });
+        ASSERT_TRUE(ended) << "still waiting";
+        EXPECT_EQ(windowSeen, "");
+        EXPECT_EQ(*first.waitForExit(), c.code);
+
+        const std::string details = temp.path() + "\\uninstall-details.txt";
+        if (c.writeLog) {
+            EXPECT_FALSE(fixture::fileExists(game));
+            EXPECT_FALSE(fixture::fileExists(program)) << "moved aside, though it was running";
+            EXPECT_TRUE(fixture::fileExists(shared));
+            EXPECT_EQ(counts.count(shared), 0);
+            EXPECT_EQ(fixture::folderExists(app), c.userFile);
+        } else {
+            EXPECT_TRUE(fixture::fileExists(game));
+            EXPECT_TRUE(fixture::fileExists(program));
+        }
+        if (c.code == 1) {
+            EXPECT_EQ(
+                fixture::readFile(details).value_or(""),
+                std::string(kFolderNotRemoved) + " \"" + app.substr(0, app.size() - 1) + "\"\r\n");
+        } else {
+            EXPECT_FALSE(fixture::fileExists(details));
+        }
+        // The copy and the moved-aside program wait in the temporary folder for the restart.
+        std::size_t scheduled = 0;
+        for (const std::string& path : pendingDeletions()) {
+            if (path.compare(0, temp.path().size(), temp.path()) != 0) continue;
+            ++scheduled;
+            forgetPendingRename(path);
+            DeleteFileA(path.c_str());
+        }
+        EXPECT_EQ(scheduled, c.writeLog ? 2u : 1u);
+        DeleteFileA(shared.c_str());
+        DeleteFileA((app + "notes.txt").c_str());
+    }
 }
 
 TEST_F(RelaunchTest, FailedStartOfTheCopyIsReported) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "tests/uninstall/UninstallTestSupport.h"
+#include "install/log/UninstallTexts.h"
 #include "uninstall/UninstallIds.h"
 
 namespace {
@@ -290,6 +291,78 @@ TEST_F(RemovalTest, EmptyLogRunsEveryStageAndTextsComeFromTheLog) {
     EXPECT_EQ(ui::controlText(removal, IDC_UN_CLOSING_TEXT), kAllRemoved);
     EXPECT_FALSE(ui::isEnabled(removal, IDC_UN_DETAILS));
     EXPECT_EQ(finish(run, removal), 0u);
+}
+
+// The fixed texts of the dialogs come from setup.log's [UNINSTALLTEXTS] where a language file
+// translated them; a text it does not carry, and every text of an older log, stays the English
+// of the templates.
+TEST_F(RemovalTest, FixedTextsComeFromTheLogWhereItCarriesThem) {
+    namespace T = uninstall_texts;
+    struct Text {
+        int number;
+        int control;  // in its dialog; 0 for the shared-file prompt's title
+        const char* english;
+        const char* translated;
+    };
+    const std::vector<Text> confirmTexts = {{T::kConfirmYes, IDC_UN_YES, "&Yes", "&Ja"},
+                                            {T::kConfirmNo, IDC_UN_NO, "&No", "&Nein"}};
+    const std::vector<Text> removalTexts = {
+        {T::kStageSharedFiles, IDC_UN_STAGE1, "Shared program files...", "Stufe eins"},
+        {T::kStageSystemFiles, IDC_UN_STAGE2, "Standard program files...", "Stufe zwei"},
+        {T::kStageFolderItems, IDC_UN_STAGE3, "Folder items...", "Stufe drei"},
+        {T::kStageProgramFolders, IDC_UN_STAGE4, "Program folders...", "Stufe vier"},
+        {T::kStageProgramDirs, IDC_UN_STAGE5, "Program directories...", "Stufe f\xfcnf"},
+        {T::kStageRegistry, IDC_UN_STAGE6, "Program registry entries...", "Stufe sechs"},
+        {T::kRemovalDetails, IDC_UN_DETAILS, "Details...", "Einzelheiten..."},
+        {T::kRemovalOk, IDC_UN_OK, "OK", nullptr}};  // not carried: stays English
+    const std::vector<Text> promptTexts = {
+        {T::kSharedTitle, 0, "Remove Shared File?", "Gemeinsame Datei entfernen?"},
+        {T::kSharedYes, IDC_UN_YES, "&Yes", "J&a"},
+        {T::kSharedYesToAll, IDC_UN_YES_TO_ALL, "Yes to &All", "Ja, &alle"},
+        {T::kSharedNo, IDC_UN_NO, "&No", "N&ein"},
+        {T::kSharedNoToAll, IDC_UN_NO_TO_ALL, "N&o to All", "Nein, a&lle"}};
+    for (const bool carried : {true, false}) {
+        SCOPED_TRACE(carried ? "carried in the log" : "an older log");
+        fixture::TempDir folder("unfixedtexts");
+        const std::string dll = file(folder.file("lonely.dll"));
+        shared_.setCount(dll, 1);
+        LogFixture log;
+        log.sharedFiles = {dll};
+        std::string section;
+        for (const std::vector<Text>* group : {&confirmTexts, &removalTexts, &promptTexts})
+            for (const Text& t : *group)
+                if (t.translated) section += std::to_string(t.number) + "=" + t.translated + "\r\n";
+        fixture::writeFile(app_ + "setup.log",
+                           log.text() + (carried ? "[UNINSTALLTEXTS]\r\n" + section : ""));
+        auto expected = [carried](const Text& t) {
+            return std::string(carried && t.translated ? t.translated : t.english);
+        };
+
+        CopyRun run(app_);
+        HWND confirm = ui::waitForDialog(kConfirmTitle, run.process().id());
+        ASSERT_NE(confirm, nullptr) << ui::describeWindows(run.process().id());
+        for (const Text& t : confirmTexts)
+            EXPECT_EQ(ui::controlText(confirm, t.control), expected(t));
+        ui::clickButton(confirm, IDC_UN_YES);
+        HWND removal = ui::waitForDialog(kRemovalTitle, run.process().id());
+        ASSERT_NE(removal, nullptr);
+        for (const Text& t : removalTexts)
+            EXPECT_EQ(ui::controlText(removal, t.control), expected(t));
+
+        HWND prompt = ui::waitForDialog(expected(promptTexts[0]), run.process().id());
+        ASSERT_NE(prompt, nullptr) << ui::describeWindows(run.process().id());
+        for (const Text& t : promptTexts)
+            if (t.control != 0) EXPECT_EQ(ui::controlText(prompt, t.control), expected(t));
+        if (carried) {
+            ui::saveScreenshot(removal, "uninstall-removal-translated");
+            ui::saveScreenshot(prompt, "uninstall-shared-prompt-translated");
+        }
+        ui::clickButton(prompt, IDC_UN_NO);
+        ASSERT_TRUE(waitForRemovalEnd(removal));
+        EXPECT_EQ(finish(run, removal), 0u);
+        EXPECT_TRUE(fixture::fileExists(dll));
+        DeleteFileA(dll.c_str());
+    }
 }
 
 TEST_F(RemovalTest, WalkEndingThroughAnErrorStillLetsTheDialogClose) {

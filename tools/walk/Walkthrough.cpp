@@ -206,8 +206,21 @@ InstallResult install(const InstallOptions& options) {
             result.targetFolder = ui::controlText(page, IDC_EDIT);
         }
         if (ui::control(page, IDC_PROGRESS)) {
-            // The Install page moves on by itself when the pass is done.
-            ui::waitForWindowGone(page, 120s);
+            // The Install page moves on by itself when the pass is done. Its status lines are
+            // kept with the page's texts, so a test sees every text the page showed.
+            std::vector<std::string>& texts = result.pages.back().texts;
+            ui::waitUntil(
+                [&] {
+                    // The page may close at any moment: read without requiring the control.
+                    HWND statusLine = ui::control(page, IDC_STATUS);
+                    if (statusLine == nullptr || !IsWindow(page)) return true;
+                    const std::string status = ui::windowText(statusLine);
+                    if (!status.empty() &&
+                        std::find(texts.begin(), texts.end(), status) == texts.end())
+                        texts.push_back(status);
+                    return false;
+                },
+                120s);
             continue;
         }
         if (usable(page, IDYES)) {

@@ -379,6 +379,36 @@ TEST_F(InstallPassTest, ProgramListEntryShowsVersionPublisherIconFolderAndSize) 
     }
 }
 
+// A language file may translate the pass's two status lines and the uninstaller's fixed texts;
+// the latter reach setup.log in a section of their own, so the 13 lines stay as they are.
+TEST_F(InstallPassTest, TranslatedStatusLinesAndUninstallerTexts) {
+    std::string language = TestSetup::defaultLanguageFile();
+    const std::string uninstallHeader = "[UNINSTALL_DIALOG]\r\n";
+    ASSERT_EQ(language.compare(0, uninstallHeader.size(), uninstallHeader), 0);
+    // After the 13 lines: two fixed texts (the title also later than usual), and a key that is
+    // none of them, which is not carried.
+    const std::string extra = "1205=Stufe eins\r\n1500=Nicht dabei\r\n1300=Datei entfernen?\r\n";
+    language.insert(language.find("[STRINGS]"), extra);
+    language += crlf({"[PROCESS_DIALOG]", "StatusRegistry=Schl\xfcssel anlegen",
+                      "StatusShortcuts=Verkn\xfcpfungen anlegen"});
+    const std::string zip = storedZip({{"unused.txt", "x"}});
+    setup_ = std::make_unique<TestSetup>("pass", ini({"[APPLICATION_FOLDERS]", "%AppDir%"}), &zip,
+                                         language);
+    PassResult result;
+    runPass(config(), result);
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.page.statusTexts,
+              (Texts{"", "Schl\xfcssel anlegen", "Verkn\xfcpfungen anlegen", "", ""}));
+
+    config().writeInstallLog();
+    const std::string log = readFile(appDir() + "\\setup.log");
+    EXPECT_EQ(logSections(log)["[COMMON]"].size(), 14u);
+    const std::string tail =
+        "[RUNAPPS]\r\n[UNINSTALLTEXTS]\r\n1205=Stufe eins\r\n1300=Datei entfernen?\r\n";
+    ASSERT_GE(log.size(), tail.size());
+    EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+}
+
 TEST_F(InstallPassTest, ImitationStepsThroughEverythingAndChangesNothing) {
     const std::string zip = storedZip({{"readme.txt", "Read me."}});
     load(ini(everySection(regBase_, extension_, programId_)), &zip);

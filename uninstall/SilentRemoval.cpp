@@ -1,0 +1,48 @@
+// The silent removal: the walk of the removal dialog without the dialog, for callers that start
+// "uninstall.exe /S" and wait for its exit code.
+#include "uninstall/UninstallRoles.h"
+
+#include <fstream>
+
+#include "uninstall/RemovalThread.h"
+#include "uninstall/UninstallDocument.h"
+#include "uninstall/UninstallProcess.h"
+
+namespace uninstall {
+
+namespace {
+
+constexpr int kRemoved = 0;
+constexpr int kItemsLeft = 1;
+constexpr int kFailed = -1;
+
+// The failure list as the details window shows it, one item per CR LF line.
+void writeFailureList(const std::vector<std::string>& failures) {
+    std::ofstream out(silentFailureListPath(), std::ios::binary | std::ios::trunc);
+    for (const std::string& failure : failures) out << failure << "\r\n";
+}
+
+}  // namespace
+
+std::string silentFailureListPath() { return temporaryFolder() + "uninstall-details.txt"; }
+
+int runSilentRemoval(const std::string& applicationFolder) {
+    try {
+        UninstallDocument document;
+        document.open(applicationFolder);
+        // No dialog: the walk's progress and stage messages go nowhere, and it answers the
+        // shared-file question itself (keep), as a silent run cannot ask.
+        RemovalThread walk(nullptr, document, nullptr);
+        walk.start();
+        walk.wait();
+        if (walk.endedThroughError()) return kFailed;
+        if (document.failures().empty()) return kRemoved;
+        writeFailureList(document.failures());
+        return kItemsLeft;
+    } catch (...) {
+        // A missing log, above all; nothing was removed.
+        return kFailed;
+    }
+}
+
+}  // namespace uninstall
