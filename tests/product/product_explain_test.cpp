@@ -1,6 +1,7 @@
-// setupkit explain against the truth: the shipped package installed for real on this Wine
-// machine. Every file, folder, key, value and shortcut explain predicts is there after setup,
-// nothing it did not predict appears, and after removal exactly what it said would stay stays.
+// setupkit explain against the truth: the shipped package and the kit's sample, installed for
+// real on this Wine machine. Every file, folder, key, value and shortcut explain predicts is there
+// after setup, nothing it did not predict appears, and after removal exactly what it said would
+// stay stays.
 #include "tools/walk/Walkthrough.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/UiDriver.h"
@@ -9,6 +10,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <chrono>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -161,45 +164,89 @@ const std::set<std::string>& predictedOf(const Prediction& p, const std::string&
                             : p.values;
 }
 
+// A package explain is compared on: where it is, the product's name (its uninstall entry) and
+// how it is installed (the wizard walked with its defaults, or setup /S, which takes them too).
+struct PackageCase {
+    const char* name;
+    const char* folderVariable;  // environment variable of the folder the build makes
+    const char* subFolder;
+    const char* productName;
+    bool silent;
+};
+
+const PackageCase kPackages[] = {
+    {"the product's own dist/", "PEBRIX_DIST_DIR", "", "Pebrix", false},
+    {"the kit's sample", "PEBRIX_KIT_DIR", "\\sample\\package", "Hello Sample", true},
+};
+
+std::string uninstallKey(const PackageCase& c) {
+    return std::string("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + c.productName;
+}
+
 // Whatever happens in the test, the product is taken off again so the next test starts clean.
 struct RemoveLeftInstallation {
+    const PackageCase& package;
     ~RemoveLeftInstallation() {
-        const walk::InstalledProduct p = walk::readInstalledProduct();
-        if (!p.uninstallString.empty()) walk::uninstall(p.uninstallString, "explain-cleanup");
+        if (auto command = regString(HKEY_LOCAL_MACHINE, uninstallKey(package), "UninstallString"))
+            walk::uninstall(*command, "explain-cleanup");
     }
 };
 
-TEST(ProductExplain, PredictsWhatARealInstallationAndRemovalChange) {
-    const char* distEnv = getenv("PEBRIX_DIST_DIR");
-    ASSERT_NE(distEnv, nullptr);
-    const std::string dist = ui::windowsPath(distEnv);
-    ASSERT_EQ(walk::readInstalledProduct().uninstallString, "") << "Pebrix is installed already";
-
-    const std::vector<Branch> branches = {
+// The folder trees and registry branches to compare: the usual places, and the branch of every
+// key explain predicts (its root and two levels), so that whatever else appears there is seen.
+std::vector<Branch> branchesFor(const Prediction& p) {
+    std::vector<Branch> branches = {
         {false, specialFolder(CSIDL_PROGRAM_FILES)},
         {false, specialFolder(CSIDL_PROGRAMS)},
         {false, specialFolder(CSIDL_COMMON_PROGRAMS)},
-        {true, "HKLM\\SOFTWARE\\Halvane Software"},
         {true, "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"},
         {true, "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs"},
-        {true, "HKCU\\Software\\Halvane Software"},
     };
+    std::set<std::string> seen;
+    for (const std::string& key : p.keys) {
+        std::size_t end = key.find('\\');
+        for (int level = 0; level < 2 && end != std::string::npos; ++level)
+            end = key.find('\\', end + 1);
+        const std::string branch = key.substr(0, end);
+        if (branch.find("\\MICROSOFT\\WINDOWS") != std::string::npos) continue;  // listed above
+        if (seen.insert(branch).second) branches.push_back({true, branch});
+    }
+    return branches;
+}
+
+class ProductExplain : public ::testing::TestWithParam<PackageCase> {};
+
+TEST_P(ProductExplain, PredictsWhatARealInstallationAndRemovalChange) {
+    const PackageCase& c = GetParam();
+    const char* folderEnv = getenv(c.folderVariable);
+    ASSERT_NE(folderEnv, nullptr);
+    const std::string folder = ui::windowsPath(folderEnv) + c.subFolder;
+    ASSERT_TRUE(fileExists(folder + "\\setup.exe")) << folder;
+    ASSERT_FALSE(regKeyExists(HKEY_LOCAL_MACHINE, uninstallKey(c))) << "installed already";
+
+    const Prediction p = predict(folder);
+    ASSERT_FALSE(p.files.empty());
+    const std::vector<Branch> branches = branchesFor(p);
     std::vector<std::string> before;
     for (const Branch& b : branches) {
         ASSERT_FALSE(b.name.empty());
         before.push_back(b.snapshot());
     }
 
-    const Prediction p = predict(dist);
-    ASSERT_FALSE(p.files.empty());
-
-    RemoveLeftInstallation cleanup;
-    walk::InstallOptions options;
-    options.setupFolder = dist;
-    options.startGame = false;
-    options.shotPrefix = "explain";
-    const walk::InstallResult installed = walk::install(options);
-    ASSERT_EQ(installed.failure, "");
+    RemoveLeftInstallation cleanup{c};
+    if (c.silent) {
+        ui::Process setup =
+            ui::Process::start(ui::quoteArgument(folder + "\\setup.exe") + " /S", folder);
+        const std::optional<DWORD> code = setup.waitForExit(std::chrono::seconds(120));
+        ASSERT_TRUE(code.has_value()) << "setup /S did not end";
+        ASSERT_EQ(*code, 0u);
+    } else {
+        walk::InstallOptions options;
+        options.setupFolder = folder;
+        options.startGame = false;
+        options.shotPrefix = "explain";
+        ASSERT_EQ(walk::install(options).failure, "");
+    }
 
     for (const char* kind : {"folder", "file", "key", "value"})
         for (const std::string& name : predictedOf(p, kind))
@@ -213,10 +260,10 @@ TEST(ProductExplain, PredictsWhatARealInstallationAndRemovalChange) {
         }
     }
 
-    const walk::InstalledProduct product = walk::readInstalledProduct();
-    ASSERT_FALSE(product.uninstallString.empty());
-    const walk::UninstallResult removed =
-        walk::uninstall(product.uninstallString, "explain-uninstall");
+    const std::optional<std::string> command =
+        regString(HKEY_LOCAL_MACHINE, uninstallKey(c), "UninstallString");
+    ASSERT_TRUE(command.has_value());
+    const walk::UninstallResult removed = walk::uninstall(*command, "explain-uninstall");
     ASSERT_EQ(removed.failure, "");
     // What removal was said to leave is there; everything else it made is gone.
     for (const char* kind : {"folder", "file", "key", "value"}) {
@@ -228,5 +275,11 @@ TEST(ProductExplain, PredictsWhatARealInstallationAndRemovalChange) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Packages, ProductExplain, ::testing::ValuesIn(kPackages),
+                         [](const ::testing::TestParamInfo<PackageCase>& info) {
+                             return info.param.silent ? std::string("KitSample")
+                                                      : std::string("Product");
+                         });
 
 }  // namespace

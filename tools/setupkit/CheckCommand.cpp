@@ -22,7 +22,10 @@ const char* const kSetupIniSections[] = {
     "SPLASH_WINDOW", "SETUP_WINDOW", "LICENSE_DIALOG",      "README_DIALOG", "FINISH_DIALOG",
 };
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+// A value as a finding shows it: cut after 60 characters.
+std::string quoted(const std::string& text) {
+    return "\"" + (text.size() > 60 ? text.substr(0, 60) + "..." : text) + "\"";
+}
 
 bool isFullPath(const std::string& path) {
     return (path.size() >= 3 && path[1] == ':' && path[2] == '\\') ||

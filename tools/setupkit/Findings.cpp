@@ -3,12 +3,32 @@
 
 namespace setupkit {
 
+namespace {
+
+// One finding per line: a line end inside a quoted value (a file saved with LF only runs its
+// values on) is shown as \r or \n.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
 void Findings::print(std::ostream& out) const {
     int errors = 0, warnings = 0;
     for (const Finding& f : list_) {
-        out << f.file;
+        out << oneLine(f.file);
         if (f.line > 0) out << ":" << f.line;
-        out << (f.severity == Severity::Error ? ": error: " : ": warning: ") << f.text << "\n";
+        out << (f.severity == Severity::Error ? ": error: " : ": warning: ") << oneLine(f.text)
+            << "\n";
         (f.severity == Severity::Error ? errors : warnings)++;
     }
     if (list_.empty()) {

@@ -18,7 +18,10 @@ bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+// A value as a finding shows it: cut after 60 characters.
+std::string quoted(const std::string& text) {
+    return "\"" + (text.size() > 60 ? text.substr(0, 60) + "..." : text) + "\"";
+}
 
 class RecordReader {
 public:
