@@ -48,6 +48,37 @@ std::vector<std::pair<std::string, std::string>> machineState() {
     };
 }
 
+// Runs a console program of the kit to its end with its output in a file; the exit code, and
+// what it printed in out.
+DWORD runConsole(const std::string& commandLine, std::string& out) {
+    TempDir folder("kit-console");
+    const std::string outputPath = folder.path() + "\\output.txt";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE output = CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE) return 0xFFFFFFFF;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    PROCESS_INFORMATION started{};
+    std::string line = commandLine;  // CreateProcessA may write into it
+    DWORD code = 0xFFFFFFFF;
+    if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                       nullptr, &startup, &started)) {
+        if (WaitForSingleObject(started.hProcess, 60000) == WAIT_OBJECT_0)
+            GetExitCodeProcess(started.hProcess, &code);
+        else
+            TerminateProcess(started.hProcess, 0xDEAD);
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+    }
+    CloseHandle(output);
+    out = readFile(outputPath).value_or("");
+    return code;
+}
+
 class KitSample : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,8 +95,15 @@ protected:
     std::vector<std::pair<std::string, std::string>> before_;
 };
 
-TEST_F(KitSample, InstallsSilentlyAndUninstallsWithoutATrace) {
+TEST_F(KitSample, ChecksCleanInstallsSilentlyAndUninstallsWithoutATrace) {
     const std::string package = kit() + "\\sample\\package";
+    std::string findings;
+    EXPECT_EQ(runConsole(ui::quoteArgument(kit() + "\\setupkit.exe") + " check " +
+                             ui::quoteArgument(package),
+                         findings),
+              0u)
+        << findings;
+
     ui::Process setup =
         ui::Process::start(ui::quoteArgument(package + "\\setup.exe") + " /S", package);
     std::optional<DWORD> code = setup.waitForExit(120s);
