@@ -16,7 +16,7 @@ install: common install/log setup/config
 setup: common install/log setup/config install resources
 uninstall: common install/log
 game: common
-tools: common resources tests uninstall
+tools: common install/log setup/config install setup uninstall resources tests
 '
 
 graph() {
