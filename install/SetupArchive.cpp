@@ -16,14 +16,18 @@ namespace {
 
 // A read-only destination is replaced all the same (its attribute is not carried over), but it
 // is cleared only now that a complete copy is there to take its place: a member that cannot be
-// extracted leaves the installed file exactly as it was.
+// extracted leaves the installed file exactly as it was. The attribute is looked at only when
+// the rename was refused, as it is over a read-only file: asking about a name that does not
+// exist yet, the usual case, costs a search of the whole folder under Wine.
 bool putInPlace(const std::string& from, const std::string& to) {
-    const DWORD attributes = GetFileAttributesA(to.c_str());
-    const bool readOnly =
-        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-    if (readOnly) SetFileAttributesA(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     if (replaceFile(from, to)) return true;
-    if (readOnly) SetFileAttributesA(to.c_str(), attributes);
+    if (GetLastError() != ERROR_ACCESS_DENIED) return false;
+    const DWORD attributes = GetFileAttributesA(to.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+    SetFileAttributesA(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (replaceFile(from, to)) return true;
+    SetFileAttributesA(to.c_str(), attributes);
     return false;
 }
 
