@@ -134,6 +134,7 @@ void Form::destroyed() {
     hwnd_ = nullptr;
     menu_ = nullptr;  // the system destroys a window's menu with it
     tracking_ = false;
+    focusOnReturn_ = nullptr;
     for (Element* e : elements_) e->destroyWindow();
     if (g_activeForm == this) g_activeForm = nullptr;
     if (--g_loadedForms == 0) ::PostQuitMessage(0);
@@ -384,14 +385,23 @@ LRESULT Form::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
     }
     case WM_ACTIVATE: {
+        if (LOWORD(wp) == WA_INACTIVE) {
+            HWND focus = ::GetFocus();
+            focusOnReturn_ = focus && ::IsChild(hwnd_, focus) ? focus : nullptr;
+        }
         // The system's own handling gives the focus to the window itself, so it goes first:
         // a focus that the activation event places must come after it to last.
         const LRESULT r = ::DefWindowProcA(hwnd_, msg, wp, lp);
-        if (LOWORD(wp) != WA_INACTIVE && g_activeForm != this) {
+        if (LOWORD(wp) == WA_INACTIVE) return r;
+        if (g_activeForm != this) {
             // Like the toolkit's activation event: once per change of active form, not again
             // when a message box over this form closes.
             g_activeForm = this;
             onActivate();
+        } else if (focusOnReturn_ && ::IsChild(hwnd_, focusOnReturn_)) {
+            // Back from a message box: the control that had the focus has it again, as in a
+            // dialog box.
+            ::SetFocus(focusOnReturn_);
         }
         return r;
     }

@@ -123,6 +123,7 @@ private:
     POINT pointer_{-1, -1};  // where the pointer last was, in client pixels
     bool pointerInside_ = false;
     Form* modalOwner_ = nullptr;
+    HWND focusOnReturn_ = nullptr;  // the child that had the focus when the form was left
 };
 
 }  // namespace toolkit

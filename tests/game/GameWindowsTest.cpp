@@ -368,10 +368,12 @@ TEST(GameWindows, ALinkThatCannotOpenSaysSoAndKeepsTheHelpWindow) {
     ui::saveScreenshot(box->window, "game_help_link_failed");
     ASSERT_TRUE(ui::dismissMessageBox(box->window, IDOK));
 
-    // The help window stays, still on the about page, and closes as usual.
+    // The help window stays, still on the about page with the focus on OK, and closes as usual.
     ASSERT_TRUE(ui::waitForIdle(help));
     EXPECT_TRUE(IsWindowVisible(help));
     EXPECT_TRUE(ui::isVisible(help, IDC_HELP_URL));
+    EXPECT_TRUE(ui::waitUntil([&] { return ui::focusedControlId(help) == IDC_HELP_OK; },
+                              ui::kShortTimeout));
     ui::clickAt(help, ui::controlCentre(help, IDC_HELP_OK));
     ASSERT_TRUE(ui::waitForWindowGone(help));
     ui::closeWindow(game.board);
