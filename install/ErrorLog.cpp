@@ -1,8 +1,8 @@
 // Collecting and writing error.log.
 #include "install/ErrorLog.h"
 
-#include "install/InstallLog.h"
-#include "install/LineFile.h"
+#include "install/log/InstallLog.h"
+#include "install/log/LineFile.h"
 
 ErrorLog::ErrorLog(const std::string& appDir, InstallLog& log)
     : path_(appDir + "\\error.log"), log_(log) {}

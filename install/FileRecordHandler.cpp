@@ -5,9 +5,9 @@
 #include "common/ServerRegistration.h"
 #include "common/SharedDllCounter.h"
 #include "install/FolderChain.h"
-#include "install/InstallLog.h"
 #include "install/RecordTokenizer.h"
 #include "install/TemporaryFile.h"
+#include "install/log/InstallLog.h"
 
 #include <utility>
 

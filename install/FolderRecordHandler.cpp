@@ -2,8 +2,8 @@
 #include "install/FolderRecordHandler.h"
 
 #include "install/FolderChain.h"
-#include "install/InstallLog.h"
 #include "install/RecordTokenizer.h"
+#include "install/log/InstallLog.h"
 
 #include <utility>
 

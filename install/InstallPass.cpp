@@ -7,18 +7,17 @@
 #include "install/FileRecordHandler.h"
 #include "install/FileTypeRecordHandler.h"
 #include "install/FolderRecordHandler.h"
-#include "install/InstallLog.h"
+#include "install/ProgramListEntry.h"
 #include "install/RegistryRecordHandler.h"
 #include "install/ShortcutRecordHandler.h"
-#include "install/ProgramListEntry.h"
 #include "install/UninstallRegistration.h"
-#include "setup/Commands.h"
-#include "setup/ProcessState.h"
-#include "setup/SetupConfig.h"
+#include "install/log/InstallLog.h"
+#include "setup/config/SetupConfig.h"
 
 #include <commctrl.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -34,12 +33,14 @@ const DWORD kRecordPauseMs = 50;
 
 }  // namespace
 
-InstallPass::InstallPass(HWND notifyWindow, SetupConfig& configuration, HWND progressBar,
-                         HWND statusText)
+InstallPass::InstallPass(HWND notifyWindow, unsigned doneCommand, SetupConfig& configuration,
+                         HWND progressBar, HWND statusText, std::string installerVersion)
     : notifyWindow_(notifyWindow),
+      doneCommand_(doneCommand),
       configuration_(configuration),
       progressBar_(progressBar),
-      statusText_(statusText) {}
+      statusText_(statusText),
+      installerVersion_(std::move(installerVersion)) {}
 
 InstallPass::~InstallPass() = default;
 
@@ -49,7 +50,7 @@ void InstallPass::run() {
     } catch (...) {
         // Whatever ends the pass early ends it quietly; what was done stays done.
     }
-    ::PostMessageA(notifyWindow_, WM_COMMAND, MAKEWPARAM(cmd::CmdInstallDone, 0), 0);
+    ::PostMessageA(notifyWindow_, WM_COMMAND, MAKEWPARAM(doneCommand_, 0), 0);
 }
 
 void InstallPass::pass() {
@@ -106,7 +107,7 @@ void InstallPass::processRecords(ErrorLog& errorLog, bool& archiveFailed) {
     log_->setCategory(LogCategory::System);
     processSection(folders, "SYSTEM_FOLDERS");
     processSection(*files, "SYSTEM_FILES");
-    setup::setRestartNeeded(files->restartNeeded());
+    restartNeeded_ = files->restartNeeded();
 
     setStatus("Create registry keys");
     RegistryRecordHandler registry(configuration_, *log_, errorLog);
@@ -116,7 +117,7 @@ void InstallPass::processRecords(ErrorLog& errorLog, bool& archiveFailed) {
         processSection(fileTypes, "FILE_TYPES");
     }
     {
-        ShortcutRecordHandler shortcuts(configuration_, *log_, errorLog, statusText_);
+        ShortcutRecordHandler shortcuts(*log_, errorLog, statusText_, expand);
         processSection(shortcuts, "SHORTCUTS");
     }
 
@@ -141,7 +142,7 @@ void InstallPass::registerForRemoval(RegistryRecordHandler& registry) {
              programListDetailRecords(configuration_.productName(), details))
             registry.process(record);
     }
-    registry.writeUserData(configuration_);
+    registry.writeUserData(configuration_, installerVersion_);
     registry.setMode(RegistryRecordHandler::Mode::Normal);
 }
 

@@ -18,21 +18,24 @@ class InstallLog;
 class RegistryRecordHandler;
 
 // Created suspended on the heap by the Install page, started once, and posts exactly one
-// WM_COMMAND CmdInstallDone (1048) to notifyWindow when run() ends by any path.
+// WM_COMMAND doneCommand (the page's CmdInstallDone, 1048) to notifyWindow when run() ends by
+// any path.
 //
 // The pass changes the page's progress bar and status text only through SendMessage, so the
-// page's thread must keep pumping messages until CmdInstallDone arrives and must never block on
-// the pass before that. After CmdInstallDone, wait() returns at once; only then may the page
-// delete the object (a Thread must outlive its thread).
+// page's thread must keep pumping messages until the done command arrives and must never block
+// on the pass before that. After the done command, wait() returns at once; only then may the
+// page delete the object (a Thread must outlive its thread).
 class InstallPass : public thread::Thread {
 public:
     // Everything is borrowed: the configuration and the three windows must outlive the pass.
-    InstallPass(HWND notifyWindow, SetupConfig& configuration, HWND progressBar, HWND statusText);
+    // installerVersion is recorded in the product's user-data key.
+    InstallPass(HWND notifyWindow, unsigned doneCommand, SetupConfig& configuration,
+                HWND progressBar, HWND statusText, std::string installerVersion);
     ~InstallPass() override;
 
     // Asks the pass to skip the records still to come. Checked between records; the pass then
     // skips AfterInstall too, but still registers the product and its user data (so what was
-    // placed can be removed), writes error.log, and posts CmdInstallDone. Callable from any
+    // placed can be removed), writes error.log, and posts the done command. Callable from any
     // thread, any number of times.
     void requestStop() { stopRequested_.store(true); }
     bool stopRequested() const { return stopRequested_.load(); }
@@ -42,6 +45,10 @@ public:
     // registered then, and the installation log was discarded without writing, so an earlier
     // setup.log stays as it was. Null otherwise. Read it after CmdInstallDone has arrived.
     std::exception_ptr archiveFailure() const { return archiveFailure_; }
+
+    // True when a placed file could only be replaced at the next restart; the page hands it on
+    // to the finishing step's restart question. Read it after the done command has arrived.
+    bool restartNeeded() const { return restartNeeded_; }
 
     // The bar's range as the pass set it: the records of the nine sections.
     std::size_t totalRecords() const { return totalRecords_; }
@@ -57,12 +64,15 @@ private:
     void setStatus(const char* text);
 
     HWND notifyWindow_;
+    unsigned doneCommand_;
     SetupConfig& configuration_;
     HWND progressBar_;
     HWND statusText_;
+    std::string installerVersion_;
     bool imitation_ = false;
     InstallLog* log_ = nullptr;  // owned by the configuration
     std::size_t totalRecords_ = 0;
     std::atomic<bool> stopRequested_{false};
     std::exception_ptr archiveFailure_;
+    bool restartNeeded_ = false;
 };

@@ -1,9 +1,9 @@
 // Gathering what the list of installed programs shows about the product.
 #include "install/ProgramListEntry.h"
 
-#include "install/InstallLog.h"
 #include "install/RegistryFieldReader.h"
-#include "setup/SetupConfig.h"
+#include "install/log/InstallLog.h"
+#include "setup/config/SetupConfig.h"
 
 #include <windows.h>
 

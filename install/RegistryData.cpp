@@ -1,7 +1,7 @@
 // Conversion of registry value data.
 #include "install/RegistryData.h"
 
-#include "setup/SettingsTable.h"
+#include "common/NumberParsing.h"
 
 std::uint32_t parseRegistryNumber(const std::string& text) { return parseUnsigned(text, 16); }
 

@@ -5,12 +5,11 @@
 #include "common/Registry.h"
 #include "common/WinHandles.h"
 #include "install/ErrorLog.h"
-#include "install/InstallLog.h"
 #include "install/RecordTokenizer.h"
 #include "install/RegistryData.h"
 #include "install/UninstallRegistration.h"
-#include "setup/ProcessState.h"
-#include "setup/SetupConfig.h"
+#include "install/log/InstallLog.h"
+#include "setup/config/SetupConfig.h"
 
 #include <cstdint>
 #include <vector>
@@ -152,7 +151,8 @@ bool RegistryRecordHandler::createClassKey(const std::string& keyPath,
     return true;
 }
 
-void RegistryRecordHandler::writeUserData(const SetupConfig& configuration) {
+void RegistryRecordHandler::writeUserData(const SetupConfig& configuration,
+                                          const std::string& installerVersion) {
     const std::vector<std::string> paths = userDataKeyPaths(
         configuration.companyName(), configuration.productName(), configuration.productVersion());
     for (const std::string& path : paths) {
@@ -165,7 +165,7 @@ void RegistryRecordHandler::writeUserData(const SetupConfig& configuration) {
     setValue(HKEY_LOCAL_MACHINE, key, "AppDir", "s", configuration.appDir());
     setValue(HKEY_LOCAL_MACHINE, key, "AppShortcutFolder", "s", configuration.outputProgramGroup());
     setValue(HKEY_LOCAL_MACHINE, key, "InstallSource", "s", modulePath());
-    setValue(HKEY_LOCAL_MACHINE, key, "InstallerVersion", "s", setup::kSetupVersion);
+    setValue(HKEY_LOCAL_MACHINE, key, "InstallerVersion", "s", installerVersion);
 }
 
 void RegistryRecordHandler::recordKey(const std::string& rootName, const std::string& keyPath) {

@@ -51,9 +51,9 @@ public:
     bool processFileType(const std::string& record);
 
     // The user-data key below HKLM (company, product and version levels, each recorded whether
-    // new or not) and its four string values; an empty value is not written. An empty level ends
-    // the key chain there and no values are written.
-    void writeUserData(const SetupConfig& configuration);
+    // new or not) and its four string values, installerVersion among them; an empty value is not
+    // written. An empty level ends the key chain there and no values are written.
+    void writeUserData(const SetupConfig& configuration, const std::string& installerVersion);
 
 private:
     // Creates a key below HKCR, sets its default value (none when defaultValue is null), and

@@ -2,15 +2,16 @@
 #include "install/ShortcutRecordHandler.h"
 
 #include "install/ErrorLog.h"
-#include "install/InstallLog.h"
 #include "install/RecordTokenizer.h"
 #include "install/RegistryFieldReader.h"
 #include "install/ShortcutFolder.h"
-#include "setup/SetupConfig.h"
+#include "install/log/InstallLog.h"
 
 #include <objbase.h>
 #include <objidl.h>
 #include <shlobj.h>
+
+#include <utility>
 
 // The Internet shortcut's interface is missing from the toolchain's headers. Only SetURL is
 // called, so only the methods up to it are declared; the order is the interface's.
@@ -36,9 +37,9 @@ bool isFolder(const std::string& path) {
 
 }  // namespace
 
-ShortcutRecordHandler::ShortcutRecordHandler(const SetupConfig& configuration, InstallLog& log,
-                                             ErrorLog& errorLog, HWND statusText)
-    : configuration_(configuration), log_(log), errorLog_(errorLog), statusText_(statusText) {
+ShortcutRecordHandler::ShortcutRecordHandler(InstallLog& log, ErrorLog& errorLog, HWND statusText,
+                                             FieldExpander expand)
+    : log_(log), errorLog_(errorLog), statusText_(statusText), expand_(std::move(expand)) {
     setStatus("Create shortcuts");
 }
 
@@ -52,15 +53,19 @@ void ShortcutRecordHandler::setStatus(const char* text) const {
 
 std::string ShortcutRecordHandler::nextField(ShortcutFieldReader& fields) const {
     std::string field = fields.next();
-    configuration_.expand(field);
+    expand(field);
     return field;
+}
+
+void ShortcutRecordHandler::expand(std::string& field) const {
+    if (expand_) expand_(field);
 }
 
 void ShortcutRecordHandler::process(const std::string& record) {
     ShortcutFieldReader fields(record);
     const std::string type = nextField(fields);
     std::string linkPath = nextField(fields);
-    configuration_.expand(linkPath);  // once more, so a path built from variables settles
+    expand(linkPath);  // once more, so a path built from variables settles
     if (linkPath.empty()) {
         errorLog_.add("bad format Shortcut record:link path is empty");
         return;
@@ -102,7 +107,7 @@ void ShortcutRecordHandler::writeShellLink(const std::string& path, ShortcutFiel
         return;
     }
     std::string target = nextField(fields);
-    configuration_.expand(target);
+    expand(target);
     link->SetPath(target.c_str());
     const std::string arguments = nextField(fields);
     if (!arguments.empty()) link->SetArguments(arguments.c_str());

@@ -9,7 +9,6 @@
 
 #include <string>
 
-class SetupConfig;
 class InstallLog;
 class ErrorLog;
 class ShortcutFieldReader;
@@ -19,9 +18,10 @@ class ShortcutFieldReader;
 class ShortcutRecordHandler : public RecordHandler {
 public:
     // Sets the status text to "Create shortcuts" and initialises COM (whatever the result).
-    // Everything is borrowed; statusText may be null.
-    ShortcutRecordHandler(const SetupConfig& configuration, InstallLog& log, ErrorLog& errorLog,
-                          HWND statusText);
+    // The log, the error log and the window are borrowed; statusText may be null. expand
+    // replaces the %NAME% references of each field (none when it is empty).
+    ShortcutRecordHandler(InstallLog& log, ErrorLog& errorLog, HWND statusText,
+                          FieldExpander expand);
     // Empties the status text; COM is uninitialised after it.
     ~ShortcutRecordHandler() override;
 
@@ -36,11 +36,12 @@ private:
     void writeInternetShortcut(const std::string& path, ShortcutFieldReader& fields);
     void save(IUnknown* object, const std::string& path, bool reportMissingInterface);
     std::string nextField(ShortcutFieldReader& fields) const;
+    void expand(std::string& field) const;
     void setStatus(const char* text) const;
 
-    const SetupConfig& configuration_;
     InstallLog& log_;
     ErrorLog& errorLog_;
     HWND statusText_;
+    FieldExpander expand_;
     win::ComInit com_;
 };

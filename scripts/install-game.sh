@@ -28,7 +28,7 @@ fi
 if [ $headless -eq 0 ]; then
     echo "Starting dist/setup.exe on $DISPLAY (Wine prefix $WINEPREFIX)"
     # Waits for setup and for the game its Finish page may start: the session ends after them.
-    wine "$root/build/win/tests/product/product_walk.exe" attend "$root/dist" >/dev/null 2>&1 </dev/null || true
+    wine "$root/build/win/tools/walk/product_walk.exe" attend "$root/dist" >/dev/null 2>&1 </dev/null || true
     exit 0
 fi
 
@@ -38,7 +38,7 @@ mkdir -p "$shots"
 export PEBRIX_SCREENSHOT_DIR="$shots"
 out=$(mktemp)
 status=0
-wine "$root/build/win/tests/product/product_walk.exe" install "$root/dist" >"$out" 2>&1 </dev/null || status=$?
+wine "$root/build/win/tools/walk/product_walk.exe" install "$root/dist" >"$out" 2>&1 </dev/null || status=$?
 # Wine's sound layer complains on machines without a sound card; the walk prints ANSI text.
 grep -a -v '^ALSA lib' "$out" | iconv -f WINDOWS-1252 -t UTF-8 || true
 rm -f "$out"

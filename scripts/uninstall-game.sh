@@ -17,7 +17,7 @@ wine_session_begin "$root/build/win" "$prefix"
 if [ $headless -eq 0 ]; then
     # Waits for the uninstaller's relaunched copy too: the session ends after it.
     status=0
-    wine "$root/build/win/tests/product/product_walk.exe" attend-uninstall </dev/null 2>/dev/null || status=$?
+    wine "$root/build/win/tools/walk/product_walk.exe" attend-uninstall </dev/null 2>/dev/null || status=$?
     exit $status
 fi
 
@@ -27,7 +27,7 @@ mkdir -p "$shots"
 export PEBRIX_SCREENSHOT_DIR="$shots"
 out=$(mktemp)
 status=0
-wine "$root/build/win/tests/product/product_walk.exe" uninstall >"$out" 2>&1 </dev/null || status=$?
+wine "$root/build/win/tools/walk/product_walk.exe" uninstall >"$out" 2>&1 </dev/null || status=$?
 # Wine's sound layer complains on machines without a sound card; the walk prints ANSI text.
 grep -a -v '^ALSA lib' "$out" | iconv -f WINDOWS-1252 -t UTF-8 || true
 rm -f "$out"

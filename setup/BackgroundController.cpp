@@ -10,11 +10,11 @@
 #include "setup/ProcessState.h"
 #include "setup/ProgramStart.h"
 #include "setup/RequirementCheck.h"
-#include "setup/SetupConfig.h"
 #include "setup/SystemRestart.h"
 #include "setup/ViewerWaitThread.h"
 #include "setup/WizardPages.h"
 #include "setup/WizardRules.h"
+#include "setup/config/SetupConfig.h"
 
 void BackgroundWindow::onCommand(unsigned id, WPARAM /*w*/, LPARAM /*l*/) {
     switch (id) {

@@ -3,7 +3,7 @@
 
 #include "common/WinHandles.h"
 #include "setup/BackgroundLayout.h"
-#include "setup/SetupConfig.h"
+#include "setup/config/SetupConfig.h"
 
 #include <string>
 

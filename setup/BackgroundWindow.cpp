@@ -7,8 +7,8 @@
 #include "setup/Commands.h"
 #include "setup/ErrorCarrier.h"
 #include "setup/ProcessState.h"
-#include "setup/SetupConfig.h"
 #include "setup/ViewerWaitThread.h"
+#include "setup/config/SetupConfig.h"
 
 namespace {
 constexpr UINT_PTR kSplashTimer = 1;

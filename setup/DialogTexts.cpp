@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "setup/SetupConfig.h"
+#include "setup/config/SetupConfig.h"
 
 void setDialogTexts(HWND dialog, const SetupConfig& config, const char* captionSetting,
                     std::initializer_list<ControlText> texts) {

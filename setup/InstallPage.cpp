@@ -12,8 +12,8 @@
 #include "setup/ExitSetupDialog.h"
 #include "setup/PageHandler.h"
 #include "setup/ProcessState.h"
-#include "setup/SetupConfig.h"
 #include "setup/WizardPages.h"
+#include "setup/config/SetupConfig.h"
 
 #include <memory>
 
@@ -40,9 +40,9 @@ public:
     bool onInitDialog(HWND dialog) override {
         setDialogTexts(dialog, config(), "ProcessTitle", {{IDCANCEL, "ProcessCancel"}});
         try {
-            pass_ =
-                std::make_unique<InstallPass>(dialog, config(), ::GetDlgItem(dialog, IDC_PROGRESS),
-                                              ::GetDlgItem(dialog, IDC_STATUS));
+            pass_ = std::make_unique<InstallPass>(
+                dialog, cmd::CmdInstallDone, config(), ::GetDlgItem(dialog, IDC_PROGRESS),
+                ::GetDlgItem(dialog, IDC_STATUS), setup::kSetupVersion);
         } catch (const thread::GenericError&) {
             return false;  // no pass: nothing runs, only leaving is possible
         }
@@ -90,6 +90,7 @@ private:
     void endAfterPass(HWND dialog) {
         if (pass_) {
             waitAnsweringSentMessages(pass_->handle());
+            keepRestartNeed();
             std::exception_ptr failure = pass_->archiveFailure();
             pass_.reset();
             if (failure) {
@@ -109,7 +110,13 @@ private:
         if (!pass_) return;
         pass_->requestStop();
         waitAnsweringSentMessages(pass_->handle());
+        keepRestartNeed();
         pass_.reset();
+    }
+
+    // The finishing step asks about a restart when a file could only be replaced then.
+    void keepRestartNeed() {
+        if (pass_->restartNeeded()) setup::setRestartNeeded(true);
     }
 
     HWND cancel_;

@@ -3,8 +3,8 @@
 #include "setup/Commands.h"
 #include "setup/DialogTexts.h"
 #include "setup/PageHandler.h"
-#include "setup/SetupConfig.h"
 #include "setup/WizardPages.h"
+#include "setup/config/SetupConfig.h"
 
 namespace {
 

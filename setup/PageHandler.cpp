@@ -7,7 +7,7 @@
 #include "resources/setup/SetupResources.h"
 #include "setup/Commands.h"
 #include "setup/ExitSetupDialog.h"
-#include "setup/SetupConfig.h"
+#include "setup/config/SetupConfig.h"
 
 void PageHandler::onDestroy(HWND /*dialog*/) { picture_.detach(); }
 

@@ -1,7 +1,6 @@
 // The installer's process-wide state: set once by the entry routine, read from anywhere.
 //
-// Header-only (inline variables), so the install pass can set the restart flag without a link
-// dependency on the user-interface code.
+// Header-only (inline variables): a few values with one writer each, no code to link.
 #pragma once
 
 #include <windows.h>
@@ -22,7 +21,7 @@ inline constexpr const char* kSetupVersion = "1.4.1";
 namespace detail {
 inline HINSTANCE g_instance = nullptr;
 inline SetupConfig* g_config = nullptr;
-// Written by the install pass on its worker thread, read by the interface thread afterwards.
+// Set by the Install page from the ended pass, read by the finishing step.
 inline std::atomic<bool> g_restartNeeded{false};
 inline int g_failureExitCode = 0;
 }  // namespace detail

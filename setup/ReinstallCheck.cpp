@@ -11,8 +11,8 @@
 #include "setup/DialogHandler.h"
 #include "setup/DialogTexts.h"
 #include "setup/ProgramStart.h"
-#include "setup/SetupConfig.h"
 #include "setup/WizardRules.h"
+#include "setup/config/SetupConfig.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "common/WindowsVersion.h"
 #include "setup/Commands.h"
-#include "setup/SetupConfig.h"
 #include "setup/WizardRules.h"
+#include "setup/config/SetupConfig.h"
 
 namespace {
 

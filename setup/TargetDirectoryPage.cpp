@@ -6,9 +6,9 @@
 #include "setup/FolderBrowser.h"
 #include "setup/FullPath.h"
 #include "setup/PageHandler.h"
-#include "setup/SetupConfig.h"
 #include "setup/WizardPages.h"
 #include "setup/WizardRules.h"
+#include "setup/config/SetupConfig.h"
 
 #include <cstdint>
 #include <vector>

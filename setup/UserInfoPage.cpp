@@ -2,8 +2,8 @@
 #include "resources/setup/SetupResources.h"
 #include "setup/DialogTexts.h"
 #include "setup/PageHandler.h"
-#include "setup/SetupConfig.h"
 #include "setup/WizardPages.h"
+#include "setup/config/SetupConfig.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "setup/WizardPages.h"
 
 #include "setup/Commands.h"
-#include "setup/SetupConfig.h"
+#include "setup/config/SetupConfig.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "setup/FullPath.h"
 #include "setup/ProcessState.h"
 #include "setup/ReinstallCheck.h"
-#include "setup/SetupConfig.h"
+#include "setup/config/SetupConfig.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "setup/RunEntry.h"
+#include "common/RunEntry.h"
 
 namespace uninstall {
 

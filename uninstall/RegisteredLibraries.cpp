@@ -1,7 +1,7 @@
 // Choosing the libraries to unregister from setup.log.
 #include "uninstall/RegisteredLibraries.h"
 
-#include "install/LogReader.h"
+#include "install/log/LogReader.h"
 #include "uninstall/TextTemplate.h"
 
 namespace uninstall {

@@ -7,7 +7,7 @@
 
 #include "common/Registry.h"
 #include "common/WinHandles.h"
-#include "install/LogReader.h"
+#include "install/log/LogReader.h"
 #include "uninstall/RegistryKeyLine.h"
 
 namespace uninstall {

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "common/RestartFileOps.h"
+#include "common/RunEntry.h"
 #include "common/SharedDllCounter.h"
-#include "install/LogReader.h"
+#include "install/log/LogReader.h"
 #include "uninstall/BeforeUninstallEntry.h"
 #include "uninstall/CommandLines.h"
 #include "uninstall/RegisteredLibraries.h"

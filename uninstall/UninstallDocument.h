@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "install/LogReader.h"
+#include "install/log/LogReader.h"
 
 namespace uninstall {
 

@@ -4,7 +4,7 @@
 
 #include "common/ServerRegistration.h"
 #include "common/WinHandles.h"
-#include "install/LogReader.h"
+#include "install/log/LogReader.h"
 #include "uninstall/RegisteredLibraries.h"
 
 namespace uninstall {

@@ -1,8 +1,8 @@
 // The shipped setup folder, end to end on this Wine machine: install through the wizard, play
 // from the shortcut, remove through the uninstall entry, and compare the machine before and after.
-#include "tests/product/Walkthrough.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/UiDriver.h"
+#include "tools/walk/Walkthrough.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

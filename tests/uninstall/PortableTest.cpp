@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "install/LogReader.h"
+#include "install/log/LogReader.h"
 #include "uninstall/BeforeUninstallEntry.h"
 #include "uninstall/Centring.h"
 #include "uninstall/CommandLines.h"

@@ -13,6 +13,7 @@
 
 #include "install/InstallPass.h"
 #include "setup/Commands.h"
+#include "setup/ProcessState.h"
 #include "tests/install/registration/TestSetup.h"
 #include "tests/uninstall/UninstallTestSupport.h"
 
@@ -38,7 +39,8 @@ bool runInstallPass(SetupConfig& config) {
     ::RegisterClassA(&pageClass);
     HWND page = ::CreateWindowA("FairwayTripPage", "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
                                 nullptr, nullptr);
-    auto pass = std::make_unique<InstallPass>(page, config, page, page);
+    auto pass = std::make_unique<InstallPass>(page, cmd::CmdInstallDone, config, page, page,
+                                              setup::kSetupVersion);
     pass->start();
     const DWORD deadline = ::GetTickCount() + 60000;
     while (::GetWindowLongPtrA(page, GWLP_USERDATA) == 0 && ::GetTickCount() < deadline) {

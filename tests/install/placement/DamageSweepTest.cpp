@@ -3,7 +3,7 @@
 // of the damage, every file the log lists holds exactly the member's bytes, every file it does
 // not list is as it was before, and a member with short data is never listed.
 #include "install/FileRecordHandler.h"
-#include "install/InstallLog.h"
+#include "install/log/InstallLog.h"
 
 #include "common/FileException.h"
 

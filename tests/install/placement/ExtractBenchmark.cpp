@@ -4,7 +4,7 @@
 // Every member is extracted to WORK_FOLDER\<run>\<member path>, alternately by both, and the
 // median times and their ratio are printed.
 #include "install/FileRecordHandler.h"
-#include "install/InstallLog.h"
+#include "install/log/InstallLog.h"
 
 #include <unzip.h>
 #include <windows.h>

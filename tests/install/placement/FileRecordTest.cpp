@@ -1,8 +1,8 @@
 // File and folder records against real archives and real files under Windows.
 #include "install/FileRecordHandler.h"
 #include "install/FolderRecordHandler.h"
-#include "install/InstallLog.h"
 #include "install/SetupArchive.h"
+#include "install/log/InstallLog.h"
 
 #include "common/FileException.h"
 #include "common/SharedDllCounter.h"

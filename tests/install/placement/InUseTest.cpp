@@ -1,7 +1,7 @@
 // Replacing a library that another process has loaded: at the restart on the NT family, through
 // WinInit.Ini on the 95 family.
 #include "install/FileRecordHandler.h"
-#include "install/InstallLog.h"
+#include "install/log/InstallLog.h"
 
 #include "PlacementTestSupport.h"
 #include "WinTestSupport.h"

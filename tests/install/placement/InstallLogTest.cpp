@@ -1,6 +1,6 @@
 // The installer's end of setup.log: section table, order, repeats and the bytes written.
 #include "install/ErrorLog.h"
-#include "install/InstallLog.h"
+#include "install/log/InstallLog.h"
 
 #include "common/FileException.h"
 

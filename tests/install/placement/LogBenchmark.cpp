@@ -1,8 +1,8 @@
 // Prints how setup.log's two ends grow with the section size; run by hand, not a test.
 // Adding must stay constant per entry (no scan of the section for repeats) and reading every
 // line must stay linear (no rescan from the header per index).
-#include "install/InstallLog.h"
-#include "install/LogReader.h"
+#include "install/log/InstallLog.h"
+#include "install/log/LogReader.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Random setup.log texts: the indexed reader must agree with a plain rescanning reader that
 // follows the format word for word, and must never read outside its text.
-#include "install/LogReader.h"
+#include "install/log/LogReader.h"
 
 #include <gtest/gtest.h>
 

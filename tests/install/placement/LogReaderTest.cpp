@@ -1,5 +1,5 @@
 // The uninstaller's end of setup.log: the load filter, section lookup, lines, keys and escapes.
-#include "install/LogReader.h"
+#include "install/log/LogReader.h"
 
 #include "common/FileException.h"
 

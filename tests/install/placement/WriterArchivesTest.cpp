@@ -3,7 +3,7 @@
 // it is encrypted, not installed at all: nothing placed, logged or counted, and an installed file
 // of that name left exactly as it was.
 #include "install/FileRecordHandler.h"
-#include "install/InstallLog.h"
+#include "install/log/InstallLog.h"
 
 #include "common/SharedDllCounter.h"
 

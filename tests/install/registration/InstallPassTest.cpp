@@ -2,10 +2,11 @@
 // test standing in for the Install page's progress bar, status text and dialog.
 #include "TestSetup.h"
 
-#include "install/InstallLog.h"
-#include "install/InstallPass.h"
 #include "common/FileException.h"
+#include "install/InstallPass.h"
+#include "install/log/InstallLog.h"
 #include "setup/Commands.h"
+#include "setup/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,8 @@ void runPass(SetupConfig& config, PassResult& result) {
     HWND page = recorderWindow(result.page);
     HWND bar = recorderWindow(result.page);
     HWND status = recorderWindow(result.page);
-    auto pass = std::make_unique<InstallPass>(page, config, bar, status);
+    auto pass = std::make_unique<InstallPass>(page, cmd::CmdInstallDone, config, bar, status,
+                                              setup::kSetupVersion);
     result.page.pass = pass.get();
     pass->start();
     const DWORD deadline = ::GetTickCount() + 30000;

@@ -2,8 +2,9 @@
 #include "TestSetup.h"
 
 #include "install/ErrorLog.h"
-#include "install/InstallLog.h"
 #include "install/RegistryRecordHandler.h"
+#include "install/log/InstallLog.h"
+#include "setup/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -273,7 +274,7 @@ TEST_F(UserData, ThreeLevelsRecordedAndFourValues) {
     SetupConfig& config = setup_->config();
     handler_->createKey(HKEY_LOCAL_MACHINE,
                         prefix_ + company_);  // existing levels are recorded too
-    handler_->writeUserData(config);
+    handler_->writeUserData(config, setup::kSetupVersion);
 
     const std::string key = prefix_ + company_ + "\\Golf\\1.0";
     EXPECT_EQ(keys(), (Texts{"HKLM," + prefix_ + company_, "HKLM," + prefix_ + company_ + "\\Golf",
@@ -295,7 +296,7 @@ TEST_F(UserData, ThreeLevelsRecordedAndFourValues) {
 TEST_F(UserData, EmptyShortcutFolderIsNotWrittenAndAnEmptyLevelEndsTheChain) {
     SetupConfig& config = setup_->config();
     config.set("OutputProgramGroup", "");
-    handler_->writeUserData(config);
+    handler_->writeUserData(config, setup::kSetupVersion);
     const std::string key = prefix_ + company_ + "\\Golf\\1.0";
     std::string value;
     EXPECT_FALSE(readString(HKEY_LOCAL_MACHINE, key, "AppShortcutFolder", value));
@@ -305,7 +306,7 @@ TEST_F(UserData, EmptyShortcutFolderIsNotWrittenAndAnEmptyLevelEndsTheChain) {
     deleteKeyTree(HKEY_LOCAL_MACHINE, prefix_ + company_);
     freshLogs();
     config.set("ProductVersion", "");
-    handler_->writeUserData(config);
+    handler_->writeUserData(config, setup::kSetupVersion);
     // A recorded path ending in a backslash would name the product key's parent.
     EXPECT_EQ(keys(),
               (Texts{"HKLM," + prefix_ + company_, "HKLM," + prefix_ + company_ + "\\Golf"}));

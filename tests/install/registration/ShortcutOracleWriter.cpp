@@ -3,8 +3,8 @@
 #include "TestSetup.h"
 
 #include "install/ErrorLog.h"
-#include "install/InstallLog.h"
 #include "install/ShortcutRecordHandler.h"
+#include "install/log/InstallLog.h"
 
 #include <cstdio>
 #include <string>
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         InstallLog log(setup.config().appDir(), false);
         ErrorLog errors(setup.config().appDir(), log);
         {
-            ShortcutRecordHandler handler(setup.config(), log, errors, nullptr);
+            ShortcutRecordHandler handler(log, errors, nullptr, setup.expander());
             handler.process("s," + folder +
                             "\\Full,C:\\Games\\Golf\\golf.exe,-course "
                             "2,C:\\Games\\Golf\\golf.ico,2,3,C:\\Games\\Golf");

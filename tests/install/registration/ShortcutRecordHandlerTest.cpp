@@ -3,8 +3,8 @@
 #include "TestSetup.h"
 
 #include "install/ErrorLog.h"
-#include "install/InstallLog.h"
 #include "install/ShortcutRecordHandler.h"
+#include "install/log/InstallLog.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ protected:
         log_->setCategory(LogCategory::System);  // where the pass stands when it reaches shortcuts
         errors_ = std::make_unique<ErrorLog>(setup_->config().appDir(), *log_);
         handler_ =
-            std::make_unique<ShortcutRecordHandler>(setup_->config(), *log_, *errors_, nullptr);
+            std::make_unique<ShortcutRecordHandler>(*log_, *errors_, nullptr, setup_->expander());
         dir_ = setup_->folder().path();
         // A Windows program every prefix has, as a link target.
         char windows[MAX_PATH];
@@ -199,7 +199,7 @@ TEST(ShortcutStatus, HandlerShowsItsStatusWhileItLives) {
     ASSERT_NE(status, nullptr);
     char text[64];
     {
-        ShortcutRecordHandler handler(setup.config(), log, errors, status);
+        ShortcutRecordHandler handler(log, errors, status, setup.expander());
         ::GetWindowTextA(status, text, sizeof text);
         EXPECT_STREQ(text, "Create shortcuts");
     }

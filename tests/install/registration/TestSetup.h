@@ -2,7 +2,8 @@
 // file and a setup.zip, the configuration loaded from it, and registry clean-up.
 #pragma once
 
-#include "setup/SetupConfig.h"
+#include "install/RecordHandler.h"
+#include "setup/config/SetupConfig.h"
 
 #include "TestFiles.h"
 
@@ -53,6 +54,10 @@ public:
 
     SetupConfig& config() { return *config_; }
     const TempFolder& folder() const { return folder_; }
+    // Expands a record field with the configuration, as the install pass hands it to handlers.
+    FieldExpander expander() {
+        return [this](std::string& field) { config_->expand(field); };
+    }
 
     // An UNINSTALL_DIALOG section of 13 lines, as the installation log copies it.
     static std::string defaultLanguageFile();

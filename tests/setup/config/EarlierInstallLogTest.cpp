@@ -1,8 +1,8 @@
 // An earlier setup.log of the same product is carried into the log of a second installation, so
 // that a removal after "install again" takes away what the first installation created.
-#include "setup/EarlierInstallLog.h"
+#include "install/log/EarlierInstallLog.h"
 
-#include "install/InstallLog.h"
+#include "install/log/InstallLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The small parsers of the configuration: font descriptions, the language list, run-app
 // entries, and which language keys fill which settings.
-#include "setup/FontDescription.h"
-#include "setup/IniDocument.h"
-#include "setup/LanguageTexts.h"
-#include "setup/RunEntry.h"
-#include "setup/SettingsTable.h"
+#include "common/RunEntry.h"
+#include "setup/config/FontDescription.h"
+#include "setup/config/IniDocument.h"
+#include "setup/config/LanguageTexts.h"
+#include "setup/config/SettingsTable.h"
 
 #include <gtest/gtest.h>
 

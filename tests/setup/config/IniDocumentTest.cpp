@@ -1,5 +1,5 @@
 // IniDocument's lookup rules, the loose ones included: files written for them rely on them.
-#include "setup/IniDocument.h"
+#include "setup/config/IniDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "SetupConfigFixture.h"
 
 #include "common/FileException.h"
-#include "install/InstallLog.h"
-#include "setup/SetupConfig.h"
+#include "install/log/InstallLog.h"
+#include "setup/config/SetupConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // load with the values the wizard and the log expect.
 #include "SetupConfigFixture.h"
 
-#include "install/InstallLog.h"
-#include "setup/SetupConfig.h"
+#include "install/log/InstallLog.h"
+#include "setup/config/SetupConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Times reading every record line of sections of 1,000, 10,000 and 100,000 lines, to show that
 // record reading grows linearly with the section (not a test: it prints, it does not judge).
-#include "setup/IniDocument.h"
+#include "setup/config/IniDocument.h"
 
 #include <chrono>
 #include <cstdio>

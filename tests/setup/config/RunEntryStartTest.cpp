@@ -1,8 +1,8 @@
 // Starting run-app entries under Wine with a probe program that records how it was started.
 #include "SetupConfigFixture.h"
 
-#include "setup/RunEntry.h"
-#include "setup/SetupConfig.h"
+#include "common/RunEntry.h"
+#include "setup/config/SetupConfig.h"
 
 #include "common/WinHandles.h"
 

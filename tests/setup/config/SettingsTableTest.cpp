@@ -1,5 +1,5 @@
 // Settings: %NAME% expansion, and the number and flag rules settings are read with.
-#include "setup/SettingsTable.h"
+#include "setup/config/SettingsTable.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "common/FileException.h"
 #include "common/WinHandles.h"
 #include "common/WindowsVersion.h"
-#include "install/InstallLog.h"
-#include "setup/SetupConfig.h"
+#include "install/log/InstallLog.h"
+#include "setup/config/SetupConfig.h"
 
 #include <windows.h>
 #include <shlobj.h>

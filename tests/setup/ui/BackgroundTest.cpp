@@ -12,7 +12,7 @@
 #include "TestFiles.h"
 #include "common/WinHandles.h"
 #include "setup/BackgroundPainter.h"
-#include "setup/SetupConfig.h"
+#include "setup/config/SetupConfig.h"
 
 namespace {
 

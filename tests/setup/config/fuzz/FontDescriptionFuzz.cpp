@@ -1,5 +1,5 @@
 // Fuzzes the font description parser: the face must always fit a logical font's face field.
-#include "setup/FontDescription.h"
+#include "setup/config/FontDescription.h"
 
 #include <cstddef>
 #include <cstdint>

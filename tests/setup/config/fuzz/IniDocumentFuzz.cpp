@@ -1,6 +1,6 @@
 // Fuzzes INI lookups, record lines and %NAME% expansion over settings taken from the input.
-#include "setup/IniDocument.h"
-#include "setup/SettingsTable.h"
+#include "setup/config/IniDocument.h"
+#include "setup/config/SettingsTable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzzes the run-app entry reader and the language list with arbitrary entries.
-#include "setup/LanguageTexts.h"
-#include "setup/RunEntry.h"
-#include "setup/SettingsTable.h"
+#include "common/RunEntry.h"
+#include "setup/config/LanguageTexts.h"
+#include "setup/config/SettingsTable.h"
 
 #include <cstddef>
 #include <cstdint>

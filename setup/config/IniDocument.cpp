@@ -1,7 +1,7 @@
 // Lookups on the whole text of an INI file; see IniDocument.h for the rules files rely on.
-#include "setup/IniDocument.h"
+#include "setup/config/IniDocument.h"
 
-#include "setup/SettingsTable.h"
+#include "setup/config/SettingsTable.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,7 +1,7 @@
 // Collecting and writing setup.log.
-#include "install/InstallLog.h"
+#include "install/log/InstallLog.h"
 
-#include "install/LineFile.h"
+#include "install/log/LineFile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The installer's end of setup.log: collects what the installation created and writes the file.
 #pragma once
 
-#include "install/LogCategory.h"
+#include "install/log/LogCategory.h"
 
 #include <string>
 #include <unordered_set>

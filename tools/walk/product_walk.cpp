@@ -10,7 +10,7 @@
 // relaunched copy) have ended, so that the Wine session is not closed under them:
 //   product_walk attend <setup folder>
 //   product_walk attend-uninstall
-#include "tests/product/Walkthrough.h"
+#include "tools/walk/Walkthrough.h"
 
 #include <chrono>
 #include <cstdio>

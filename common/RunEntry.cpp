@@ -1,7 +1,7 @@
 // Reading a run-app entry into its fields, and its command line.
-#include "setup/RunEntry.h"
+#include "common/RunEntry.h"
 
-#include "setup/SettingsTable.h"
+#include "common/NumberParsing.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Carrying an earlier setup.log's entries into a new installation log (see EarlierInstallLog.h).
-#include "setup/EarlierInstallLog.h"
+#include "install/log/EarlierInstallLog.h"
 
-#include "install/InstallLog.h"
+#include "install/log/InstallLog.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Parsing a font description: a field counts only when the comma after it is there.
-#include "setup/FontDescription.h"
+#include "setup/config/FontDescription.h"
 
-#include "setup/SettingsTable.h"
+#include "setup/config/SettingsTable.h"
 
 #include <vector>
 

@@ -5,9 +5,9 @@
 // %NAME% references, so a setting that refers to %AppDir% follows the user's choices.
 #pragma once
 
-#include "setup/IniDocument.h"
-#include "setup/RunEntry.h"
-#include "setup/SettingsTable.h"
+#include "common/RunEntry.h"
+#include "setup/config/IniDocument.h"
+#include "setup/config/SettingsTable.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // Starting a run-app entry's program.
-#include "setup/RunEntry.h"
+#include "common/RunEntry.h"
 
 #include "common/WinHandles.h"
 

@@ -1,15 +1,15 @@
 // Loading the installer's configuration, in the order later keys and the language file rely on.
-#include "setup/SetupConfig.h"
+#include "setup/config/SetupConfig.h"
 
 #include "common/FileException.h"
 #include "common/ModuleFileName.h"
 #include "common/ModulePath.h"
 #include "common/Registry.h"
 #include "common/WindowsVersion.h"
-#include "install/InstallLog.h"
-#include "setup/EarlierInstallLog.h"
-#include "setup/FontDescription.h"
-#include "setup/LanguageTexts.h"
+#include "install/log/EarlierInstallLog.h"
+#include "install/log/InstallLog.h"
+#include "setup/config/FontDescription.h"
+#include "setup/config/LanguageTexts.h"
 
 #include <shlobj.h>
 

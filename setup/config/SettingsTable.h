@@ -1,6 +1,8 @@
-// The installer's table of named settings with %NAME% expansion, and the number and flag rules
-// every setting is read with.
+// The installer's table of named settings with %NAME% expansion, and the flag and number rules
+// every setting is read with (the number readers are common/NumberParsing.h).
 #pragma once
+
+#include "common/NumberParsing.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,11 +34,3 @@ public:
 private:
     std::map<std::string, std::string> values_;
 };
-
-// strtoul as the C library does it, with a 32-bit unsigned long: leading white space, an
-// optional sign (minus negates in unsigned arithmetic), "0x"/"0X" accepted in base 16, reading
-// stops at the first non-digit, an overflow gives 0xFFFFFFFF. Base is 10 or 16.
-std::uint32_t parseUnsigned(const std::string& text, int base);
-// atoi / atol as the C library does them: white space, sign, decimal digits; saturates instead
-// of the library's undefined overflow.
-long parseLong(const std::string& text);

@@ -1,5 +1,5 @@
 // Walks setup and the uninstaller through their real windows (see Walkthrough.h).
-#include "tests/product/Walkthrough.h"
+#include "tools/walk/Walkthrough.h"
 
 #include "common/WinHandles.h"
 #include "tests/support/TestFiles.h"

@@ -1,8 +1,8 @@
 // The language file's dialog sections and the settings their keys fill.
-#include "setup/LanguageTexts.h"
+#include "setup/config/LanguageTexts.h"
 
-#include "setup/IniDocument.h"
-#include "setup/SettingsTable.h"
+#include "setup/config/IniDocument.h"
+#include "setup/config/SettingsTable.h"
 
 #include <vector>
 

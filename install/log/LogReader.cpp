@@ -1,5 +1,5 @@
 // Loading setup.log and looking up its sections, lines and keys.
-#include "install/LogReader.h"
+#include "install/log/LogReader.h"
 
 #include "common/FileException.h"
 

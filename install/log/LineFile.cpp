@@ -1,5 +1,5 @@
 // Writing the logs' lines.
-#include "install/LineFile.h"
+#include "install/log/LineFile.h"
 
 #include "common/FileException.h"
 
