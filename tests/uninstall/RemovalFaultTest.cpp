@@ -29,13 +29,14 @@ protected:
 
     // Runs the uninstaller on the application folder to its end and clicks OK; the closing
     // text, or "<no end>" when the walk did not end.
-    std::string removeAll(bool* detailsEnabled = nullptr) {
+    std::string removeAll(bool* detailsEnabled = nullptr, const std::string& screenshot = "") {
         CopyRun run(app_);
         HWND removal = confirmAndWaitForRemoval(run.process());
         if (removal == nullptr || !waitForRemovalEnd(removal)) {
             ADD_FAILURE() << ui::describeWindows(run.process().id());
             return "<no end>";
         }
+        if (!screenshot.empty()) ui::saveScreenshot(removal, screenshot);
         const std::string closing = ui::controlText(removal, kClosing);
         if (detailsEnabled) *detailsEnabled = ui::isEnabled(removal, kDetails);
         EXPECT_EQ(finishRemoval(run, removal), 0u);
@@ -87,7 +88,7 @@ TEST_F(RemovalUnderFaults, RemovalEndedPartWayCanBeRunAgainToTheEnd) {
         EXPECT_TRUE(fixture::fileExists(app_ + "setup.log"));
         EXPECT_TRUE(fixture::fileExists(program));
 
-        EXPECT_EQ(removeAll(), kAllRemoved);
+        EXPECT_EQ(removeAll(nullptr, "uninstall-removal-run-again"), kAllRemoved);
         EXPECT_FALSE(fixture::folderExists(appFolder()));
         EXPECT_FALSE(fixture::regKeyExists(HKEY_CURRENT_USER, key("Entry")));
         EXPECT_FALSE(fixture::regKeyExists(HKEY_CURRENT_USER, key("K0")));
