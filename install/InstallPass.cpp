@@ -3,6 +3,7 @@
 #include "install/InstallPass.h"
 
 #include "common/FileException.h"
+#include "common/ProgressBarLength.h"
 #include "install/ErrorLog.h"
 #include "install/FileRecordHandler.h"
 #include "install/FileTypeRecordHandler.h"
@@ -59,6 +60,7 @@ void InstallPass::pass() {
         totalRecords_ += configuration_.sectionLineCount(section);
     ::SendMessageA(progressBar_, PBM_SETRANGE32, 0, static_cast<LPARAM>(totalRecords_));
     ::SendMessageA(progressBar_, PBM_SETSTEP, 1, 0);
+    progress_ = DrawnProgress(static_cast<long>(totalRecords_), progressBarLength(progressBar_));
     setStatus("");
 
     imitation_ = configuration_.getBool("Imitation");
@@ -153,8 +155,16 @@ void InstallPass::processSection(RecordHandler& handler, const char* section) {
         std::string record;
         if (!imitation_ && configuration_.sectionLine(section, i, record)) handler.process(record);
         thread::Sleep(kRecordPauseMs);
-        ::SendMessageA(progressBar_, PBM_STEPIT, 0, 0);
+        advance();
     }
+}
+
+void InstallPass::advance() {
+    // Every message to the bar repaints it before the reply, which costs more than extracting a
+    // small file; told only of the steps that change its picture, it draws the same.
+    if (!progress_.step()) return;
+    ::SendMessageA(progressBar_, PBM_SETPOS, static_cast<WPARAM>(progress_.position()), 0);
+    progress_.told();
 }
 
 void InstallPass::setStatus(const char* text) {

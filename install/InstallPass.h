@@ -2,6 +2,7 @@
 // product for removal and tells the Install page when it has finished.
 #pragma once
 
+#include "common/DrawnProgress.h"
 #include "common/Thread.h"
 
 #include <windows.h>
@@ -61,6 +62,8 @@ private:
     void processRecords(ErrorLog& errorLog, bool& archiveFailed);
     void registerForRemoval(RegistryRecordHandler& registry);
     void processSection(RecordHandler& handler, const char* section);
+    // One record done: moves the bar when that changes what it draws.
+    void advance();
     void setStatus(const char* text);
 
     HWND notifyWindow_;
@@ -72,6 +75,7 @@ private:
     bool imitation_ = false;
     InstallLog* log_ = nullptr;  // owned by the configuration
     std::size_t totalRecords_ = 0;
+    DrawnProgress progress_{0, 0};  // set up when the records have been counted
     std::atomic<bool> stopRequested_{false};
     std::exception_ptr archiveFailure_;
     bool restartNeeded_ = false;

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "common/ProgressBarLength.h"
 #include "common/RestartFileOps.h"
 #include "common/RunEntry.h"
 #include "common/SharedDllCounter.h"
@@ -68,9 +69,18 @@ void RemovalThread::run() {
     ::PostMessageA(dialog_, WM_COMMAND, MAKEWPARAM(CMD_UN_FINISHED, 0), 0);
 }
 
-void RemovalThread::advance() { ::SendMessageA(progressBar_, PBM_DELTAPOS, 1, 0); }
+void RemovalThread::advance() {
+    if (progress_.step()) showPosition();
+}
+
+void RemovalThread::showPosition() {
+    if (progress_.lastTold() == progress_.position()) return;
+    ::SendMessageA(progressBar_, PBM_SETPOS, static_cast<WPARAM>(progress_.position()), 0);
+    progress_.told();
+}
 
 void RemovalThread::stageDone(int command) {
+    showPosition();
     thread::Sleep(kPause);
     ::SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
@@ -83,6 +93,7 @@ void RemovalThread::walk() {
     std::size_t total = 0;
     for (const char* section : kCountedSections) total += counted.count(section);
     ::SendMessageA(progressBar_, PBM_SETRANGE32, 0, static_cast<LPARAM>(total));
+    progress_ = DrawnProgress(static_cast<long>(total), progressBarLength(progressBar_));
 
     runBeforeUninstall(log);
     // Libraries that go with the application files in any case; a shared or system library

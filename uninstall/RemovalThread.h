@@ -7,6 +7,7 @@
 #include <atomic>
 #include <string>
 
+#include "common/DrawnProgress.h"
 #include "common/Thread.h"
 
 class LogReader;
@@ -44,11 +45,14 @@ private:
     // Asks the user about one shared file and remembers the answer (and whether it is for all).
     void askAboutSharedFile(const std::string& path);
     void advance();
+    // Tells the bar the position counted so far, if it has not heard it yet.
+    void showPosition();
     void stageDone(int command);
 
     HWND dialog_;
     UninstallDocument& document_;
     HWND progressBar_;
+    DrawnProgress progress_{0, 0};  // set up when the walk has counted the lines
     bool answerForAll_ = false;
     bool removeShared_ = false;
     std::atomic<bool> endedThroughError_{false};

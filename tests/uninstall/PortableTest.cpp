@@ -6,10 +6,12 @@
 #include <shellapi.h>
 #endif
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/DrawnProgress.h"
 #include "install/log/LogReader.h"
 #include "uninstall/BeforeUninstallEntry.h"
 #include "uninstall/Centring.h"
@@ -276,6 +278,40 @@ TEST(Centring, IntegerMiddleOfTheDesktop) {
     EXPECT_EQ(centredEdge(0, 768, 354), 207);
     EXPECT_EQ(centredEdge(100, 300, 50), 175);
     EXPECT_EQ(centredEdge(0, 100, 301), -100);  // larger than the desktop: C division truncates
+}
+
+// The bar hears only of steps that move its drawn end, yet after every line it draws what a
+// bar told every step would draw, and it ends exactly full.
+TEST(DrawnProgress, BarDrawsAfterEveryLineWhatEveryStepWouldDraw) {
+    struct Case {
+        long total, length;
+    };
+    const Case cases[] = {{0, 256},   {1, 256},    {7, 256},     {256, 256},
+                          {257, 256}, {2000, 256}, {20037, 256}, {2000, 3},
+                          {2000, 1},  {50, 0},     {50, -2},     {100000, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("total " + std::to_string(c.total) + ", length " + std::to_string(c.length));
+        // The control scales with MulDiv, which rounds to nearest.
+        auto drawn = [&](long position) {
+            if (c.length <= 0) return static_cast<double>(position);
+            if (c.total == 0) return 0.0;
+            return std::floor(static_cast<double>(position) * c.length / c.total + 0.5);
+        };
+        DrawnProgress progress(c.total, c.length);
+        long told = 0;
+        for (long line = 0; line < c.total + 3; ++line) {  // a few lines more than counted
+            if (progress.step()) {
+                progress.told();
+                ++told;
+            }
+            ASSERT_EQ(progress.position(), std::min(line + 1, c.total));
+            ASSERT_EQ(drawn(progress.lastTold()), drawn(progress.position())) << "line " << line;
+        }
+        EXPECT_EQ(progress.lastTold(), c.total);
+        if (c.length > 0) {
+            EXPECT_LE(told, c.length + 1) << "told more often than the bar changes";
+        }
+    }
 }
 
 }  // namespace

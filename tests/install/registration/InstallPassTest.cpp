@@ -29,7 +29,8 @@ namespace {
 struct PageRecord {
     long rangeLow = -1, rangeHigh = -1;
     long step = -1;
-    int stepsTaken = 0;
+    int stepsTaken = 0;  // the position last set; this bar draws on 8 pixels, so with no more
+                         // records than that it hears of every step
     Texts statusTexts;
     int doneCommands = 0;
     int otherCommands = 0;
@@ -46,8 +47,8 @@ LRESULT CALLBACK recorderProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             record->rangeHigh = static_cast<long>(lParam);
             return 0;
         case PBM_SETSTEP: record->step = static_cast<long>(wParam); return 0;
-        case PBM_STEPIT:
-            ++record->stepsTaken;
+        case PBM_SETPOS:  // the pass tells the position when the drawn bar changes
+            record->stepsTaken = static_cast<int>(wParam);
             if (record->onStep) record->onStep(*record);
             return 0;
         case WM_SETTEXT:
