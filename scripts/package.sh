@@ -1,11 +1,14 @@
 #!/bin/sh
 # Makes the ready-to-ship setup folder from a cross build:
-#   package.sh <setup.exe> <uninstall.exe> <folder of Pebrix.exe> <dist folder>
+#   package.sh <setup.exe> <uninstall.exe> <folder of Pebrix.exe> <game file list> <splash.bmp>
+#              <dist folder>
+# The game file list names what the game needs beside Pebrix.exe, one path a line relative to its
+# folder (the build writes it from game/CMakeLists.txt); the build draws the splash picture.
 # Setup.ini and the language files are stored in the repository as UTF-8 with LF; setup reads
 # them as ANSI (Windows-1252) text with CR LF, so they are converted here. setup.zip is made with
 # Info-ZIP's zip; member names use '/' as the archive format wants.
 set -eu
-setup_exe="$1"; uninstall_exe="$2"; game_dir="$3"; dist="$4"
+setup_exe="$1"; uninstall_exe="$2"; game_dir="$3"; game_files="$4"; splash="$5"; dist="$6"
 root=$(cd "$(dirname "$0")/.." && pwd)
 src="$root/resources/product"
 
@@ -22,13 +25,14 @@ cp "$setup_exe" "$dist/setup.exe"
 for f in Setup.ini English.dat German.dat licence.txt readme.txt; do
     to_windows_text "$src/$f" "$dist/$f"
 done
-sh "$root/scripts/make-splash.sh" "$dist/splash.bmp"
+cp "$splash" "$dist/splash.bmp"
 
-cp "$game_dir/Pebrix.exe" "$game_dir/default.txt" "$game_dir/qel.txt" "$stage/"
-mkdir -p "$stage/SOUND"
-for f in START.WAV GOLFBALLHIT.WAV GOLFBALLIN.WAV 8MUSC38.WAV golf.ico; do
-    cp "$game_dir/SOUND/$f" "$stage/SOUND/$f"
-done
+cp "$game_dir/Pebrix.exe" "$stage/"
+while IFS= read -r f; do
+    [ -n "$f" ] || continue
+    mkdir -p "$stage/$(dirname "$f")"
+    cp "$game_dir/$f" "$stage/$f"
+done <"$game_files"
 cp "$uninstall_exe" "$stage/uninstall.exe"
 cp "$dist/readme.txt" "$stage/readme.txt"
 # Two builds of one commit give the same setup.zip: members in a fixed order, with fixed modes
@@ -38,6 +42,10 @@ epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || e
 find "$stage" -type d -exec chmod 755 {} +
 find "$stage" -type f -exec chmod 644 {} +
 find "$stage" -exec touch -h -d "@$epoch" {} +
-(cd "$stage" && { printf '%s\n' Pebrix.exe default.txt qel.txt readme.txt uninstall.exe
-                  find SOUND | LC_ALL=C sort; } | TZ=UTC zip -q -X -@ "$dist/setup.zip")
+# The files of the top folder first, then every subfolder's entries in byte order.
+folders=$(grep / "$game_files" | cut -d/ -f1 | LC_ALL=C sort -u)
+(cd "$stage" && { printf '%s\n' Pebrix.exe; grep -v -e / -e '^$' "$game_files" || true
+                  printf '%s\n' readme.txt uninstall.exe
+                  [ -z "$folders" ] || find $folders | LC_ALL=C sort; } |
+                TZ=UTC zip -q -X -@ "$dist/setup.zip")
 echo "package: $dist"

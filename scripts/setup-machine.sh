@@ -6,7 +6,7 @@
 set -eu
 
 need=""
-for pkg in g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386 xvfb xauth imagemagick \
+for pkg in g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386 xvfb xauth \
            liblnk-utils zip unzip 7zip libarchive-tools cmake ninja-build dpkg-dev googletest \
            python3 x11-utils \
            fonts-dejavu-core fonts-wine libclang-rt-14-dev clang; do

@@ -6,6 +6,7 @@
 
 #include <shellapi.h>
 
+#include "resources/setup/SetupResources.h"
 #include "setup/Commands.h"
 #include "setup/ProcessState.h"
 #include "setup/ProgramStart.h"
@@ -86,8 +87,8 @@ void BackgroundWindow::runApplication() {
 
 void BackgroundWindow::finish() {
     if (setup::restartNeeded()) {
-        const std::string text = config_.message(11);
-        const std::string caption = config_.message(10);
+        const std::string text = config_.message(MSG_RESTART_QUESTION);
+        const std::string caption = config_.message(MSG_RESTART_CAPTION);
         if (::MessageBoxA(window(), text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) ==
             IDYES)
             requestRestart();

@@ -2,6 +2,7 @@
 #include "setup/RequirementCheck.h"
 
 #include "common/WindowsVersion.h"
+#include "resources/setup/SetupResources.h"
 #include "setup/Commands.h"
 #include "setup/WizardRules.h"
 #include "setup/config/SetupConfig.h"
@@ -33,9 +34,10 @@ bool requirementCheck(SetupConfig& config, HWND background) {
     for (const SupportedSystem& system : kSystems) {
         if (!(version.*system.test)() || config.getBool(system.setting)) continue;
         // The message is data: its %1 is replaced by plain search, never used as a format.
-        const std::string text =
-            wizard::replaceFirst(config.message(abort ? 21 : 22), "%1", system.name);
-        const std::string caption = config.message(1);
+        const std::string text = wizard::replaceFirst(
+            config.message(abort ? MSG_SYSTEM_NOT_SUPPORTED : MSG_SYSTEM_NOT_TESTED), "%1",
+            system.name);
+        const std::string caption = config.message(MSG_SETUP_CAPTION);
         ::MessageBoxA(nullptr, text.c_str(), caption.c_str(),
                       MB_OK | (abort ? MB_ICONERROR : MB_ICONWARNING));
         if (abort) {

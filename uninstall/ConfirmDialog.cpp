@@ -7,15 +7,17 @@
 
 namespace uninstall {
 
-void ConfirmDialog::onInit() {
-    ::SetWindowTextA(window(), document_.text(1101).c_str());
-    setText(IDC_UN_TEXT, replaceFirst(document_.text(1102), "%1", document_.productName()));
+bool ConfirmDialog::onInitDialog(HWND dialog) {
+    ::SetWindowTextA(window(), document().text(TXT_UN_CONFIRM_TITLE).c_str());
+    setText(IDC_UN_TEXT,
+            replaceFirst(document().text(TXT_UN_CONFIRM_QUESTION), "%1", document().productName()));
     ::SendDlgItemMessageA(window(), IDC_UN_QUESTION_ICON, STM_SETICON,
                           reinterpret_cast<WPARAM>(::LoadIconA(nullptr, IDI_QUESTION)), 0);
-    centre();
+    centreOnDesktop(dialog);
+    return true;
 }
 
-bool ConfirmDialog::onCommand(int id, int) {
+bool ConfirmDialog::onCommand(HWND, unsigned id, unsigned) {
     switch (id) {
     case IDC_UN_YES: end(CMD_UN_REMOVE); return true;
     case IDC_UN_NO:

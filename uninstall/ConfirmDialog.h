@@ -10,12 +10,9 @@ class UninstallDocument;
 // Ends with CMD_UN_REMOVE for "&Yes" and CMD_UN_QUIT for "&No", Esc and the close box.
 class ConfirmDialog : public DialogHandler {
 public:
-    explicit ConfirmDialog(UninstallDocument& document) : document_(document) {}
-    void onInit() override;
-    bool onCommand(int id, int code) override;
-
-private:
-    UninstallDocument& document_;
+    ConfirmDialog(UninstallDocument& document, HWND dialog) : DialogHandler(document, dialog) {}
+    bool onInitDialog(HWND dialog) override;
+    bool onCommand(HWND dialog, unsigned id, unsigned code) override;
 };
 
 }  // namespace uninstall

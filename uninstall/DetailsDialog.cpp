@@ -6,20 +6,21 @@
 
 namespace uninstall {
 
-void DetailsDialog::onInit() {
-    ::SetWindowTextA(window(), document_.text(1400).c_str());
-    setText(IDOK, document_.text(1401));
+bool DetailsDialog::onInitDialog(HWND dialog) {
+    ::SetWindowTextA(window(), document().text(TXT_UN_DETAILS_TITLE).c_str());
+    setText(IDOK, document().text(TXT_UN_DETAILS_CLOSE));
     std::string list;
-    for (const std::string& failure : document_.failures()) list += failure + "\r\n";
+    for (const std::string& failure : document().failures()) list += failure + "\r\n";
     setText(IDC_UN_DETAILS_LIST, list);
-    centre();
+    centreOnDesktop(dialog);
     // The dialog manager would focus the list and select all of it; the close button is the
     // natural focus of a read-only list.
     ::PostMessageA(window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(window(), IDOK)),
                    TRUE);
+    return true;
 }
 
-bool DetailsDialog::onCommand(int id, int) {
+bool DetailsDialog::onCommand(HWND, unsigned id, unsigned) {
     if (id == IDOK) {
         end(IDOK);
         return true;

@@ -10,12 +10,9 @@ class UninstallDocument;
 // Only its close button ends it; Esc and the close box do nothing.
 class DetailsDialog : public DialogHandler {
 public:
-    explicit DetailsDialog(UninstallDocument& document) : document_(document) {}
-    void onInit() override;
-    bool onCommand(int id, int code) override;
-
-private:
-    UninstallDocument& document_;
+    DetailsDialog(UninstallDocument& document, HWND dialog) : DialogHandler(document, dialog) {}
+    bool onInitDialog(HWND dialog) override;
+    bool onCommand(HWND dialog, unsigned id, unsigned code) override;
 };
 
 }  // namespace uninstall

@@ -1,85 +1,90 @@
-// The uninstaller's dialog objects: a factory passed as the dialog parameter creates the handler
-// when the dialog initialises; one shared dialog procedure dispatches to it.
+// The dialog framework every dialog of the uninstaller uses, in the same shape as the
+// installer's (each program keeps its own copy): a factory passed as the creation parameter
+// builds the dialog's handler when the dialog initialises; one shared dialog procedure finds
+// the handler in the dialog's user-data slot and dispatches to it.
 //
-// No exception may unwind through the dialog procedure: one that a handler throws is stored in
-// the factory, the dialog ends, and showDialog rethrows it where the modal loop returned.
+// No exception may unwind through the dialog procedure: one that a handler throws is carried
+// (ErrorCarrier.h), the dialog ends with -1, and runModalDialog rethrows it where the modal
+// loop returned.
 #pragma once
 
 #include <windows.h>
 
-#include <exception>
 #include <memory>
 #include <string>
 
 namespace uninstall {
 
-class DialogFactory;
+class UninstallDocument;
 
+// The per-dialog object: created when the dialog initialises, deleted when it is destroyed.
 class DialogHandler {
 public:
+    DialogHandler(UninstallDocument& document, HWND dialog)
+        : document_(document), window_(dialog) {}
     virtual ~DialogHandler() = default;
+    DialogHandler(const DialogHandler&) = delete;
+    DialogHandler& operator=(const DialogHandler&) = delete;
 
     HWND window() const { return window_; }
 
-    // WM_INITDIALOG.
-    virtual void onInit() {}
+    // True lets the system put the focus on the first control; a handler that sets the focus
+    // itself returns false.
+    virtual bool onInitDialog(HWND dialog) = 0;
     // WM_COMMAND, and every message from WM_USER up with the halves of its first parameter.
-    // true when taken; false leaves it to the default dialog handling.
-    virtual bool onCommand(int id, int code) {
-        (void)id;
-        (void)code;
-        return false;
-    }
-    virtual bool onNotify(const NMHDR& header) {
-        (void)header;
-        return false;
-    }
-    virtual void onTimer(UINT_PTR id) { (void)id; }
+    // True when the command was handled; false leaves it to the default dialog handling.
+    virtual bool onCommand(HWND dialog, unsigned id, unsigned code) = 0;
+    virtual bool onNotify(HWND /*dialog*/, WPARAM /*w*/, LPARAM /*l*/) { return false; }
     // WM_DESTROY; the handler is freed right after.
-    virtual void onDestroy() {}
+    virtual void onDestroy(HWND /*dialog*/) {}
+    virtual void onTimer(HWND /*dialog*/, UINT_PTR /*id*/) {}
 
 protected:
+    UninstallDocument& document() const { return document_; }
     void end(INT_PTR result) { ::EndDialog(window_, result); }
     void setText(int id, const std::string& text) { ::SetDlgItemTextA(window_, id, text.c_str()); }
     void enable(int id, bool on) { ::EnableWindow(::GetDlgItem(window_, id), on ? TRUE : FALSE); }
     void show(int id, bool on) { ::ShowWindow(::GetDlgItem(window_, id), on ? SW_SHOW : SW_HIDE); }
-    // Places the dialog in the middle of the desktop without resizing or activating it.
-    void centre();
 
 private:
-    friend INT_PTR CALLBACK dialogProcedure(HWND, UINT, WPARAM, LPARAM);
-    HWND window_ = nullptr;
-    DialogFactory* factory_ = nullptr;
+    UninstallDocument& document_;
+    HWND window_;
 };
 
+// Knows which handler class its dialog gets. Built on the stack of the code that opens the
+// dialog and borrowed by the dialog for its lifetime.
 class DialogFactory {
 public:
+    explicit DialogFactory(UninstallDocument& document) : document_(document) {}
     virtual ~DialogFactory() = default;
-    virtual std::unique_ptr<DialogHandler> create() = 0;
+    // A new handler for dialog, owned by the caller.
+    virtual std::unique_ptr<DialogHandler> createHandler(HWND dialog) const = 0;
 
-    // What a handler threw, carried out of the dialog procedure.
-    std::exception_ptr error;
-};
-
-INT_PTR CALLBACK dialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Runs the dialog template modally and returns its result. Rethrows what a handler threw;
-// throws WinException "Can't create dialog" when the dialog cannot be made at all, since
-// the hidden main window would otherwise wait for a result that never comes.
-INT_PTR showDialog(int templateId, HWND owner, DialogFactory& factory);
-
-// A factory for handlers built from one argument.
-template <typename Handler, typename Arg>
-class FactoryOf : public DialogFactory {
-public:
-    explicit FactoryOf(Arg& arg) : arg_(arg) {}
-    std::unique_ptr<DialogHandler> create() override { return std::make_unique<Handler>(arg_); }
+protected:
+    UninstallDocument& document() const { return document_; }
 
 private:
-    Arg& arg_;
+    UninstallDocument& document_;
 };
 
-// The centred position of a w by h window on the desktop.
-POINT centredOnDesktop(int w, int h);
+// The factory of one handler class; Handler is built as Handler(document, dialog).
+template <class Handler>
+class DialogFactoryFor : public DialogFactory {
+public:
+    using DialogFactory::DialogFactory;
+    std::unique_ptr<DialogHandler> createHandler(HWND dialog) const override {
+        return std::make_unique<Handler>(document(), dialog);
+    }
+};
+
+// Runs the dialog template as a modal dialog owned by owner (may be null) and returns its
+// result. An exception raised inside one of its handlers ends the dialog and is rethrown here;
+// a dialog the system cannot create throws WinException "Can't create dialog", since the hidden
+// main window would otherwise wait for a result that never comes.
+INT_PTR runModalDialog(int templateId, HWND owner, const DialogFactory& factory);
+
+// Moves dialog so that its window rectangle is centred in the desktop's, keeping its size,
+// without activating it or changing the z-order.
+void centreOnDesktop(HWND dialog);
 
 }  // namespace uninstall

@@ -3,6 +3,7 @@
 
 #include "common/WinException.h"
 #include "uninstall/ConfirmDialog.h"
+#include "uninstall/ErrorCarrier.h"
 #include "uninstall/RemovalDialog.h"
 #include "uninstall/UninstallIds.h"
 #include "uninstall/UninstallProcess.h"
@@ -36,7 +37,7 @@ void MainWindow::registerClass(HICON large, HICON small) {
 
 void MainWindow::create() {
     HMENU menu = ::LoadMenuA(instance(), MAKEINTRESOURCEA(IDM_UN_MAIN));
-    const std::string title = document_.text(1001);
+    const std::string title = document_.text(TXT_UN_MAIN_TITLE);
     window_ =
         ::CreateWindowExA(0, kMainWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                           0, 0, 200, 46, nullptr, menu, instance(), this);
@@ -47,24 +48,18 @@ void MainWindow::create() {
     }
 }
 
-std::exception_ptr MainWindow::takeError() {
-    std::exception_ptr error = error_;
-    error_ = nullptr;
-    return error;
-}
-
 void MainWindow::onCommand(int id) {
     switch (id) {
     case CMD_UN_CONFIRM: {
-        FactoryOf<ConfirmDialog, UninstallDocument> confirm(document_);
-        ::PostMessageA(window_, static_cast<UINT>(showDialog(IDD_UN_CONFIRM, nullptr, confirm)), 0,
-                       0);
+        DialogFactoryFor<ConfirmDialog> confirm(document_);
+        ::PostMessageA(window_, static_cast<UINT>(runModalDialog(IDD_UN_CONFIRM, nullptr, confirm)),
+                       0, 0);
         break;
     }
     case CMD_UN_REMOVE: {
-        FactoryOf<RemovalDialog, UninstallDocument> removal(document_);
-        ::PostMessageA(window_, static_cast<UINT>(showDialog(IDD_UN_REMOVAL, nullptr, removal)), 0,
-                       0);
+        DialogFactoryFor<RemovalDialog> removal(document_);
+        ::PostMessageA(window_, static_cast<UINT>(runModalDialog(IDD_UN_REMOVAL, nullptr, removal)),
+                       0, 0);
         break;
     }
     case CMD_UN_QUIT:
@@ -95,7 +90,7 @@ LRESULT CALLBACK MainWindow::windowProcedure(HWND window, UINT message, WPARAM w
             self->onCommand(message == WM_COMMAND ? LOWORD(wParam) : static_cast<int>(message));
         } catch (...) {
             // Carried out to the entry, which reports it; closing ends the message loop.
-            if (!self->error_) self->error_ = std::current_exception();
+            carried::storeCurrent();
             ::DestroyWindow(window);
         }
         return 0;

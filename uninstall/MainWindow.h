@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <exception>
 #include <string>
 
 #include "uninstall/UninstallDocument.h"
@@ -30,9 +29,6 @@ public:
     HWND window() const { return window_; }
     UninstallDocument& document() { return document_; }
 
-    // What a command threw inside the window procedure, for the message loop's caller.
-    std::exception_ptr takeError();
-
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
@@ -40,7 +36,6 @@ private:
 
     UninstallDocument document_;
     HWND window_ = nullptr;
-    std::exception_ptr error_;
 };
 
 }  // namespace uninstall

@@ -9,6 +9,7 @@
 #include "common/WinException.h"
 #include "common/WinHandles.h"
 #include "uninstall/CommandLines.h"
+#include "uninstall/ErrorCarrier.h"
 #include "uninstall/MainWindow.h"
 #include "uninstall/TextTemplate.h"
 #include "uninstall/UninstallErrorReport.h"
@@ -73,7 +74,7 @@ int runRelaunchedCopy(HINSTANCE programInstance, char** argv) {
 
         bool failed = false;
         const int code = messageLoop(failed);
-        if (std::exception_ptr error = main->takeError()) std::rethrow_exception(error);
+        carried::rethrowIfPending();
         if (failed) return -1;
         moveAtRestart(copyPath, std::string());
         return code;

@@ -17,13 +17,15 @@ const int kCheckMarks[] = {IDC_UN_CHECK1, IDC_UN_CHECK2, IDC_UN_CHECK3,
 
 }  // namespace
 
-RemovalDialog::RemovalDialog(UninstallDocument& document) : document_(document) {}
+RemovalDialog::RemovalDialog(UninstallDocument& document, HWND dialog)
+    : DialogHandler(document, dialog) {}
 
 RemovalDialog::~RemovalDialog() { waitForThread(); }
 
-void RemovalDialog::onInit() {
-    ::SetWindowTextA(window(), document_.text(1201).c_str());
-    setText(IDC_UN_TEXT, replaceFirst(document_.text(1202), "%1", document_.productName()));
+bool RemovalDialog::onInitDialog(HWND dialog) {
+    ::SetWindowTextA(window(), document().text(TXT_UN_REMOVAL_TITLE).c_str());
+    setText(IDC_UN_TEXT,
+            replaceFirst(document().text(TXT_UN_REMOVAL_TEXT), "%1", document().productName()));
     setText(IDC_UN_CLOSING_TEXT, std::string());
     // The template's picture keeps its grey ground; loaded again with the face colour mapped in,
     // the marks blend into the dialog whatever colour scheme is set. The template's own
@@ -38,13 +40,14 @@ void RemovalDialog::onInit() {
     }
     enable(IDC_UN_OK, false);
     enable(IDC_UN_DETAILS, false);
-    centre();
-    thread_ = std::make_unique<RemovalThread>(window(), document_,
+    centreOnDesktop(dialog);
+    thread_ = std::make_unique<RemovalThread>(window(), document(),
                                               ::GetDlgItem(window(), IDC_UN_PROGRESS));
     thread_->start();
+    return true;
 }
 
-bool RemovalDialog::onCommand(int id, int) {
+bool RemovalDialog::onCommand(HWND, unsigned id, unsigned) {
     if (id >= CMD_UN_SHARED_DONE && id <= CMD_UN_REGISTRY_DONE) {
         show(kCheckMarks[id - CMD_UN_SHARED_DONE], true);
         return true;
@@ -52,8 +55,8 @@ bool RemovalDialog::onCommand(int id, int) {
     switch (id) {
     case CMD_UN_FINISHED: finished(); return true;
     case IDC_UN_DETAILS: {
-        FactoryOf<DetailsDialog, UninstallDocument> details(document_);
-        showDialog(IDD_UN_DETAILS, nullptr, details);
+        DialogFactoryFor<DetailsDialog> details(document());
+        runModalDialog(IDD_UN_DETAILS, nullptr, details);
         return true;
     }
     case IDC_UN_OK:
@@ -66,16 +69,17 @@ bool RemovalDialog::onCommand(int id, int) {
 }
 
 void RemovalDialog::finished() {
-    const bool leftSomething = !document_.failures().empty();
+    const bool leftSomething = !document().failures().empty();
     if (leftSomething) enable(IDC_UN_DETAILS, true);
     const bool complete = !leftSomething && !(thread_ && thread_->endedThroughError());
-    setText(IDC_UN_CLOSING_TEXT, document_.text(complete ? 1204 : 1203));
+    setText(IDC_UN_CLOSING_TEXT,
+            document().text(complete ? TXT_UN_REMOVAL_COMPLETE : TXT_UN_REMOVAL_INCOMPLETE));
     enable(IDC_UN_OK, true);
     ::SendMessageA(window(), WM_NEXTDLGCTL,
                    reinterpret_cast<WPARAM>(::GetDlgItem(window(), IDC_UN_OK)), TRUE);
 }
 
-void RemovalDialog::onDestroy() { waitForThread(); }
+void RemovalDialog::onDestroy(HWND) { waitForThread(); }
 
 void RemovalDialog::waitForThread() {
     if (!thread_) return;

@@ -15,17 +15,16 @@ class UninstallDocument;
 // Ends with CMD_UN_QUIT from "OK", which is enabled only once the walk has finished.
 class RemovalDialog : public DialogHandler {
 public:
-    explicit RemovalDialog(UninstallDocument& document);
+    RemovalDialog(UninstallDocument& document, HWND dialog);
     ~RemovalDialog() override;
-    void onInit() override;
-    bool onCommand(int id, int code) override;
-    void onDestroy() override;
+    bool onInitDialog(HWND dialog) override;
+    bool onCommand(HWND dialog, unsigned id, unsigned code) override;
+    void onDestroy(HWND dialog) override;
 
 private:
     void finished();
     void waitForThread();
 
-    UninstallDocument& document_;
     win::Bitmap checkMark_;  // shown by the six marks; freed with the dialog, when nothing paints
     std::unique_ptr<RemovalThread> thread_;
 };

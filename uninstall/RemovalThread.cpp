@@ -118,7 +118,7 @@ void RemovalThread::walk() {
 
     auto removeFolderOrReport = [this](const std::string& path) {
         if (!removeEmptyFolder(path))
-            document_.addFailure(document_.text(1402) + " \"" + path + "\"");
+            document_.addFailure(document_.text(TXT_UN_FOLDER_NOT_REMOVED) + " \"" + path + "\"");
     };
     forEachLine(log, "APPFOLDERS", [this, &removeFolderOrReport](const std::string& path) {
         removeFolderOrReport(path);
@@ -195,7 +195,7 @@ void RemovalThread::removeSharedFile(const LogReader& log, const std::string& pa
 
 void RemovalThread::removeApplicationFile(const std::string& path) {
     if (!deleteApplicationFile(path))
-        document_.addFailure(document_.text(1403) + " \"" + path + "\"");
+        document_.addFailure(document_.text(TXT_UN_FILE_NOT_DELETED) + " \"" + path + "\"");
 }
 
 bool RemovalThread::isRemovedLast(const std::string& path) const {

@@ -33,7 +33,8 @@ INT_PTR CALLBACK promptProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 INT_PTR askSharedFile(HWND owner, const UninstallDocument& document, const std::string& path) {
     const PathParts parts = splitAtLastBackslash(path);
-    const std::string question = sharedFileQuestion(document.text(1302), parts.name, parts.folder);
+    const std::string question =
+        sharedFileQuestion(document.text(TXT_UN_SHARED_FILE_QUESTION), parts.name, parts.folder);
     return ::DialogBoxParamA(instance(), MAKEINTRESOURCEA(IDD_UN_SHARED_FILE), owner,
                              promptProcedure, reinterpret_cast<LPARAM>(question.c_str()));
 }

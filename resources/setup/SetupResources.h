@@ -48,3 +48,10 @@
 #define IDC_SPACE_REQUIRED 1037
 #define IDC_SPACE_FREE 1038
 #define IDC_PICTURE 1040
+
+// Messages of the language file's STRINGS section, by key.
+#define MSG_SETUP_CAPTION 1
+#define MSG_RESTART_CAPTION 10
+#define MSG_RESTART_QUESTION 11
+#define MSG_SYSTEM_NOT_SUPPORTED 21
+#define MSG_SYSTEM_NOT_TESTED 22

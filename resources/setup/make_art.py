@@ -3,12 +3,13 @@
 the program icon (setup.ico, 32 x 32 and 16 x 16, 16 colours).
 
 The pictures are painted in full colour and reduced to the standard 16-colour palette with an
-ordered dither, which keeps them looking right on a 16-colour display. Run it after changing the
-drawing; the outputs are committed so the build needs no Python.
+ordered dither, which keeps them looking right on a 16-colour display. The build runs it:
+    python3 make_art.py <output folder>
 """
 import math
 import os
 import struct
+import sys
 
 PALETTE = [
     (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
@@ -245,7 +246,10 @@ def write_ico(path, sizes):
 
 
 if __name__ == "__main__":
-    here = os.path.dirname(os.path.abspath(__file__))
+    if len(sys.argv) != 2:
+        sys.exit("usage: make_art.py <output folder>")
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
     w, h, idx = side_picture()
-    write_bmp(os.path.join(here, "setup.bmp"), w, h, idx)
-    write_ico(os.path.join(here, "setup.ico"), [32, 16])
+    write_bmp(os.path.join(out, "setup.bmp"), w, h, idx)
+    write_ico(os.path.join(out, "setup.ico"), [32, 16])

@@ -2,9 +2,8 @@
 """Draws the uninstaller's pictures: the removal dialog's side picture (bitmap 134), the stage
 check mark (bitmap 163) and the program icon (icon 164, 32x32 and 16x16).
 
-Plain Python with no imaging library, so the pictures can be redrawn on any build machine:
+Plain Python with no imaging library, so every build machine draws them; the build runs it:
     python3 draw_art.py <output folder>
-The outputs are committed beside this script; run it again only to change the art.
 """
 import math
 import os
@@ -203,7 +202,10 @@ def icon_image(size):
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    if len(sys.argv) != 2:
+        sys.exit("usage: draw_art.py <output folder>")
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, "side.bmp"), "wb") as f:
         f.write(bmp24(side_picture()))
     with open(os.path.join(out, "check.bmp"), "wb") as f:

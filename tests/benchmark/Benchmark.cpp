@@ -9,6 +9,7 @@
 // moment the program was started (Wine reports a file's change time as the host's ctime).
 #include "install/SetupArchive.h"
 #include "UiDriver.h"
+#include "uninstall/UninstallIds.h"
 
 #include <unzip.h>
 #include <windows.h>
@@ -190,14 +191,16 @@ int removal(const std::string& appFolder) {
 
     ui::Process first =
         ui::Process::start(ui::quoteArgument(appFolder + "\\uninstall.exe"), appFolder);
-    HWND confirm = ui::waitForDialog(logText(log, "1101"), 0, ui::Ms(60000));
+    HWND confirm =
+        ui::waitForDialog(logText(log, std::to_string(TXT_UN_CONFIRM_TITLE)), 0, ui::Ms(60000));
     if (!confirm) return 2;
-    ui::clickButton(confirm, 1059);  // Yes
+    ui::clickButton(confirm, IDC_UN_YES);
     const auto start = Clock::now();
-    HWND walk = ui::waitForDialog(logText(log, "1201"), 0, ui::Ms(60000));
-    if (!walk || !ui::waitForEnabled(walk, 1047, true, ui::Ms(600000))) return 3;  // OK
+    HWND walk =
+        ui::waitForDialog(logText(log, std::to_string(TXT_UN_REMOVAL_TITLE)), 0, ui::Ms(60000));
+    if (!walk || !ui::waitForEnabled(walk, IDC_UN_OK, true, ui::Ms(600000))) return 3;
     const double wall = seconds(start, Clock::now());
-    ui::clickButton(walk, 1047);
+    ui::clickButton(walk, IDC_UN_OK);
     ui::waitUntil([&] { return first.treeIds().empty(); }, ui::Ms(60000));
     // 200 ms after each of the six stages and after every registry key.
     std::printf("wall=%.4f pacing=%.4f lines=%zu\n", wall, 0.2 * (6 + keys), lines);

@@ -12,6 +12,7 @@
 #include "uninstall/ModelException.h"
 #include "uninstall/UninstallDocument.h"
 #include "uninstall/UninstallErrorReport.h"
+#include "uninstall/UninstallIds.h"
 
 namespace {
 
@@ -66,9 +67,9 @@ TEST(UninstallDocument, TextsByNumberWithEscapesExpanded) {
     EXPECT_THROW(document.log(), ModelException) << "no log before open";
     document.open(folder.path() + "\\");
     EXPECT_EQ(document.productName(), "Fairway");
-    EXPECT_EQ(document.text(1204), "Done");
-    EXPECT_EQ(document.text(1203), "Left over.\n\rSee below.");
-    EXPECT_EQ(document.text(1401), "") << "a missing text is empty";
+    EXPECT_EQ(document.text(TXT_UN_REMOVAL_COMPLETE), "Done");
+    EXPECT_EQ(document.text(TXT_UN_REMOVAL_INCOMPLETE), "Left over.\n\rSee below.");
+    EXPECT_EQ(document.text(TXT_UN_DETAILS_CLOSE), "") << "a missing text is empty";
     EXPECT_EQ(document.applicationFolder(), folder.path() + "\\");
 }
 

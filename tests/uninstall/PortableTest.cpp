@@ -87,7 +87,9 @@ TEST(CommandLines, RoleAndHandleField) {
         SCOPED_TRACE(c.field);
         unsigned long value = 99;
         EXPECT_EQ(parseHandleValue(c.field, value), c.ok);
-        if (c.ok) EXPECT_EQ(value, c.value);
+        if (c.ok) {
+            EXPECT_EQ(value, c.value);
+        }
     }
 }
 
@@ -187,7 +189,9 @@ TEST(RegisteredLibraries, OnlyTheLogsOwnFilesAndTheArgumentThatNamesOne) {
         EXPECT_EQ(parsed.folder, "C:\\Program Files\\Fairway\\");
         EXPECT_EQ(parsed.valid, c.valid);
         EXPECT_EQ(parsed.oneLibrary, c.oneLibrary);
-        if (c.oneLibrary) EXPECT_EQ(parsed.index, c.index);
+        if (c.oneLibrary) {
+            EXPECT_EQ(parsed.index, c.index);
+        }
     }
 #ifdef _WIN32
     const std::vector<std::string> fields =

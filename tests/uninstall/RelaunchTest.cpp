@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "tests/uninstall/UninstallTestSupport.h"
+#include "uninstall/UninstallIds.h"
 
 namespace {
 
@@ -112,14 +113,14 @@ TEST_F(RelaunchTest, FirstStartHandsOverToATemporaryCopy) {
 
     EXPECT_EQ(ui::windowText(confirm), kConfirmTitle);
     EXPECT_EQ(
-        ui::controlText(confirm, 1009),
+        ui::controlText(confirm, IDC_UN_TEXT),
         "Are you sure you want to completely remove 'Fairway Test' and all of its components?");
     ui::saveScreenshot(confirm, "uninstall-confirm-first-start");
 
     // Declining removes nothing and ends the copy with 0, its deletion scheduled.
     HANDLE copyProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, copyId);
     ASSERT_NE(copyProcess, nullptr);
-    ui::clickButton(confirm, 1060);
+    ui::clickButton(confirm, IDC_UN_NO);
     EXPECT_EQ(WaitForSingleObject(copyProcess, 10000), WAIT_OBJECT_0);
     DWORD copyCode = 0xFFFF;
     GetExitCodeProcess(copyProcess, &copyCode);

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/uninstall/UninstallTestSupport.h"
+#include "uninstall/UninstallIds.h"
 
 namespace {
 
 using namespace untest;
 using namespace std::string_literals;
 
-const int kDetails = 1003, kClosing = 1063, kYes = 1059, kNo = 1060;
 const char kUnregisteredKey[] = "Software\\PebrixTests\\UnregisteredLibraries";
 
 class RemovalUnderFaults : public ::testing::Test {
@@ -37,8 +37,8 @@ protected:
             return "<no end>";
         }
         if (!screenshot.empty()) ui::saveScreenshot(removal, screenshot);
-        const std::string closing = ui::controlText(removal, kClosing);
-        if (detailsEnabled) *detailsEnabled = ui::isEnabled(removal, kDetails);
+        const std::string closing = ui::controlText(removal, IDC_UN_CLOSING_TEXT);
+        if (detailsEnabled) *detailsEnabled = ui::isEnabled(removal, IDC_UN_DETAILS);
         EXPECT_EQ(finishRemoval(run, removal), 0u);
         return closing;
     }
@@ -56,8 +56,8 @@ TEST_F(RemovalUnderFaults, RemovalEndedPartWayCanBeRunAgainToTheEnd) {
         const char* name;
         int checkMark;  // the stage whose check mark ends the first run
     };
-    const Case cases[] = {{"after the application files", 1022},
-                          {"after the application folders", 1024}};
+    const Case cases[] = {{"after the application files", IDC_UN_CHECK3},
+                          {"after the application folders", IDC_UN_CHECK5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string game = file(app_ + "game.exe");
@@ -216,12 +216,12 @@ TEST_F(RemovalUnderFaults, LibrariesAreUnregisteredOnlyWhenThisRemovalDeletesThe
     EXPECT_TRUE(unregistered("own.dll")) << "an application library goes before the files";
     EXPECT_FALSE(unregistered("stillused.dll"));
     EXPECT_FALSE(unregistered("answeredyes.dll")) << "not before the answer";
-    ui::clickButton(prompt, kYes);
+    ui::clickButton(prompt, IDC_UN_YES);
     ASSERT_TRUE(ui::waitForWindowGone(prompt));
     prompt = ui::waitForDialog(kSharedTitle, run.process().id());
     ASSERT_NE(prompt, nullptr);
     EXPECT_TRUE(unregistered("answeredyes.dll")) << "at the point of its removal";
-    ui::clickButton(prompt, kNo);
+    ui::clickButton(prompt, IDC_UN_NO);
     ASSERT_TRUE(waitForRemovalEnd(removal));
     EXPECT_EQ(finishRemoval(run, removal), 0u);
 

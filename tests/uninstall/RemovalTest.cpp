@@ -5,14 +5,14 @@
 #include <set>
 
 #include "tests/uninstall/UninstallTestSupport.h"
+#include "uninstall/UninstallIds.h"
 
 namespace {
 
 using namespace untest;
 
-const int kOk = 1047, kDetails = 1003, kClosing = 1063, kProgress = 1062, kIntro = 1009;
-const int kYes = 1059, kNo = 1060, kYesToAll = 1061, kNoToAll = 1062;
-const int kChecks[] = {1020, 1021, 1022, 1023, 1024, 1025};
+const int kChecks[] = {IDC_UN_CHECK1, IDC_UN_CHECK2, IDC_UN_CHECK3,
+                       IDC_UN_CHECK4, IDC_UN_CHECK5, IDC_UN_CHECK6};
 
 // The dialog sits where integer halves of the desktop's free space put it.
 void expectCentred(HWND dialog) {
@@ -39,7 +39,7 @@ protected:
 
     // Clicks OK on a finished removal dialog and returns the copy's exit code.
     DWORD finish(CopyRun& run, HWND removal) {
-        ui::clickButton(removal, kOk);
+        ui::clickButton(removal, IDC_UN_OK);
         const std::optional<DWORD> code = run.process().waitForExit(ui::Ms(30000));
         EXPECT_TRUE(code.has_value()) << "the uninstaller did not end after OK\n"
                                       << ui::describeWindows(run.process().id());
@@ -104,15 +104,15 @@ TEST_F(RemovalTest, RemovesAnInstallationCompletely) {
     CopyRun run(app_);
     HWND removal = confirmAndWaitForRemoval(run.process(), "uninstall-confirm");
     ASSERT_NE(removal, nullptr) << ui::describeWindows(run.process().id());
-    EXPECT_EQ(ui::controlText(removal, kIntro),
+    EXPECT_EQ(ui::controlText(removal, IDC_UN_TEXT),
               "Uninstaller will remove the software 'Fairway Test' from your computer.");
     ASSERT_TRUE(waitForRemovalEnd(removal)) << ui::describeWindows(run.process().id());
     ui::saveScreenshot(removal, "uninstall-removal-complete");
 
-    EXPECT_EQ(ui::controlText(removal, kClosing), kAllRemoved);
-    EXPECT_FALSE(ui::isEnabled(removal, kDetails));
+    EXPECT_EQ(ui::controlText(removal, IDC_UN_CLOSING_TEXT), kAllRemoved);
+    EXPECT_FALSE(ui::isEnabled(removal, IDC_UN_DETAILS));
     for (int check : kChecks) EXPECT_TRUE(ui::isVisible(removal, check)) << "check mark " << check;
-    const ui::Progress bar = ui::progress(removal, kProgress);
+    const ui::Progress bar = ui::progress(removal, IDC_UN_PROGRESS);
     EXPECT_EQ(bar.high, 3 + 1 + 7 + 1 + 3 + 9);
     EXPECT_EQ(bar.position, bar.high);
     EXPECT_EQ(finish(run, removal), 0u);
@@ -155,10 +155,10 @@ struct PromptCase {
 
 TEST_F(RemovalTest, SharedFilePromptsAndAnswersForAll) {
     const PromptCase cases[] = {
-        {"yes, no, yes", {kYes, kNo, kYes}, {0, 2}},
-        {"no to all at once", {kNoToAll}, {}},
-        {"yes to all at once", {kYesToAll}, {0, 1, 2}},
-        {"no, then yes to all", {kNo, kYesToAll}, {1, 2}},
+        {"yes, no, yes", {IDC_UN_YES, IDC_UN_NO, IDC_UN_YES}, {0, 2}},
+        {"no to all at once", {IDC_UN_NO_TO_ALL}, {}},
+        {"yes to all at once", {IDC_UN_YES_TO_ALL}, {0, 1, 2}},
+        {"no, then yes to all", {IDC_UN_NO, IDC_UN_YES_TO_ALL}, {1, 2}},
     };
     for (const PromptCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,7 +184,7 @@ TEST_F(RemovalTest, SharedFilePromptsAndAnswersForAll) {
                                        << ui::describeWindows(run.process().id());
             if (i == 0) {
                 EXPECT_EQ(
-                    ui::controlText(prompt, 1009),
+                    ui::controlText(prompt, IDC_UN_TEXT),
                     "Shared file first.dll in " + folder.path() + " is no longer used. Remove it?");
                 ui::saveScreenshot(prompt, "uninstall-shared-prompt");
                 // Neither dialog gives way to Esc or the close box while the walk waits.
@@ -195,18 +195,19 @@ TEST_F(RemovalTest, SharedFilePromptsAndAnswersForAll) {
                 ASSERT_TRUE(ui::waitForIdle(removal));
                 EXPECT_TRUE(IsWindowVisible(prompt));
                 EXPECT_TRUE(IsWindowVisible(removal));
-                EXPECT_FALSE(ui::isEnabled(removal, kOk));
-                EXPECT_FALSE(ui::isEnabled(removal, kDetails));
-                EXPECT_EQ(ui::controlText(removal, kClosing), "");
+                EXPECT_FALSE(ui::isEnabled(removal, IDC_UN_OK));
+                EXPECT_FALSE(ui::isEnabled(removal, IDC_UN_DETAILS));
+                EXPECT_EQ(ui::controlText(removal, IDC_UN_CLOSING_TEXT), "");
                 for (int check : kChecks)
                     EXPECT_FALSE(ui::isVisible(removal, check))
                         << "no stage has ended yet: " << check;
                 ui::saveScreenshot(removal, "uninstall-removal-during-walk");
             }
-            if (i == 1)
-                EXPECT_EQ(ui::controlText(prompt, 1009), "Shared file odd%2name.dll in " +
-                                                             folder.path() +
-                                                             " is no longer used. Remove it?");
+            if (i == 1) {
+                EXPECT_EQ(ui::controlText(prompt, IDC_UN_TEXT),
+                          "Shared file odd%2name.dll in " + folder.path() +
+                              " is no longer used. Remove it?");
+            }
             ui::clickButton(prompt, c.answers[i]);
             ASSERT_TRUE(ui::waitForWindowGone(prompt));
         }
@@ -240,8 +241,8 @@ TEST_F(RemovalTest, ItemsLeftInPlaceAreListedInDetails) {
     HWND removal = confirmAndWaitForRemoval(run.process());
     ASSERT_NE(removal, nullptr);
     ASSERT_TRUE(waitForRemovalEnd(removal));
-    EXPECT_EQ(ui::controlText(removal, kClosing), kLeftSomething);
-    ASSERT_TRUE(ui::isEnabled(removal, kDetails));
+    EXPECT_EQ(ui::controlText(removal, IDC_UN_CLOSING_TEXT), kLeftSomething);
+    ASSERT_TRUE(ui::isEnabled(removal, IDC_UN_DETAILS));
     ui::saveScreenshot(removal, "uninstall-removal-left-items");
 
     ui::pressEscape(removal);
@@ -249,14 +250,14 @@ TEST_F(RemovalTest, ItemsLeftInPlaceAreListedInDetails) {
     ASSERT_TRUE(ui::waitForIdle(removal));
     EXPECT_TRUE(IsWindowVisible(removal)) << "only OK closes the removal dialog";
 
-    ui::clickButton(removal, kDetails);
+    ui::clickButton(removal, IDC_UN_DETAILS);
     HWND details = ui::waitForDialog(kDetailsTitle, run.process().id());
     ASSERT_NE(details, nullptr) << ui::describeWindows(run.process().id());
     EXPECT_EQ(ui::controlText(details, IDOK), kDetailsClose);
-    EXPECT_EQ(ui::controlText(details, 1005), std::string(kFileNotDeleted) + " \"" + held +
-                                                  "\"\r\n" + kFolderNotRemoved + " \"" + data +
-                                                  "\"\r\n" + kFolderNotRemoved + " \"" +
-                                                  app_.substr(0, app_.size() - 1) + "\"\r\n");
+    EXPECT_EQ(ui::controlText(details, IDC_UN_DETAILS_LIST),
+              std::string(kFileNotDeleted) + " \"" + held + "\"\r\n" + kFolderNotRemoved + " \"" +
+                  data + "\"\r\n" + kFolderNotRemoved + " \"" + app_.substr(0, app_.size() - 1) +
+                  "\"\r\n");
     ui::saveScreenshot(details, "uninstall-details");
     ui::closeWindow(details);
     ASSERT_TRUE(ui::waitForIdle(details));
@@ -277,17 +278,17 @@ TEST_F(RemovalTest, EmptyLogRunsEveryStageAndTextsComeFromTheLog) {
     CopyRun run(app_);
     HWND confirm = ui::waitForDialog(kConfirmTitle, run.process().id());
     ASSERT_NE(confirm, nullptr) << ui::describeWindows(run.process().id());
-    EXPECT_EQ(ui::controlText(confirm, 1009), "Remove Fairway Test now? (%1 stays once)");
-    EXPECT_EQ(ui::controlText(confirm, kYes), "&Yes");
+    EXPECT_EQ(ui::controlText(confirm, IDC_UN_TEXT), "Remove Fairway Test now? (%1 stays once)");
+    EXPECT_EQ(ui::controlText(confirm, IDC_UN_YES), "&Yes");
     expectCentred(confirm);
-    ui::clickButton(confirm, kYes);
+    ui::clickButton(confirm, IDC_UN_YES);
     HWND removal = ui::waitForDialog(kRemovalTitle, run.process().id());
     ASSERT_NE(removal, nullptr);
     expectCentred(removal);
     ASSERT_TRUE(waitForRemovalEnd(removal));
     for (int check : kChecks) EXPECT_TRUE(ui::isVisible(removal, check)) << "check mark " << check;
-    EXPECT_EQ(ui::controlText(removal, kClosing), kAllRemoved);
-    EXPECT_FALSE(ui::isEnabled(removal, kDetails));
+    EXPECT_EQ(ui::controlText(removal, IDC_UN_CLOSING_TEXT), kAllRemoved);
+    EXPECT_FALSE(ui::isEnabled(removal, IDC_UN_DETAILS));
     EXPECT_EQ(finish(run, removal), 0u);
 }
 
@@ -299,12 +300,12 @@ TEST_F(RemovalTest, WalkEndingThroughAnErrorStillLetsTheDialogClose) {
     ASSERT_NE(confirm, nullptr);
     // The walk reads the log again when it starts; without it the walk fails at once.
     ASSERT_TRUE(DeleteFileA((app_ + "setup.log").c_str()));
-    ui::clickButton(confirm, kYes);
+    ui::clickButton(confirm, IDC_UN_YES);
     HWND removal = ui::waitForDialog(kRemovalTitle, run.process().id());
     ASSERT_NE(removal, nullptr);
     ASSERT_TRUE(waitForRemovalEnd(removal));
-    EXPECT_EQ(ui::controlText(removal, kClosing), kLeftSomething);
-    EXPECT_FALSE(ui::isEnabled(removal, kDetails)) << "nothing was listed";
+    EXPECT_EQ(ui::controlText(removal, IDC_UN_CLOSING_TEXT), kLeftSomething);
+    EXPECT_FALSE(ui::isEnabled(removal, IDC_UN_DETAILS)) << "nothing was listed";
     EXPECT_EQ(finish(run, removal), 0u);
 }
 

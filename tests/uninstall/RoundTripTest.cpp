@@ -16,6 +16,7 @@
 #include "setup/ProcessState.h"
 #include "tests/install/registration/TestSetup.h"
 #include "tests/uninstall/UninstallTestSupport.h"
+#include "uninstall/UninstallIds.h"
 
 namespace {
 
@@ -171,16 +172,16 @@ TEST(RoundTrip, InstalledProductIsRemovedCompletely) {
     HANDLE copy = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, copyId);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(first.waitForExit().value_or(0), static_cast<DWORD>(-1));
-    ui::clickButton(confirm, 1059);
+    ui::clickButton(confirm, IDC_UN_YES);
     HWND removal = ui::waitForDialog("Text 1201", copyId);
     ASSERT_NE(removal, nullptr) << ui::describeWindows(copyId);
     HWND prompt = ui::waitForDialog(untest::kSharedTitle, copyId);
     ASSERT_NE(prompt, nullptr) << "the shared file's count went from 1 to 0";
-    ui::clickButton(prompt, 1059);
+    ui::clickButton(prompt, IDC_UN_YES);
     ASSERT_TRUE(untest::waitForRemovalEnd(removal)) << ui::describeWindows(copyId);
-    EXPECT_EQ(ui::controlText(removal, 1063), "Text 1204");
+    EXPECT_EQ(ui::controlText(removal, IDC_UN_CLOSING_TEXT), "Text 1204");
     ui::saveScreenshot(removal, "uninstall-roundtrip-end");
-    ui::clickButton(removal, 1047);
+    ui::clickButton(removal, IDC_UN_OK);
     EXPECT_EQ(::WaitForSingleObject(copy, 30000), WAIT_OBJECT_0);
     DWORD code = 0xFFFF;
     ::GetExitCodeProcess(copy, &code);

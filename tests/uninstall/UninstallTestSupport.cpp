@@ -1,6 +1,8 @@
 // Shared fixtures of the uninstaller's tests.
 #include "tests/uninstall/UninstallTestSupport.h"
 
+#include "uninstall/UninstallIds.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -169,16 +171,16 @@ HWND confirmAndWaitForRemoval(const ui::Process& process, const std::string& scr
     HWND confirm = ui::waitForDialog(kConfirmTitle, process.id());
     if (confirm == nullptr) return nullptr;
     if (!screenshot.empty()) ui::saveScreenshot(confirm, screenshot);
-    ui::clickButton(confirm, 1059);
+    ui::clickButton(confirm, IDC_UN_YES);
     return ui::waitForDialog(kRemovalTitle, process.id());
 }
 
 bool waitForRemovalEnd(HWND removal, ui::Ms timeout) {
-    return ui::waitForEnabled(removal, 1047, true, timeout);
+    return ui::waitForEnabled(removal, IDC_UN_OK, true, timeout);
 }
 
 DWORD finishRemoval(CopyRun& run, HWND removal) {
-    ui::clickButton(removal, 1047);
+    ui::clickButton(removal, IDC_UN_OK);
     const std::optional<DWORD> code = run.process().waitForExit(ui::Ms(30000));
     if (!code)
         ADD_FAILURE() << "the uninstaller did not end after OK\n"

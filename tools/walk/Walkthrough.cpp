@@ -2,7 +2,9 @@
 #include "tools/walk/Walkthrough.h"
 
 #include "common/WinHandles.h"
+#include "resources/setup/SetupResources.h"
 #include "tests/support/TestFiles.h"
+#include "uninstall/UninstallIds.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -22,26 +24,6 @@ using fixture::regString;
 const char kUserDataKey[] =
     "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\Halvane Software\\Pebrix\\1.0";
 const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pebrix";
-
-// Control ids of the wizard pages and uninstaller dialogs.
-enum : int {
-    kIdYes = 6,
-    kIdEdit = 1005,
-    kIdBrowse = 1006,
-    kIdReinstallYes = 1059,
-    kIdReinstallNo = 1060,
-    kIdReinstallCancel = 1056,
-    kIdNext = 1003,
-    kIdList = 1017,
-    kIdFinish = 1018,
-    kIdReadmeCheck = 1020,
-    kIdRunCheck = 1021,
-    kIdProgress = 1032,
-    kIdConfirmYes = 1059,
-    kIdConfirmIcon = 1015,
-    kIdRemovalOk = 1047,
-    kIdClosingText = 1063,
-};
 
 std::string safeName(const std::string& text) {
     std::string out;
@@ -184,51 +166,68 @@ InstallResult install(const InstallOptions& options) {
                 backgroundShot = true;
             }
         }
-        if (ui::control(page, kIdList) && !ui::control(page, 1005) && !options.language.empty()) {
-            ui::selectListItem(page, kIdList, options.language);
+        if (ui::control(page, IDC_LIST) && !ui::control(page, IDC_EDIT) &&
+            !options.language.empty()) {
+            ui::selectListItem(page, IDC_LIST, options.language);
             ui::waitForIdle(page);
+        }
+        if (ui::control(page, IDC_PROGRESS)) {
+            // The Install page opens with an empty bar; its picture should show the installation
+            // under way, so it is taken once the bar has moved and the status line says what is
+            // being done. A pass too quick to catch is photographed as it stands.
+            ui::waitUntil(
+                [&] {
+                    if (!::IsWindow(page)) return true;
+                    const ui::Progress bar = ui::progress(page, IDC_PROGRESS);
+                    return bar.position > bar.low && !ui::controlText(page, IDC_STATUS).empty();
+                },
+                10s);
+            if (!::IsWindow(page)) {
+                result.pages.push_back({caption, "", {}});
+                continue;
+            }
         }
         result.pages.push_back({caption,
                                 shot(page, options.shotPrefix, result.pages.size(), caption),
                                 controlTexts(page)});
 
-        if (ui::control(page, kIdReinstallNo) && ui::control(page, kIdReinstallCancel)) {
+        if (ui::control(page, IDC_REINSTALL_NO) && ui::control(page, IDC_REINSTALL_CANCEL)) {
             result.reinstallAsked = true;
             ui::clickButton(page, options.reinstallAnswer);
             ui::waitForWindowGone(page, 20s);
-            if (options.reinstallAnswer == kIdReinstallYes) {
+            if (options.reinstallAnswer == IDC_REINSTALL_YES) {
                 // Setup starts the registered uninstaller and ends; it stays in setup's job.
                 result.removal = walkRemoval(setup, options.shotPrefix + "-uninstall");
                 break;
             }
             continue;
         }
-        if (ui::control(page, kIdBrowse) && ui::control(page, kIdEdit)) {
-            result.targetFolder = ui::controlText(page, kIdEdit);
+        if (ui::control(page, IDC_BROWSE) && ui::control(page, IDC_EDIT)) {
+            result.targetFolder = ui::controlText(page, IDC_EDIT);
         }
-        if (ui::control(page, kIdProgress)) {
+        if (ui::control(page, IDC_PROGRESS)) {
             // The Install page moves on by itself when the pass is done.
             ui::waitForWindowGone(page, 120s);
             continue;
         }
-        if (usable(page, kIdYes)) {
-            ui::clickButton(page, kIdYes);
-        } else if (usable(page, kIdFinish)) {
-            if (!options.startGame && ui::control(page, kIdRunCheck) &&
-                ui::isVisible(page, kIdRunCheck)) {
-                ui::setChecked(page, kIdRunCheck, false);
+        if (usable(page, IDYES)) {
+            ui::clickButton(page, IDYES);
+        } else if (usable(page, IDC_FINISH)) {
+            if (!options.startGame && ui::control(page, IDC_CHECK_RUN) &&
+                ui::isVisible(page, IDC_CHECK_RUN)) {
+                ui::setChecked(page, IDC_CHECK_RUN, false);
             }
-            if (options.viewReadme && ui::control(page, kIdReadmeCheck) &&
-                ui::isVisible(page, kIdReadmeCheck)) {
-                ui::setChecked(page, kIdReadmeCheck, true);
+            if (options.viewReadme && ui::control(page, IDC_CHECK_README) &&
+                ui::isVisible(page, IDC_CHECK_README)) {
+                ui::setChecked(page, IDC_CHECK_README, true);
             }
-            ui::clickButton(page, kIdFinish);
+            ui::clickButton(page, IDC_FINISH);
             ui::waitForWindowGone(page, 20s);
             // The wizard is over; a readme viewer keeps setup running until it is closed.
             if (options.viewReadme && !options.imitation) break;
             continue;
-        } else if (usable(page, kIdNext)) {
-            ui::clickButton(page, kIdNext);
+        } else if (usable(page, IDC_NEXT)) {
+            ui::clickButton(page, IDC_NEXT);
         } else {
             result.failure = "no way forward on the page \"" + caption + "\"";
             break;
@@ -237,7 +236,7 @@ InstallResult install(const InstallOptions& options) {
     }
 
     // Setup went on into the wizard unless the reinstall question sent it to the uninstaller.
-    const bool wizardRan = !(result.reinstallAsked && options.reinstallAnswer == kIdReinstallYes);
+    const bool wizardRan = !(result.reinstallAsked && options.reinstallAnswer == IDC_REINSTALL_YES);
     if (result.failure.empty() && wizardRan && options.viewReadme && !options.imitation) {
         result.readmeViewer = lookAtReadmeViewer(setup, options.shotPrefix, result.pages);
     }
@@ -283,7 +282,7 @@ UninstallResult walkRemoval(const ui::Process& first, const std::string& shotPre
             30s);
         return found;
     };
-    HWND confirm = findDialog(kIdConfirmYes, kIdConfirmIcon);
+    HWND confirm = findDialog(IDC_UN_YES, IDC_UN_QUESTION_ICON);
     if (!confirm) {
         result.failure = "no confirmation dialog";
         return result;
@@ -292,22 +291,22 @@ UninstallResult walkRemoval(const ui::Process& first, const std::string& shotPre
     result.windows.push_back({"confirm",
                               shot(confirm, shotPrefix, result.windows.size(), "confirm"),
                               controlTexts(confirm)});
-    ui::clickButton(confirm, kIdConfirmYes);
-    HWND removal = findDialog(kIdRemovalOk, kIdClosingText);
+    ui::clickButton(confirm, IDC_UN_YES);
+    HWND removal = findDialog(IDC_UN_OK, IDC_UN_CLOSING_TEXT);
     if (!removal) {
         result.failure = "no removal dialog";
         return result;
     }
-    if (!ui::waitForEnabled(removal, kIdRemovalOk, true, 120s)) {
+    if (!ui::waitForEnabled(removal, IDC_UN_OK, true, 120s)) {
         result.failure = "the removal did not end";
         return result;
     }
     ui::waitForIdle(removal);
-    result.closingText = ui::controlText(removal, kIdClosingText);
+    result.closingText = ui::controlText(removal, IDC_UN_CLOSING_TEXT);
     result.windows.push_back({"removal",
                               shot(removal, shotPrefix, result.windows.size(), "removal"),
                               controlTexts(removal)});
-    ui::clickButton(removal, kIdRemovalOk);
+    ui::clickButton(removal, IDC_UN_OK);
     ui::waitUntil(
         [&] {
             auto ids = first.treeIds();

@@ -26,9 +26,11 @@ void printProduct(const walk::InstalledProduct& p) {
     std::printf("  uninstall entry: %s (%s)\n", p.displayName.c_str(), p.uninstallString.c_str());
 }
 
+// One line a window: its caption and its screenshot's file name (the folder is said above).
 void printWindows(const std::vector<walk::PageSeen>& seen) {
     for (const walk::PageSeen& s : seen) {
-        std::printf("  %-40s %s\n", s.caption.c_str(), s.screenshot.c_str());
+        const std::string name = s.screenshot.substr(s.screenshot.find_last_of('\\') + 1);
+        std::printf("  %-40s %s\n", s.caption.c_str(), name.c_str());
     }
 }
 

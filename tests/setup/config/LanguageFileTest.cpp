@@ -3,6 +3,7 @@
 
 #include "common/FileException.h"
 #include "install/log/InstallLog.h"
+#include "resources/setup/SetupResources.h"
 #include "setup/config/SetupConfig.h"
 
 #include <gtest/gtest.h>
@@ -81,11 +82,12 @@ TEST(LanguageFileTest, NumberedMessages) {
     ConfigFolder folder;
     folder.writeSetup({"[GENERAL_INFO]", "ProductName=Pebrix"});
     SetupConfig config(folder.path());
-    EXPECT_EQ(config.message(10), "Restart");
-    EXPECT_EQ(config.message(11), "Restart now for %ProductName%?");  // never expanded
-    EXPECT_EQ(config.message(21), "Not on %1");
-    EXPECT_EQ(config.message(1), "System requirements");
-    EXPECT_EQ(config.message(22), "");
+    EXPECT_EQ(config.message(MSG_RESTART_CAPTION), "Restart");
+    EXPECT_EQ(config.message(MSG_RESTART_QUESTION),
+              "Restart now for %ProductName%?");  // never expanded
+    EXPECT_EQ(config.message(MSG_SYSTEM_NOT_SUPPORTED), "Not on %1");
+    EXPECT_EQ(config.message(MSG_SETUP_CAPTION), "System requirements");
+    EXPECT_EQ(config.message(MSG_SYSTEM_NOT_TESTED), "");
 }
 
 TEST(LanguageFileTest, SwitchingKeepsTextsTheNewFileLacks) {
@@ -106,8 +108,8 @@ TEST(LanguageFileTest, SwitchingKeepsTextsTheNewFileLacks) {
     // Its box is not shown, so start-up skipped it; a switch reads both captions.
     EXPECT_EQ(config.get("FinishCheck2"), "Starten");
     EXPECT_EQ(config.get("LanguageTitle"), "Language");  // the Language page is not re-read
-    EXPECT_EQ(config.message(10), "Neustart");
-    EXPECT_EQ(config.message(11), "");  // messages come from the new file only
+    EXPECT_EQ(config.message(MSG_RESTART_CAPTION), "Neustart");
+    EXPECT_EQ(config.message(MSG_RESTART_QUESTION), "");  // messages come from the new file only
 
     // The uninstaller's texts in the log come from the language in use.
     folder.makeFolder("app");

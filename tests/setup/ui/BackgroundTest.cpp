@@ -121,7 +121,9 @@ TEST(BackgroundRendering, GradientRowsAndBandsAtTwoHeights) {
             const std::uint32_t colour = picture.rowColour(y);
             ASSERT_NE(colour, 0xFF000000u) << "row " << y << " is not one colour";
             const bool bandStart = (y - c.solidRows) % c.bandHeight == 0;
-            if (!bandStart) ASSERT_EQ(colour, picture.rowColour(y - 1)) << "row " << y;
+            if (!bandStart) {
+                ASSERT_EQ(colour, picture.rowColour(y - 1)) << "row " << y;
+            }
         }
         EXPECT_NE(picture.rowColour(c.height - 1 - c.bandHeight), picture.rowColour(c.height - 1));
         EXPECT_EQ(picture.rowColour(c.height - 1), c.lastRow);

@@ -5,6 +5,7 @@
 #include "SetupRun.h"
 #include "TestFiles.h"
 #include "UiDriver.h"
+#include "resources/setup/SetupResources.h"
 
 using setuptest::expectExit;
 using setuptest::leaveWizard;
@@ -14,8 +15,6 @@ using setuptest::tagged;
 namespace {
 
 constexpr DWORD kExitError = static_cast<DWORD>(-1);
-// The wizard's controls as the page templates number them.
-constexpr int IDC_BACK = 1000, IDC_NEXT = 1003, IDC_EDIT = 1005;
 // Every visible window of the process is a dialog with this caption.
 bool onlyDialogsCaptioned(const ui::Process& process, const std::string& caption) {
     for (HWND w : ui::topLevelWindows(process.id()))
@@ -173,10 +172,10 @@ TEST(SetupEntry, LanguagePickedWithoutItsFileEndsWithTheErrorBox) {
     ui::Process setup = run.start();
     HWND page = setuptest::waitForPage(setup, tagged("EN", "LANGUAGE_DIALOG", "Dialog_Title"));
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(ui::listItems(page, 1017), (std::vector<std::string>{"English", "German"}));
-    EXPECT_EQ(ui::listSelectedText(page, 1017), "English");
-    ui::selectListItem(page, 1017, 1);
-    ui::clickButton(page, 1003);
+    EXPECT_EQ(ui::listItems(page, IDC_LIST), (std::vector<std::string>{"English", "German"}));
+    EXPECT_EQ(ui::listSelectedText(page, IDC_LIST), "English");
+    ui::selectListItem(page, IDC_LIST, 1);
+    ui::clickButton(page, IDC_NEXT);
     auto box = ui::waitForMessageBox(setup.id(), "Error");
     ASSERT_TRUE(box.has_value()) << ui::describeWindows(setup.id());
     EXPECT_EQ(box->text, "Can not open file: \"German.dat\"");
@@ -224,15 +223,18 @@ TEST_F(Reinstall, CancelOrEscLeavesBeforeAnythingElse) {
         ui::Process setup = run.start();
         HWND dialog = waitForReinstallDialog(setup);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(ui::controlText(dialog, 1009), tagged("EN", "REINSTALL_DIALOG", "Static1"));
-        EXPECT_EQ(ui::controlText(dialog, 1059), tagged("EN", "REINSTALL_DIALOG", "Yes"));
-        EXPECT_EQ(ui::controlText(dialog, 1060), tagged("EN", "REINSTALL_DIALOG", "No"));
-        EXPECT_EQ(ui::controlText(dialog, 1056), tagged("EN", "REINSTALL_DIALOG", "Cancel"));
+        EXPECT_EQ(ui::controlText(dialog, IDC_TEXT1), tagged("EN", "REINSTALL_DIALOG", "Static1"));
+        EXPECT_EQ(ui::controlText(dialog, IDC_REINSTALL_YES),
+                  tagged("EN", "REINSTALL_DIALOG", "Yes"));
+        EXPECT_EQ(ui::controlText(dialog, IDC_REINSTALL_NO),
+                  tagged("EN", "REINSTALL_DIALOG", "No"));
+        EXPECT_EQ(ui::controlText(dialog, IDC_REINSTALL_CANCEL),
+                  tagged("EN", "REINSTALL_DIALOG", "Cancel"));
         if (!escape) setuptest::screenshot(dialog, "reinstall");
         if (escape)
             ui::postCommand(dialog, IDCANCEL);
         else
-            ui::clickButton(dialog, 1056);
+            ui::clickButton(dialog, IDC_REINSTALL_CANCEL);
         expectExit(setup, 0);
         EXPECT_FALSE(beforeInstallRan());
     }
@@ -242,31 +244,31 @@ TEST_F(Reinstall, NoInstallsAgainWhereTheProductIs) {
     ui::Process setup = run.start();
     HWND dialog = waitForReinstallDialog(setup);
     ASSERT_NE(dialog, nullptr);
-    ui::clickButton(dialog, 1060);
+    ui::clickButton(dialog, IDC_REINSTALL_NO);
     HWND welcome = waitForWelcome(setup);
     ASSERT_NE(welcome, nullptr);
     EXPECT_TRUE(ui::waitUntil([&] { return beforeInstallRan(); }));
-    ui::clickButton(welcome, 1003);
+    ui::clickButton(welcome, IDC_NEXT);
 
     const std::string targetCaption = tagged("EN", "TARGET_DIRECTORY_DIALOG", "Dialog_Title");
     HWND target = setuptest::waitForPage(setup, targetCaption);
     ASSERT_NE(target, nullptr);
-    EXPECT_EQ(ui::controlText(target, 1005), storedDir);
+    EXPECT_EQ(ui::controlText(target, IDC_EDIT), storedDir);
     // Back resets the folder to the stored one, not to Setup.ini's default.
-    ui::setEditText(target, 1005, run.file("Other"));
-    ui::clickButton(target, 1000);
+    ui::setEditText(target, IDC_EDIT, run.file("Other"));
+    ui::clickButton(target, IDC_BACK);
     welcome = waitForWelcome(setup);
     ASSERT_NE(welcome, nullptr);
-    ui::clickButton(welcome, 1003);
+    ui::clickButton(welcome, IDC_NEXT);
     target = setuptest::waitForPage(setup, targetCaption);
     ASSERT_NE(target, nullptr);
-    EXPECT_EQ(ui::controlText(target, 1005), storedDir);
-    ui::clickButton(target, 1003);
+    EXPECT_EQ(ui::controlText(target, IDC_EDIT), storedDir);
+    ui::clickButton(target, IDC_NEXT);
 
     HWND group =
         setuptest::waitForPage(setup, tagged("EN", "PROGRAM_GROUP_DIALOG", "Dialog_Title"));
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(ui::controlText(group, 1005), "Stored Group");
+    EXPECT_EQ(ui::controlText(group, IDC_EDIT), "Stored Group");
     leaveWizard(setup, group);
     expectExit(setup, 0);
 }
@@ -278,7 +280,7 @@ TEST_F(Reinstall, YesStartsTheRegisteredUninstallerAndEnds) {
     ui::Process setup = run.start();
     HWND dialog = waitForReinstallDialog(setup);
     ASSERT_NE(dialog, nullptr);
-    ui::clickButton(dialog, 1059);
+    ui::clickButton(dialog, IDC_REINSTALL_YES);
     expectExit(setup, 0);
     const std::string log = run.file("Fake Tool\\helper.log");
     ASSERT_TRUE(ui::waitUntil([&] { return fixture::fileExists(log); }));
@@ -292,7 +294,7 @@ TEST_F(Reinstall, YesWithoutUninstallRegistrationWarnsAndGoesOn) {
     ui::Process setup = run.start();
     HWND dialog = waitForReinstallDialog(setup);
     ASSERT_NE(dialog, nullptr);
-    ui::clickButton(dialog, 1059);
+    ui::clickButton(dialog, IDC_REINSTALL_YES);
     auto box = ui::waitForMessageBox(setup.id(), "Setup");
     ASSERT_TRUE(box.has_value()) << ui::describeWindows(setup.id());
     EXPECT_EQ(box->text, tagged("EN", "REINSTALL_DIALOG", "Error1"));
@@ -300,12 +302,12 @@ TEST_F(Reinstall, YesWithoutUninstallRegistrationWarnsAndGoesOn) {
     ui::dismissMessageBox(box->window, IDOK);
     HWND welcome = waitForWelcome(setup);
     ASSERT_NE(welcome, nullptr);
-    ui::clickButton(welcome, 1003);
+    ui::clickButton(welcome, IDC_NEXT);
     // A fresh installation: Setup.ini's defaults, not the stored folder.
     HWND target =
         setuptest::waitForPage(setup, tagged("EN", "TARGET_DIRECTORY_DIALOG", "Dialog_Title"));
     ASSERT_NE(target, nullptr);
-    EXPECT_EQ(ui::controlText(target, 1005), run.appDir());
+    EXPECT_EQ(ui::controlText(target, IDC_EDIT), run.appDir());
     leaveWizard(setup, target);
     expectExit(setup, 0);
 }

@@ -5,6 +5,7 @@
 #include "SetupRun.h"
 #include "TestFiles.h"
 #include "UiDriver.h"
+#include "resources/setup/SetupResources.h"
 
 using setuptest::en;
 using setuptest::expectExit;
@@ -85,9 +86,10 @@ TEST(InstallPage, ProgressThenLeavingStopsThePassAndTheLogMatchesTheDisk) {
     HWND install = page(setup, "PROCESS_DIALOG");
     ASSERT_NE(install, nullptr);
     // One step per record: the standard folder and file records and the 80 folders.
-    ASSERT_TRUE(ui::waitUntil([&] { return ui::progress(install, 1032).high == kFolders + 2; }))
-        << ui::progress(install, 1032).high;
-    ASSERT_TRUE(ui::waitUntil([&] { return ui::progress(install, 1032).position >= 3; }));
+    ASSERT_TRUE(ui::waitUntil([&] {
+        return ui::progress(install, IDC_PROGRESS).high == kFolders + 2;
+    })) << ui::progress(install, IDC_PROGRESS).high;
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::progress(install, IDC_PROGRESS).position >= 3; }));
     setuptest::screenshot(install, "tagged_install_progress");
 
     ASSERT_TRUE(IsWindowVisible(install)) << ui::describeWindows(setup.id()) << "exit "
@@ -95,7 +97,7 @@ TEST(InstallPage, ProgressThenLeavingStopsThePassAndTheLogMatchesTheDisk) {
     ui::clickButton(install, IDCANCEL);
     HWND confirm = page(setup, "EXIT_SETUP_DIALOG");
     ASSERT_NE(confirm, nullptr);
-    ui::clickButton(confirm, 1001);
+    ui::clickButton(confirm, IDC_EXIT_SETUP);
     // The page waits with Cancel disabled only until the record under way is done (one
     // record's pause at most), so it may be closed before the first look.
     EXPECT_TRUE(ui::waitUntil(
@@ -136,10 +138,10 @@ TEST(InstallPage, ResumeDuringThePassLetsItFinish) {
     // Let the pass end while the question is open; Resume then moves on to Finish.
     ASSERT_TRUE(ui::waitUntil([&] { return fixture::fileExists(run.appDir() + "\\readme.txt"); }));
     ui::waitUntil([&] { return fixture::folderExists(run.appDir() + "\\d19"); });
-    ui::clickButton(confirm, 1000);
+    ui::clickButton(confirm, IDC_BACK);
     HWND finish = page(setup, "FINISH_DIALOG", ui::Ms(20000));
     ASSERT_NE(finish, nullptr);
-    ui::clickButton(finish, 1018);
+    ui::clickButton(finish, IDC_FINISH);
     expectExit(setup, 0);
     EXPECT_TRUE(fixture::folderExists(run.appDir() + "\\d19"));
 }
@@ -194,14 +196,14 @@ TEST_F(FinishActions, TheApplicationStartsOnlyAfterTheReadmeViewerHasEnded) {
     ui::Process setup = run.start();
     HWND finish = page(setup, "FINISH_DIALOG", ui::Ms(20000));
     ASSERT_NE(finish, nullptr);
-    EXPECT_EQ(ui::controlText(finish, 1020), en("FINISH_DIALOG", "Check1"));
-    EXPECT_EQ(ui::controlText(finish, 1021), en("FINISH_DIALOG", "Check2"));
-    EXPECT_TRUE(ui::isChecked(finish, 1020));
-    EXPECT_FALSE(ui::isChecked(finish, 1021));
-    ui::setChecked(finish, 1021, true);
-    ASSERT_TRUE(ui::waitForChecked(finish, 1021, true));
+    EXPECT_EQ(ui::controlText(finish, IDC_CHECK_README), en("FINISH_DIALOG", "Check1"));
+    EXPECT_EQ(ui::controlText(finish, IDC_CHECK_RUN), en("FINISH_DIALOG", "Check2"));
+    EXPECT_TRUE(ui::isChecked(finish, IDC_CHECK_README));
+    EXPECT_FALSE(ui::isChecked(finish, IDC_CHECK_RUN));
+    ui::setChecked(finish, IDC_CHECK_RUN, true);
+    ASSERT_TRUE(ui::waitForChecked(finish, IDC_CHECK_RUN, true));
     setuptest::screenshot(finish, "tagged_finish_boxes");
-    ui::clickButton(finish, 1018);
+    ui::clickButton(finish, IDC_FINISH);
 
     const std::string document = run.appDir() + "\\notes.pbxuitest";
     ASSERT_TRUE(ui::waitUntil([&] { return viewerLog().find("view-start") != std::string::npos; }))
@@ -222,9 +224,9 @@ TEST_F(FinishActions, RehearsalSkipsBoth) {
     ui::Process setup = run.start("-i");
     HWND finish = page(setup, "FINISH_DIALOG", ui::Ms(20000));
     ASSERT_NE(finish, nullptr);
-    ui::setChecked(finish, 1021, true);
-    ASSERT_TRUE(ui::waitForChecked(finish, 1021, true));
-    ui::clickButton(finish, 1018);
+    ui::setChecked(finish, IDC_CHECK_RUN, true);
+    ASSERT_TRUE(ui::waitForChecked(finish, IDC_CHECK_RUN, true));
+    ui::clickButton(finish, IDC_FINISH);
     expectExit(setup, 0);
     EXPECT_EQ(viewerLog(), "");
     EXPECT_EQ(applicationLog(), "");
@@ -234,9 +236,9 @@ TEST_F(FinishActions, UncheckedBoxesDoNothing) {
     ui::Process setup = run.start();
     HWND finish = page(setup, "FINISH_DIALOG", ui::Ms(20000));
     ASSERT_NE(finish, nullptr);
-    ui::setChecked(finish, 1020, false);
-    ASSERT_TRUE(ui::waitForChecked(finish, 1020, false));
-    ui::clickButton(finish, 1018);
+    ui::setChecked(finish, IDC_CHECK_README, false);
+    ASSERT_TRUE(ui::waitForChecked(finish, IDC_CHECK_README, false));
+    ui::clickButton(finish, IDC_FINISH);
     expectExit(setup, 0);
     EXPECT_EQ(viewerLog(), "");
     EXPECT_EQ(applicationLog(), "");
@@ -269,15 +271,15 @@ TEST(RestartQuestion, AfterAnInstallThatNeedsARestartAlsoWhenCancelledLater) {
         if (cancelLater) {
             HWND install = page(setup, "PROCESS_DIALOG");
             ASSERT_NE(install, nullptr);
-            ASSERT_TRUE(ui::waitForText(install, 1033, "Create registry keys"));
+            ASSERT_TRUE(ui::waitForText(install, IDC_STATUS, "Create registry keys"));
             ui::clickButton(install, IDCANCEL);
             HWND confirm = page(setup, "EXIT_SETUP_DIALOG");
             ASSERT_NE(confirm, nullptr);
-            ui::clickButton(confirm, 1001);
+            ui::clickButton(confirm, IDC_EXIT_SETUP);
         } else {
             HWND finish = page(setup, "FINISH_DIALOG", ui::Ms(20000));
             ASSERT_NE(finish, nullptr);
-            ui::clickButton(finish, 1018);
+            ui::clickButton(finish, IDC_FINISH);
         }
         auto box = ui::waitForMessageBox(setup.id(), "EN restart caption", ui::Ms(15000));
         CloseHandle(held);
@@ -297,6 +299,6 @@ TEST(RestartQuestion, NotAskedWhenNothingNeedsIt) {
     ui::Process setup = run.start();
     HWND finish = page(setup, "FINISH_DIALOG", ui::Ms(20000));
     ASSERT_NE(finish, nullptr);
-    ui::clickButton(finish, 1018);
+    ui::clickButton(finish, IDC_FINISH);
     expectExit(setup, 0);
 }

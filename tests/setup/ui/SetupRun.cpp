@@ -2,6 +2,8 @@
 // clean-up.
 #include "SetupRun.h"
 
+#include "resources/setup/SetupResources.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -298,7 +300,7 @@ void leaveWizard(const ui::Process& process, HWND from) {
     ui::clickButton(from, IDCANCEL);
     HWND confirm = page(process, "EXIT_SETUP_DIALOG");
     ASSERT_NE(confirm, nullptr);
-    ui::clickButton(confirm, 1001);
+    ui::clickButton(confirm, IDC_EXIT_SETUP);
 }
 
 void expectExit(ui::Process& process, DWORD code, ui::Ms timeout) {

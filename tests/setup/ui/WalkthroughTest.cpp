@@ -5,6 +5,7 @@
 #include "SetupRun.h"
 #include "TestFiles.h"
 #include "UiDriver.h"
+#include "resources/setup/SetupResources.h"
 
 using setuptest::SetupRun;
 
@@ -44,8 +45,7 @@ TEST(ProductWalkthrough, EveryStepWithTheProductsTexts) {
     run.writeFile("English.dat", productFile("English.dat"));
     run.writeFile("licence.txt", productFile("licence.txt"));
     run.writeFile("readme.txt", productFile("readme.txt"));
-    CopyFileA(ui::sourcePath("resources/setup/setup.bmp").c_str(), run.file("splash.bmp").c_str(),
-              FALSE);
+    CopyFileA(ui::buildPath("setup/art/setup.bmp").c_str(), run.file("splash.bmp").c_str(), FALSE);
     run.ini()
         .set("GENERAL_INFO", "ProductVersion", "1.0")
         .set("GENERAL_INFO", "CopyrightNotice", "Copyright 2026 Pebrix Games")
@@ -96,50 +96,50 @@ TEST(ProductWalkthrough, EveryStepWithTheProductsTexts) {
     EXPECT_TRUE(IsZoomed(background));
     EXPECT_FALSE(IsWindowVisible(splash));
     ui::saveScreenshot(nullptr, "setup_product_background_screen");
-    ui::clickButton(p, 1003);
+    ui::clickButton(p, IDC_NEXT);
 
     p = step(setup, "Welcome", "welcome");
     ASSERT_NE(p, nullptr);
     ui::clickButton(p, IDCANCEL);
     HWND confirm = step(setup, "Exit Setup", "exit_setup");
     ASSERT_NE(confirm, nullptr);
-    ui::clickButton(confirm, 1000);
+    ui::clickButton(confirm, IDC_BACK);
     ASSERT_TRUE(ui::waitForWindowGone(confirm));
-    ui::clickButton(p, 1003);
+    ui::clickButton(p, IDC_NEXT);
 
     p = step(setup, "Software License Agreement", "license");
     ASSERT_NE(p, nullptr);
-    ui::clickButton(p, 6);
+    ui::clickButton(p, IDYES);
     p = step(setup, "Readme Information", "readme");
     ASSERT_NE(p, nullptr);
-    ui::clickButton(p, 1003);
+    ui::clickButton(p, IDC_NEXT);
     p = step(setup, "User Information", "user_info");
     ASSERT_NE(p, nullptr);
-    ui::clickButton(p, 1003);
+    ui::clickButton(p, IDC_NEXT);
     p = step(setup, "Choose Destination Location", "target_directory");
     ASSERT_NE(p, nullptr);
-    ui::clickButton(p, 1006);
+    ui::clickButton(p, IDC_BROWSE);
     HWND browser = step(setup, "Choose Folder", "choose_folder");
     ASSERT_NE(browser, nullptr);
     ui::clickButton(browser, IDCANCEL);
     ASSERT_TRUE(ui::waitForWindowGone(browser));
-    ui::clickButton(p, 1003);
+    ui::clickButton(p, IDC_NEXT);
     p = step(setup, "Select Program Folder", "program_group");
     ASSERT_NE(p, nullptr);
-    ui::clickButton(p, 1003);
+    ui::clickButton(p, IDC_NEXT);
     p = step(setup, "Start Copying Files", "start");
     ASSERT_NE(p, nullptr);
-    ui::clickButton(p, 1003);
+    ui::clickButton(p, IDC_NEXT);
 
     p = setuptest::waitForPage(setup, "Installing Pebrix");
     ASSERT_NE(p, nullptr);
-    ui::waitUntil([&] { return ui::progress(p, 1032).position >= 20; });
+    ui::waitUntil([&] { return ui::progress(p, IDC_PROGRESS).position >= 20; });
     setuptest::screenshot(p, "product_install");
     ui::saveScreenshot(nullptr, "setup_product_install_screen");
 
     p = step(setup, "Setup Complete", "finish", ui::Ms(20000));
     ASSERT_NE(p, nullptr);
-    ui::clickButton(p, 1018);
+    ui::clickButton(p, IDC_FINISH);
     auto exit = setup.waitForExit(ui::Ms(15000));
     ASSERT_TRUE(exit.has_value());
     EXPECT_EQ(*exit, 0u);

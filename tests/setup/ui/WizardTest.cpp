@@ -9,6 +9,7 @@
 #include "SetupRun.h"
 #include "TestFiles.h"
 #include "UiDriver.h"
+#include "resources/setup/SetupResources.h"
 
 using setuptest::en;
 using setuptest::expectExit;
@@ -70,104 +71,116 @@ TEST(Wizard, EveryPageInOrderWithItsTextsAndTheInstalledResult) {
 
     HWND p = page(setup, "LANGUAGE_DIALOG");
     ASSERT_NE(p, nullptr);
-    expectTexts(p, "LANGUAGE_DIALOG", {{1009, "Static1"}, {1003, "Next"}, {2, "Cancel"}});
-    EXPECT_EQ(ui::listItems(p, 1017), std::vector<std::string>{"English"});
-    EXPECT_EQ(ui::listSelectedText(p, 1017), "English");
+    expectTexts(p, "LANGUAGE_DIALOG",
+                {{IDC_TEXT1, "Static1"}, {IDC_NEXT, "Next"}, {IDCANCEL, "Cancel"}});
+    EXPECT_EQ(ui::listItems(p, IDC_LIST), std::vector<std::string>{"English"});
+    EXPECT_EQ(ui::listSelectedText(p, IDC_LIST), "English");
     setuptest::screenshot(p, "tagged_language");
-    ui::clickButton(p, 1003);
+    ui::clickButton(p, IDC_NEXT);
 
     p = page(setup, "WELCOME_DIALOG");
     ASSERT_NE(p, nullptr);
     expectTexts(p, "WELCOME_DIALOG",
-                {{1009, "Static1"},
-                 {1010, "Static2"},
-                 {1011, "Static3"},
-                 {1012, "Static4"},
-                 {1000, "Back"},
-                 {1003, "Next"},
-                 {2, "Cancel"}});
-    EXPECT_TRUE(ui::isVisible(p, 1000));  // a Language page comes before
-    ui::clickButton(p, 1003);
+                {{IDC_TEXT1, "Static1"},
+                 {IDC_TEXT2, "Static2"},
+                 {IDC_TEXT3, "Static3"},
+                 {IDC_TEXT4, "Static4"},
+                 {IDC_BACK, "Back"},
+                 {IDC_NEXT, "Next"},
+                 {IDCANCEL, "Cancel"}});
+    EXPECT_TRUE(ui::isVisible(p, IDC_BACK));  // a Language page comes before
+    ui::clickButton(p, IDC_NEXT);
 
     p = page(setup, "LICENSE_DIALOG");
     ASSERT_NE(p, nullptr);
     expectTexts(p, "LICENSE_DIALOG",
-                {{1009, "Static1"}, {1010, "Static2"}, {1000, "Back"}, {6, "Yes"}, {7, "No"}});
-    EXPECT_EQ(ui::controlText(p, 1005), licence);
-    EXPECT_EQ(focusedControl(p), 1005);  // the page puts the focus on the licence text
-    ui::clickButton(p, 6);
+                {{IDC_TEXT1, "Static1"},
+                 {IDC_TEXT2, "Static2"},
+                 {IDC_BACK, "Back"},
+                 {IDYES, "Yes"},
+                 {IDNO, "No"}});
+    EXPECT_EQ(ui::controlText(p, IDC_EDIT), licence);
+    EXPECT_EQ(focusedControl(p), IDC_EDIT);  // the page puts the focus on the licence text
+    ui::clickButton(p, IDYES);
 
     p = page(setup, "README_DIALOG");
     ASSERT_NE(p, nullptr);
-    expectTexts(p, "README_DIALOG",
-                {{1009, "Static1"}, {1000, "Back"}, {1003, "Next"}, {2, "Cancel"}});
-    EXPECT_EQ(ui::controlText(p, 1005), readme);
-    ui::clickButton(p, 1003);
+    expectTexts(
+        p, "README_DIALOG",
+        {{IDC_TEXT1, "Static1"}, {IDC_BACK, "Back"}, {IDC_NEXT, "Next"}, {IDCANCEL, "Cancel"}});
+    EXPECT_EQ(ui::controlText(p, IDC_EDIT), readme);
+    ui::clickButton(p, IDC_NEXT);
 
     p = page(setup, "USER_INFO_DIALOG");
     ASSERT_NE(p, nullptr);
     expectTexts(p, "USER_INFO_DIALOG",
-                {{1009, "Static1"},
-                 {1010, "Static2"},
-                 {1011, "Static3"},
-                 {1012, "Static4"},
-                 {1000, "Back"},
-                 {1003, "Next"},
-                 {2, "Cancel"}});
-    for (int id : {1005, 1030, 1031}) EXPECT_EQ(ui::controlText(p, id), "");
-    ui::setEditText(p, 1005, "Typed name");
-    ui::clickButton(p, 1003);
+                {{IDC_TEXT1, "Static1"},
+                 {IDC_TEXT2, "Static2"},
+                 {IDC_TEXT3, "Static3"},
+                 {IDC_TEXT4, "Static4"},
+                 {IDC_BACK, "Back"},
+                 {IDC_NEXT, "Next"},
+                 {IDCANCEL, "Cancel"}});
+    for (int id : {IDC_EDIT, IDC_EDIT2, IDC_EDIT3}) EXPECT_EQ(ui::controlText(p, id), "");
+    ui::setEditText(p, IDC_EDIT, "Typed name");
+    ui::clickButton(p, IDC_NEXT);
 
     p = page(setup, "TARGET_DIRECTORY_DIALOG");
     ASSERT_NE(p, nullptr);
     expectTexts(p, "TARGET_DIRECTORY_DIALOG",
-                {{1009, "Static1"},
-                 {1010, "Static2"},
-                 {1011, "Static3"},
-                 {1012, "Static4"},
-                 {1013, "Static5"},
-                 {1015, "Static7"},
-                 {1006, "Browse"},
-                 {1000, "Back"},
-                 {1003, "Next"},
-                 {2, "Cancel"}});
-    EXPECT_EQ(ui::controlText(p, 1005), run.appDir());
-    EXPECT_EQ(ui::controlText(p, 1037), "1 KB");
-    EXPECT_TRUE(ui::isEnabled(p, 1003));
-    ui::clickButton(p, 1003);
+                {{IDC_TEXT1, "Static1"},
+                 {IDC_TEXT2, "Static2"},
+                 {IDC_TEXT3, "Static3"},
+                 {IDC_TEXT4, "Static4"},
+                 {IDC_SPACE_REQUIRED_LABEL, "Static5"},
+                 {IDC_SPACE_FREE_LABEL, "Static7"},
+                 {IDC_BROWSE, "Browse"},
+                 {IDC_BACK, "Back"},
+                 {IDC_NEXT, "Next"},
+                 {IDCANCEL, "Cancel"}});
+    EXPECT_EQ(ui::controlText(p, IDC_EDIT), run.appDir());
+    EXPECT_EQ(ui::controlText(p, IDC_SPACE_REQUIRED), "1 KB");
+    EXPECT_TRUE(ui::isEnabled(p, IDC_NEXT));
+    ui::clickButton(p, IDC_NEXT);
 
     p = page(setup, "PROGRAM_GROUP_DIALOG");
     ASSERT_NE(p, nullptr);
     expectTexts(p, "PROGRAM_GROUP_DIALOG",
-                {{1009, "Static1"},
-                 {1010, "Static2"},
-                 {1011, "Static3"},
-                 {1000, "Back"},
-                 {1003, "Next"},
-                 {2, "Cancel"}});
-    EXPECT_EQ(ui::controlText(p, 1005), run.product().name);
-    ui::setEditText(p, 1005, "Chosen Group");
-    ui::clickButton(p, 1003);
+                {{IDC_TEXT1, "Static1"},
+                 {IDC_TEXT2, "Static2"},
+                 {IDC_TEXT3, "Static3"},
+                 {IDC_BACK, "Back"},
+                 {IDC_NEXT, "Next"},
+                 {IDCANCEL, "Cancel"}});
+    EXPECT_EQ(ui::controlText(p, IDC_EDIT), run.product().name);
+    ui::setEditText(p, IDC_EDIT, "Chosen Group");
+    ui::clickButton(p, IDC_NEXT);
 
     p = page(setup, "START_DIALOG");
     ASSERT_NE(p, nullptr);
-    expectTexts(
-        p, "START_DIALOG",
-        {{1009, "Static1"}, {1010, "Static2"}, {1000, "Back"}, {1003, "Next"}, {2, "Cancel"}});
-    EXPECT_EQ(ui::controlText(p, 1005), en("START_DIALOG", "String1") + "\r\n  " + run.appDir() +
-                                            "\r\n\r\n" + en("START_DIALOG", "String2") +
-                                            "\r\n  Chosen Group");
-    ui::clickButton(p, 1003);
+    expectTexts(p, "START_DIALOG",
+                {{IDC_TEXT1, "Static1"},
+                 {IDC_TEXT2, "Static2"},
+                 {IDC_BACK, "Back"},
+                 {IDC_NEXT, "Next"},
+                 {IDCANCEL, "Cancel"}});
+    EXPECT_EQ(ui::controlText(p, IDC_EDIT),
+              en("START_DIALOG", "String1") + "\r\n  " + run.appDir() + "\r\n\r\n" +
+                  en("START_DIALOG", "String2") + "\r\n  Chosen Group");
+    ui::clickButton(p, IDC_NEXT);
 
     p = page(setup, "FINISH_DIALOG", ui::Ms(20000));
     ASSERT_NE(p, nullptr);
     expectTexts(p, "FINISH_DIALOG",
-                {{1009, "Static1"}, {1010, "Static2"}, {1000, "Back"}, {1018, "Finish"}});
-    EXPECT_FALSE(ui::isEnabled(p, 1000));
+                {{IDC_TEXT1, "Static1"},
+                 {IDC_TEXT2, "Static2"},
+                 {IDC_BACK, "Back"},
+                 {IDC_FINISH, "Finish"}});
+    EXPECT_FALSE(ui::isEnabled(p, IDC_BACK));
     // Neither box is configured: both hidden.
-    EXPECT_FALSE(ui::isVisible(p, 1020));
-    EXPECT_FALSE(ui::isVisible(p, 1021));
-    ui::clickButton(p, 1018);
+    EXPECT_FALSE(ui::isVisible(p, IDC_CHECK_README));
+    EXPECT_FALSE(ui::isVisible(p, IDC_CHECK_RUN));
+    ui::clickButton(p, IDC_FINISH);
     expectExit(setup, 0);
 
     EXPECT_EQ(fixture::readFile(run.appDir() + "\\readme.txt"), "Read me first.\r\n");
@@ -204,11 +217,13 @@ TEST(Wizard, PageSequencesFollowTheDialogSwitches) {
             SCOPED_TRACE(section);
             HWND p = page(setup, section);
             ASSERT_NE(p, nullptr);
-            if (std::string(section) == "WELCOME_DIALOG") EXPECT_FALSE(ui::isVisible(p, 1000));
+            if (std::string(section) == "WELCOME_DIALOG") {
+                EXPECT_FALSE(ui::isVisible(p, IDC_BACK));
+            }
             if (std::string(section) == "FINISH_DIALOG")
-                ui::clickButton(p, 1018);
+                ui::clickButton(p, IDC_FINISH);
             else if (std::string(section) != "PROCESS_DIALOG")
-                ui::clickButton(p, 1003);
+                ui::clickButton(p, IDC_NEXT);
         }
         expectExit(setup, 0);
         EXPECT_TRUE(fixture::fileExists(run.appDir() + "\\readme.txt"));
@@ -223,12 +238,12 @@ TEST(Wizard, BackReturnsPageByPageAndEndsTheWizardOnTheFirst) {
     for (const char* section : forward) {
         HWND p = page(setup, section);
         ASSERT_NE(p, nullptr);
-        if (section != forward[2]) ui::clickButton(p, section == forward[0] ? 6 : 1003);
+        if (section != forward[2]) ui::clickButton(p, section == forward[0] ? IDYES : IDC_NEXT);
     }
     for (const char* section : {"START_DIALOG", "README_DIALOG", "LICENSE_DIALOG"}) {
         HWND p = page(setup, section);
         ASSERT_NE(p, nullptr);
-        ui::clickButton(p, 1000);
+        ui::clickButton(p, IDC_BACK);
     }
     // Back on the first page ends the wizard at once, without asking, and installs nothing.
     expectExit(setup, 0);
@@ -246,13 +261,13 @@ TEST(Wizard, CancelAsksAndResumeStays) {
     HWND confirm = page(setup, "EXIT_SETUP_DIALOG");
     ASSERT_NE(confirm, nullptr);
     expectTexts(confirm, "EXIT_SETUP_DIALOG",
-                {{1009, "Static1"},
-                 {1010, "Static2"},
-                 {1011, "Static3"},
-                 {1000, "Resume"},
-                 {1001, "Exit"}});
+                {{IDC_TEXT1, "Static1"},
+                 {IDC_TEXT2, "Static2"},
+                 {IDC_TEXT3, "Static3"},
+                 {IDC_BACK, "Resume"},
+                 {IDC_EXIT_SETUP, "Exit"}});
     setuptest::screenshot(confirm, "tagged_exit_setup");
-    ui::clickButton(confirm, 1000);
+    ui::clickButton(confirm, IDC_BACK);
     ASSERT_TRUE(ui::waitForWindowGone(confirm));
     ASSERT_TRUE(ui::waitForIdle(welcome));
     EXPECT_TRUE(IsWindowVisible(welcome));
@@ -261,14 +276,14 @@ TEST(Wizard, CancelAsksAndResumeStays) {
     ui::postCommand(welcome, IDCANCEL);
     confirm = page(setup, "EXIT_SETUP_DIALOG");
     ASSERT_NE(confirm, nullptr);
-    ui::clickButton(confirm, 1000);
+    ui::clickButton(confirm, IDC_BACK);
     ASSERT_TRUE(ui::waitForWindowGone(confirm));
-    ui::clickButton(welcome, 1003);
+    ui::clickButton(welcome, IDC_NEXT);
 
     // License: No asks too.
     HWND license = page(setup, "LICENSE_DIALOG");
     ASSERT_NE(license, nullptr);
-    ui::clickButton(license, 7);
+    ui::clickButton(license, IDNO);
     confirm = page(setup, "EXIT_SETUP_DIALOG");
     ASSERT_NE(confirm, nullptr);
     ui::closeWindow(confirm);
@@ -288,7 +303,7 @@ TEST(Wizard, FinishPageIgnoresEscAndTheCloseBox) {
     EXPECT_TRUE(IsWindowVisible(finish));
     EXPECT_EQ(ui::findWindow({en("EXIT_SETUP_DIALOG", "Dialog_Title"), "#32770", setup.id()}),
               nullptr);
-    ui::clickButton(finish, 1018);
+    ui::clickButton(finish, IDC_FINISH);
     expectExit(setup, 0);
 }
 
@@ -301,24 +316,28 @@ TEST(Wizard, LanguageSwitchReadsTheNewFileAndKeepsTextsItLacks) {
     ui::Process setup = run.start();
     HWND language = page(setup, "LANGUAGE_DIALOG");
     ASSERT_NE(language, nullptr);
-    ASSERT_TRUE(ui::selectListItem(language, 1017, "German"));
-    ui::clickButton(language, 1003);
+    ASSERT_TRUE(ui::selectListItem(language, IDC_LIST, "German"));
+    ui::clickButton(language, IDC_NEXT);
 
     HWND welcome = setuptest::waitForPage(setup, tagged("DE", "WELCOME_DIALOG", "Dialog_Title"));
     ASSERT_NE(welcome, nullptr);
     expectTexts(welcome, "WELCOME_DIALOG",
-                {{1009, "Static1"}, {1010, "Static2"}, {1012, "Static4"}, {1003, "Next"}}, "DE");
-    EXPECT_EQ(ui::controlText(welcome, 1011), en("WELCOME_DIALOG", "Static3"));
+                {{IDC_TEXT1, "Static1"},
+                 {IDC_TEXT2, "Static2"},
+                 {IDC_TEXT4, "Static4"},
+                 {IDC_NEXT, "Next"}},
+                "DE");
+    EXPECT_EQ(ui::controlText(welcome, IDC_TEXT3), en("WELCOME_DIALOG", "Static3"));
 
     // Back shows the Language page again, still with the first file's texts (never re-read).
-    ui::clickButton(welcome, 1000);
+    ui::clickButton(welcome, IDC_BACK);
     language = page(setup, "LANGUAGE_DIALOG");
     ASSERT_NE(language, nullptr);
-    EXPECT_EQ(ui::listSelectedText(language, 1017), "German");
+    EXPECT_EQ(ui::listSelectedText(language, IDC_LIST), "German");
     ui::clickButton(language, IDCANCEL);
     HWND confirm = setuptest::waitForPage(setup, tagged("DE", "EXIT_SETUP_DIALOG", "Dialog_Title"));
     ASSERT_NE(confirm, nullptr);
-    ui::clickButton(confirm, 1001);
+    ui::clickButton(confirm, IDC_EXIT_SETUP);
     expectExit(setup, 0);
 }
 
@@ -342,18 +361,20 @@ TEST(Wizard, TargetDirectorySpaceLines) {
         ui::Process setup = run.start();
         HWND p = page(setup, "TARGET_DIRECTORY_DIALOG");
         ASSERT_NE(p, nullptr);
-        for (int id : {1013, 1015, 1037, 1038}) EXPECT_EQ(ui::isVisible(p, id), c.linesShown) << id;
-        EXPECT_EQ(ui::isEnabled(p, 1003), c.nextEnabled);
+        for (int id :
+             {IDC_SPACE_REQUIRED_LABEL, IDC_SPACE_FREE_LABEL, IDC_SPACE_REQUIRED, IDC_SPACE_FREE})
+            EXPECT_EQ(ui::isVisible(p, id), c.linesShown) << id;
+        EXPECT_EQ(ui::isEnabled(p, IDC_NEXT), c.nextEnabled);
         if (c.linesShown) {
-            EXPECT_EQ(ui::controlText(p, 1037), std::string(c.required) + " KB");
-            const std::string free = ui::controlText(p, 1038);
+            EXPECT_EQ(ui::controlText(p, IDC_SPACE_REQUIRED), std::string(c.required) + " KB");
+            const std::string free = ui::controlText(p, IDC_SPACE_FREE);
             ASSERT_GE(free.size(), 4u);
             EXPECT_EQ(free.substr(free.size() - 3), " KB");
             // Typing elsewhere does not refresh the free space (only opening and Browse do).
-            ui::setEditText(p, 1005, "Q:\\nowhere");
+            ui::setEditText(p, IDC_EDIT, "Q:\\nowhere");
             ASSERT_TRUE(ui::waitForIdle(p));
-            EXPECT_EQ(ui::controlText(p, 1038), free);
-            EXPECT_EQ(ui::isEnabled(p, 1003), c.nextEnabled);
+            EXPECT_EQ(ui::controlText(p, IDC_SPACE_FREE), free);
+            EXPECT_EQ(ui::isEnabled(p, IDC_NEXT), c.nextEnabled);
         }
         if (std::string(c.required) == "4000000000")
             setuptest::screenshot(p, "tagged_target_no_space");
@@ -368,26 +389,26 @@ TEST(Wizard, TargetDirectoryNextTakesAFullPathAndIgnoresAnEmptyField) {
     ui::Process setup = run.start();
     HWND p = page(setup, "TARGET_DIRECTORY_DIALOG");
     ASSERT_NE(p, nullptr);
-    ui::setEditText(p, 1005, "");
-    ui::clickButton(p, 1003);
+    ui::setEditText(p, IDC_EDIT, "");
+    ui::clickButton(p, IDC_NEXT);
     ASSERT_TRUE(ui::waitForIdle(p));
     EXPECT_TRUE(IsWindowVisible(p));
 
     // A relative folder is taken relative to setup's current folder, as a full path.
-    ui::setEditText(p, 1005, "rel\\Tool");
-    ui::clickButton(p, 1003);
+    ui::setEditText(p, IDC_EDIT, "rel\\Tool");
+    ui::clickButton(p, IDC_NEXT);
     HWND start = page(setup, "START_DIALOG");
     ASSERT_NE(start, nullptr);
-    const std::string summary = ui::controlText(start, 1005);
+    const std::string summary = ui::controlText(start, IDC_EDIT);
     EXPECT_NE(summary.find("\r\n  " + run.file("rel\\Tool") + "\r\n"), std::string::npos)
         << summary;
 
     // Back on Start, then Back on TargetDirectory resets the folder to Setup.ini's default.
-    ui::clickButton(start, 1000);
+    ui::clickButton(start, IDC_BACK);
     p = page(setup, "TARGET_DIRECTORY_DIALOG");
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(ui::controlText(p, 1005), run.file("rel\\Tool"));
-    ui::clickButton(p, 1000);
+    EXPECT_EQ(ui::controlText(p, IDC_EDIT), run.file("rel\\Tool"));
+    ui::clickButton(p, IDC_BACK);
     expectExit(setup, 0);
 }
 
@@ -398,10 +419,10 @@ TEST(Wizard, BrowseAddsTheDefaultDirectoryNameToTheChosenFolder) {
     ui::Process setup = run.start();
     HWND p = page(setup, "TARGET_DIRECTORY_DIALOG");
     ASSERT_NE(p, nullptr);
-    const std::string before = ui::controlText(p, 1005);
+    const std::string before = ui::controlText(p, IDC_EDIT);
 
     // Cancelling the browser changes nothing.
-    ui::clickButton(p, 1006);
+    ui::clickButton(p, IDC_BROWSE);
     HWND browser = page(setup, "CHOOSE_DIRECTORY_DIALOG");
     ASSERT_NE(browser, nullptr);
     EXPECT_NE(ui::describeWindow(browser).find(en("CHOOSE_DIRECTORY_DIALOG", "Static1")),
@@ -411,18 +432,18 @@ TEST(Wizard, BrowseAddsTheDefaultDirectoryNameToTheChosenFolder) {
     ui::clickButton(browser, IDCANCEL);
     ASSERT_TRUE(ui::waitForWindowGone(browser));
     ASSERT_TRUE(ui::waitForIdle(p));
-    EXPECT_EQ(ui::controlText(p, 1005), before);
+    EXPECT_EQ(ui::controlText(p, IDC_EDIT), before);
 
     // OK on the browser's first folder (the desktop folder, the root of the tree).
-    ui::clickButton(p, 1006);
+    ui::clickButton(p, IDC_BROWSE);
     browser = page(setup, "CHOOSE_DIRECTORY_DIALOG");
     ASSERT_NE(browser, nullptr);
     ui::clickButton(browser, IDOK);
     ASSERT_TRUE(ui::waitForWindowGone(browser));
     char desktop[MAX_PATH] = {};
     SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE);
-    EXPECT_TRUE(ui::waitForText(p, 1005, std::string(desktop) + "\\Tool"))
-        << ui::controlText(p, 1005);
+    EXPECT_TRUE(ui::waitForText(p, IDC_EDIT, std::string(desktop) + "\\Tool"))
+        << ui::controlText(p, IDC_EDIT);
     leaveWizard(setup, p);
     expectExit(setup, 0);
 }
@@ -452,7 +473,7 @@ TEST(Wizard, ProgramGroupListsStartMenuFoldersAndCopiesTheChoice) {
     ui::Process setup = run.start();
     HWND p = page(setup, "PROGRAM_GROUP_DIALOG");
     ASSERT_NE(p, nullptr);
-    const auto items = ui::listItems(p, 1017);
+    const auto items = ui::listItems(p, IDC_LIST);
     const std::set<std::string> listed(items.begin(), items.end());
     EXPECT_EQ(listed.count(tag + "A"), 1u);
     EXPECT_EQ(listed.count(tag + "B"), 1u);
@@ -461,14 +482,14 @@ TEST(Wizard, ProgramGroupListsStartMenuFoldersAndCopiesTheChoice) {
         std::is_sorted(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
             return lstrcmpiA(a.c_str(), b.c_str()) < 0;
         }));
-    EXPECT_EQ(ui::listSelectedText(p, 1017), tag + "B");
-    EXPECT_EQ(ui::controlText(p, 1005),
+    EXPECT_EQ(ui::listSelectedText(p, IDC_LIST), tag + "B");
+    EXPECT_EQ(ui::controlText(p, IDC_EDIT),
               "pebrixuigroup" + std::to_string(GetCurrentProcessId()) + "b");
 
-    ASSERT_TRUE(ui::selectListItem(p, 1017, tag + "A"));
-    EXPECT_TRUE(ui::waitForText(p, 1005, tag + "A"));
-    ui::setEditText(p, 1005, "");
-    ui::clickButton(p, 1003);
+    ASSERT_TRUE(ui::selectListItem(p, IDC_LIST, tag + "A"));
+    EXPECT_TRUE(ui::waitForText(p, IDC_EDIT, tag + "A"));
+    ui::setEditText(p, IDC_EDIT, "");
+    ui::clickButton(p, IDC_NEXT);
     ASSERT_TRUE(ui::waitForIdle(p));
     EXPECT_TRUE(IsWindowVisible(p));
     leaveWizard(setup, p);
@@ -546,7 +567,7 @@ TEST(Wizard, PagePictureFromAFileElseTheBuiltInOne) {
         ASSERT_NE(welcome, nullptr);
         EXPECT_EQ(ui::findWindow({"", "OrmSetupSplash", setup.id()}), nullptr);
         ASSERT_TRUE(ui::waitForIdle(welcome));
-        const ui::Image picture = ui::capture(ui::requireControl(welcome, 1040));
+        const ui::Image picture = ui::capture(ui::requireControl(welcome, IDC_PICTURE));
         ASSERT_FALSE(picture.empty());
         // The file's picture at its natural size from the top-left corner; the built-in
         // picture is dark blue there.
@@ -571,14 +592,14 @@ TEST(Wizard, LanguageNextWithNothingSelectedKeepsTheLanguage) {
     ui::Process setup = run.start();
     HWND language = setuptest::waitForPage(setup, tagged("KL", "LANGUAGE_DIALOG", "Dialog_Title"));
     ASSERT_NE(language, nullptr);
-    EXPECT_EQ(ui::listSelection(language, 1017), -1);
-    ui::clickButton(language, 1003);
+    EXPECT_EQ(ui::listSelection(language, IDC_LIST), -1);
+    ui::clickButton(language, IDC_NEXT);
     HWND welcome = setuptest::waitForPage(setup, tagged("KL", "WELCOME_DIALOG", "Dialog_Title"));
     ASSERT_NE(welcome, nullptr);
     ui::clickButton(welcome, IDCANCEL);
     HWND confirm = setuptest::waitForPage(setup, tagged("KL", "EXIT_SETUP_DIALOG", "Dialog_Title"));
     ASSERT_NE(confirm, nullptr);
-    ui::clickButton(confirm, 1001);
+    ui::clickButton(confirm, IDC_EXIT_SETUP);
     expectExit(setup, 0);
 }
 
@@ -588,26 +609,26 @@ TEST(Wizard, ProgramGroupBackResetsTheFolderToTheDefault) {
     ui::Process setup = run.start();
     HWND welcome = page(setup, "WELCOME_DIALOG");
     ASSERT_NE(welcome, nullptr);
-    ui::clickButton(welcome, 1003);
+    ui::clickButton(welcome, IDC_NEXT);
     HWND group = page(setup, "PROGRAM_GROUP_DIALOG");
     ASSERT_NE(group, nullptr);
-    ui::setEditText(group, 1005, "Typed Group");
-    ui::clickButton(group, 1003);
+    ui::setEditText(group, IDC_EDIT, "Typed Group");
+    ui::clickButton(group, IDC_NEXT);
     HWND start = page(setup, "START_DIALOG");
     ASSERT_NE(start, nullptr);
-    EXPECT_NE(ui::controlText(start, 1005).find("\r\n  Typed Group"), std::string::npos);
+    EXPECT_NE(ui::controlText(start, IDC_EDIT).find("\r\n  Typed Group"), std::string::npos);
     // Back from Start keeps the choice; Back from the program folder page drops it.
-    ui::clickButton(start, 1000);
+    ui::clickButton(start, IDC_BACK);
     group = page(setup, "PROGRAM_GROUP_DIALOG");
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(ui::controlText(group, 1005), "Typed Group");
-    ui::clickButton(group, 1000);
+    EXPECT_EQ(ui::controlText(group, IDC_EDIT), "Typed Group");
+    ui::clickButton(group, IDC_BACK);
     welcome = page(setup, "WELCOME_DIALOG");
     ASSERT_NE(welcome, nullptr);
-    ui::clickButton(welcome, 1003);
+    ui::clickButton(welcome, IDC_NEXT);
     group = page(setup, "PROGRAM_GROUP_DIALOG");
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(ui::controlText(group, 1005), run.product().name);
+    EXPECT_EQ(ui::controlText(group, IDC_EDIT), run.product().name);
     leaveWizard(setup, group);
     expectExit(setup, 0);
 }
