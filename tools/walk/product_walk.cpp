@@ -19,18 +19,27 @@
 
 namespace {
 
+// The text after the last backslash: a file's name, or a path's last part.
+std::string lastPart(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
+
 void printProduct(const walk::InstalledProduct& p) {
     std::printf("  folder:          %s\n", p.appDir.c_str());
-    std::printf("  program folder:  %s\n", p.shortcutFolder.c_str());
-    for (const std::string& s : p.shortcuts) std::printf("    shortcut:      %s\n", s.c_str());
+    // The shortcuts all lie in the program folder: its path once, then their names on one line.
+    std::string place = p.shortcutFolder;
+    std::string names;
+    for (const std::string& s : p.shortcuts) {
+        if (names.empty()) place = s.substr(0, s.find_last_of('\\'));
+        names += (names.empty() ? "" : ", ") + lastPart(s);
+    }
+    std::printf("  program folder:  %s\n", place.c_str());
+    std::printf("  shortcuts:       %s\n", names.empty() ? "(none)" : names.c_str());
     std::printf("  uninstall entry: %s (%s)\n", p.displayName.c_str(), p.uninstallString.c_str());
 }
 
 // One line a window: its caption and its screenshot's file name (the folder is said above).
 void printWindows(const std::vector<walk::PageSeen>& seen) {
     for (const walk::PageSeen& s : seen) {
-        const std::string name = s.screenshot.substr(s.screenshot.find_last_of('\\') + 1);
-        std::printf("  %-40s %s\n", s.caption.c_str(), name.c_str());
+        std::printf("  %-40s %s\n", s.caption.c_str(), lastPart(s.screenshot).c_str());
     }
 }
 
