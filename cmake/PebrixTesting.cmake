@@ -16,17 +16,40 @@ set(PEBRIX_TEST_ENV
     "PEBRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "PEBRIX_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
 
-# pebrix_add_test(<target> [GUI] [MACHINE] [TIMEOUT seconds] [LOCKS lock...] [LABELS ...])
+# The small drive of the full-disk tests: a tmpfs of this size mapped as this drive letter of
+# the test prefix (tests/support/small-drive.sh), mounted before the first test that asks for it
+# and unmounted after the last.
+set(PEBRIX_SMALL_DRIVE_LETTER "q")
+set(PEBRIX_SMALL_DRIVE_SIZE "8m")
+set(PEBRIX_SMALL_DRIVE_DIR "${CMAKE_BINARY_DIR}/small-drive")
+
+function(pebrix_small_drive_fixture)
+    if(TEST small_drive_mount)
+        return()
+    endif()
+    set(script ${CMAKE_SOURCE_DIR}/tests/support/small-drive.sh)
+    add_test(NAME small_drive_mount COMMAND sh ${script} mount ${PEBRIX_SMALL_DRIVE_DIR}
+             ${PEBRIX_WINEPREFIX} ${PEBRIX_SMALL_DRIVE_LETTER} ${PEBRIX_SMALL_DRIVE_SIZE})
+    add_test(NAME small_drive_unmount COMMAND sh ${script} unmount ${PEBRIX_SMALL_DRIVE_DIR}
+             ${PEBRIX_WINEPREFIX} ${PEBRIX_SMALL_DRIVE_LETTER})
+    set_tests_properties(small_drive_mount PROPERTIES FIXTURES_SETUP small_drive)
+    set_tests_properties(small_drive_unmount PROPERTIES FIXTURES_CLEANUP small_drive)
+endfunction()
+
+# pebrix_add_test(<target> [GUI] [MACHINE] [SMALL_DRIVE] [TIMEOUT seconds] [LOCKS lock...]
+#                 [LABELS ...])
 #   Registers one test program (a GoogleTest binary or any program that exits 0 on success).
 #   GUI: the test uses the one virtual display and its focus, so GUI tests never run at the same
 #   time; they also take the "machine" lock, since they run whole programs.
 #   MACHINE: the test changes machine-wide state that whole-product tests compare before and
 #   after (HKLM user-data and uninstall keys, SharedDLLs counts, the Start menu), so it never
 #   runs beside them.
+#   SMALL_DRIVE: the test fills the small drive (PEBRIX_SMALL_DRIVE_LETTER, environment
+#   PEBRIX_SMALL_DRIVE), which is mounted for it; one such test at a time.
 #   LOCKS: further named resources (prefix_restart: the test schedules or carries out
 #   restart-time renames in the shared prefix).
 function(pebrix_add_test target)
-    cmake_parse_arguments(ARG "GUI;MACHINE" "TIMEOUT" "LOCKS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;MACHINE;SMALL_DRIVE" "TIMEOUT" "LOCKS;LABELS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -34,6 +57,12 @@ function(pebrix_add_test target)
     # DISPLAY is inherited from the ctest process, which the test script gives its display.
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${PEBRIX_TEST_ENV}" TIMEOUT ${ARG_TIMEOUT})
     set(locks ${ARG_LOCKS})
+    if(ARG_SMALL_DRIVE)
+        pebrix_small_drive_fixture()
+        set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED small_drive
+            ENVIRONMENT "${PEBRIX_TEST_ENV};PEBRIX_SMALL_DRIVE=${PEBRIX_SMALL_DRIVE_LETTER}:")
+        list(APPEND locks small_drive)
+    endif()
     if(ARG_GUI)
         list(APPEND locks display machine)
     endif()

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "common/ConfigurationError.h"
 #include "common/ErrorText.h"
 #include "common/FileException.h"
 #include "common/WinException.h"
@@ -14,6 +15,8 @@ ErrorBox describeSetupError(std::exception_ptr error) {
         return {winErrorText(e.message(), e.code()), "Exception"};
     } catch (const FileException& e) {
         return {fileErrorText(e.kind(), e.path()), "Error"};
+    } catch (const ConfigurationError& e) {
+        return {e.message(), "Error"};
     } catch (...) {
     }
     return {"Unknown", "Exception"};

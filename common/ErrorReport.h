@@ -11,7 +11,8 @@ struct ErrorBox {
 };
 
 // The box for an escaped exception: WinException "<message>, Error <code>" / "Exception";
-// FileException "<kind text>: \"<path>\"" / "Error"; anything else "Unknown" / "Exception".
+// FileException "<kind text>: \"<path>\"" / "Error"; ConfigurationError its message / "Error";
+// anything else "Unknown" / "Exception".
 ErrorBox describeSetupError(std::exception_ptr error);
 
 // Shows describeSetupError's box (no owner, warning icon, OK) and returns -1, the exit code.

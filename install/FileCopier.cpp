@@ -1,35 +1,37 @@
-// Copying over installed files, with the restart-time fallbacks for files in use.
+// Replacing installed files by rename, with the restart-time fallbacks for files in use.
 #include "install/FileCopier.h"
 
 #include "common/RestartFileOps.h"
 #include "common/WindowsVersion.h"
+#include "install/log/ReplaceFile.h"
 
 #include <windows.h>
 
 namespace {
 
 bool mayBeInUse(DWORD error) {
-    // A loaded library reports a sharing violation rather than access denied.
+    // A loaded library reports a sharing violation rather than access denied; renaming over it
+    // reports access denied.
     return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
 }
 
 }  // namespace
 
-FileCopier::Outcome FileCopier::copy(const std::string& source, const std::string& destination) {
-    if (CopyFileA(source.c_str(), destination.c_str(), FALSE)) return Outcome::Copied;
-    if (!mayBeInUse(GetLastError())) return Outcome::Unchanged;
+FileCopier::Outcome FileCopier::replace(const std::string& source, const std::string& destination) {
+    if (replaceFile(source, destination)) return Outcome::Replaced;
+    if (!mayBeInUse(GetLastError())) return Outcome::Failed;
 
     const DWORD attributes = GetFileAttributesA(destination.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         SetFileAttributesA(destination.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (CopyFileA(source.c_str(), destination.c_str(), FALSE)) return Outcome::Copied;
+    if (replaceFile(source, destination)) return Outcome::Replaced;
     const DWORD error = GetLastError();
 
     const WindowsVersion version;
     if (version.isNT()) {
-        if (!mayBeInUse(error)) return Outcome::Unchanged;
+        if (!mayBeInUse(error)) return Outcome::Failed;
+        if (!replaceInUseNT(source, destination)) return Outcome::Failed;
         restartNeeded_ = true;
-        replaceInUseNT(source, destination);
         // replaceInUseNT may have copied the source in already (the file in use renamed aside)
         // or scheduled source -> destination; in the second case the source must still exist
         // at the restart. Deleting it at the restart, after that move, covers both.
@@ -40,5 +42,5 @@ FileCopier::Outcome FileCopier::copy(const std::string& source, const std::strin
         addWinInitRename(source, destination);
         return Outcome::AtRestart;
     }
-    return Outcome::Unchanged;
+    return Outcome::Failed;
 }

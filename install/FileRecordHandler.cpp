@@ -70,6 +70,7 @@ void FileRecordHandler::process(const std::string& record) {
         log_.add(LogKind::Folder, withoutTrailingBackslash(folder));
     else if (chain.lastError != ERROR_ALREADY_EXISTS)
         return;
+    if (!folder.empty()) leftovers_.removeFrom(folder);
 
     bool placed;
     if (!exists(destination))
@@ -117,10 +118,20 @@ bool FileRecordHandler::compareAndReplace(long rule, const std::string& member,
         if (readLastWrite(destination, installedTime)) evidence.installedTime = &installedTime;
     }
 
-    FileCopier::Outcome outcome = FileCopier::Outcome::Unchanged;
-    if (ruleReplaces(rule, evidence)) outcome = copier_.copy(temporary, destination);
-    if (outcome != FileCopier::Outcome::AtRestart) DeleteFileA(temporary.c_str());
-    return true;
+    if (!ruleReplaces(rule, evidence)) {
+        DeleteFileA(temporary.c_str());
+        return true;  // the installed file stays; the record still counts as placed
+    }
+    // The complete temporary is renamed over the destination, never copied into it: a copy cut
+    // short would leave neither the old file nor the new one. What cannot be replaced is not
+    // placed.
+    switch (copier_.replace(temporary, destination)) {
+    case FileCopier::Outcome::Replaced: return true;
+    case FileCopier::Outcome::AtRestart: return true;  // the temporary waits for the restart
+    case FileCopier::Outcome::Failed: break;
+    }
+    DeleteFileA(temporary.c_str());
+    return false;
 }
 
 bool FileRecordHandler::ruleReplaces(long rule, const Evidence& e) {

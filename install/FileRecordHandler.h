@@ -3,6 +3,7 @@
 #pragma once
 
 #include "install/FileCopier.h"
+#include "install/LeftoverTemporaries.h"
 #include "install/RecordHandler.h"
 #include "install/SetupArchive.h"
 
@@ -30,6 +31,9 @@ public:
     void process(const std::string& record) override;
 
     bool restartNeeded() const { return copier_.restartNeeded(); }
+    // Removes what an ended earlier run left in folder (LeftoverTemporaries), unless done for
+    // it already; every destination folder gets this before its first extraction.
+    void removeLeftoverTemporaries(const std::string& folder) { leftovers_.removeFrom(folder); }
     SetupArchive& archive() { return archive_; }
 
     // Whether the replace rule decides for the archive copy: versions first (rules 1, 2, 5, 6),
@@ -52,4 +56,5 @@ private:
     FieldExpander expand_;
     SetupArchive archive_;
     FileCopier copier_;
+    LeftoverTemporaries leftovers_;
 };

@@ -99,6 +99,8 @@ void InstallPass::processRecords(ErrorLog& errorLog, bool& archiveFailed) {
         return;
     }
     FolderRecordHandler folders(*log_, expand);
+    // The log's own temporary, if an ended run left one, lies in the application folder.
+    if (!imitation_) files->removeLeftoverTemporaries(configuration_.appDir());
 
     log_->setCategory(LogCategory::Application);
     processSection(folders, "APPLICATION_FOLDERS");
@@ -150,12 +152,28 @@ void InstallPass::registerForRemoval(RegistryRecordHandler& registry) {
 
 void InstallPass::processSection(RecordHandler& handler, const char* section) {
     // The count is read again for every record, as the section stands now.
+    bool carriedOut = false;
     for (std::size_t i = 0; i < configuration_.sectionLineCount(section); ++i) {
         if (stopRequested()) return;
         std::string record;
-        if (!imitation_ && configuration_.sectionLine(section, i, record)) handler.process(record);
+        if (!imitation_ && configuration_.sectionLine(section, i, record)) {
+            handler.process(record);
+            carriedOut = true;
+        }
         thread::Sleep(kRecordPauseMs);
         advance();
+    }
+    if (carriedOut) saveProgress();
+}
+
+void InstallPass::saveProgress() {
+    // The log on disk lists at least what the completed sections placed, so that the
+    // uninstaller can remove a partial installation if this run is ended before its end. Only
+    // the final write, after the pass, reports a failure; this one is best effort and never
+    // cuts off the log already there (it replaces it whole or not at all).
+    try {
+        log_->write();
+    } catch (...) {
     }
 }
 

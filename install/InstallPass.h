@@ -62,6 +62,7 @@ private:
     void processRecords(ErrorLog& errorLog, bool& archiveFailed);
     void registerForRemoval(RegistryRecordHandler& registry);
     void processSection(RecordHandler& handler, const char* section);
+    void saveProgress();
     // One record done: moves the bar when that changes what it draws.
     void advance();
     void setStatus(const char* text);

@@ -4,6 +4,7 @@
 #include "common/FileException.h"
 #include "common/WinHandles.h"
 #include "install/MemberIndex.h"
+#include "install/log/ReplaceFile.h"
 #include "install/TemporaryFile.h"
 
 #include <unzip.h>
@@ -13,24 +14,15 @@
 
 namespace {
 
-bool moveOver(const std::string& from, const std::string& to) {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-    // The Windows 95 family has no MoveFileEx: delete the old file first, then rename.
-    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return false;
-    const DWORD attributes = GetFileAttributesA(to.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && !DeleteFileA(to.c_str())) return false;
-    return MoveFileA(from.c_str(), to.c_str()) != 0;
-}
-
 // A read-only destination is replaced all the same (its attribute is not carried over), but it
 // is cleared only now that a complete copy is there to take its place: a member that cannot be
 // extracted leaves the installed file exactly as it was.
-bool replaceFile(const std::string& from, const std::string& to) {
+bool putInPlace(const std::string& from, const std::string& to) {
     const DWORD attributes = GetFileAttributesA(to.c_str());
     const bool readOnly =
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
     if (readOnly) SetFileAttributesA(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (moveOver(from, to)) return true;
+    if (replaceFile(from, to)) return true;
     if (readOnly) SetFileAttributesA(to.c_str(), attributes);
     return false;
 }
@@ -102,7 +94,7 @@ bool SetupArchive::extractCurrent(const std::string& path) {
         // A write the system held back can still fail when the file is closed.
         if (file && !CloseHandle(file.release())) complete = false;
     }
-    if (complete && replaceFile(temporary, path)) return true;
+    if (complete && putInPlace(temporary, path)) return true;
     DeleteFileA(temporary.c_str());
     return false;
 }

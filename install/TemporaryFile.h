@@ -3,6 +3,7 @@
 
 #include <string>
 
-// Creates a new, empty file named "tmp....tmp" in path's folder (the current folder when path has
-// no backslash) and returns its full name; empty text when none could be made.
+// Creates a new, empty file named "~st....tmp" (TemporaryName.h) in path's folder (the current
+// folder when path has no backslash) and returns its full name; empty text when none could be
+// made.
 std::string makeTemporaryBeside(const std::string& path);

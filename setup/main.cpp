@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ConfigurationError.h"
 #include "common/ErrorReport.h"
 #include "common/OutOfMemoryHandler.h"
 #include "common/WinException.h"
@@ -128,6 +129,12 @@ int runSetup(int argc, char** argv) {
         BackgroundWindow background(config);
         if (!config.silent() && config.getBool("EnableUninstaller") && !reinstallCheck(config))
             return 0;
+        // An empty target folder would put setup.log into the root of the current drive (over
+        // any log already there) and the files wherever their records then point. When no page
+        // lets the user choose a folder (the target page never accepts an empty one), say so
+        // before anything is changed. The reinstall check may have supplied the stored folder.
+        if (config.appDir().empty() && !config.pageEnabled(PageTargetDirectory))
+            throw ConfigurationError(kNoTargetFolderMessage);
         config.beforeInstall().run();
 
         background.createWindow();

@@ -58,7 +58,9 @@ std::size_t carryOverEarlierLog(InstallLog& log, const std::string& earlierText,
             }
             continue;
         }
-        if (current < 0 || line.empty()) continue;
+        // A line that starts like a header but is none (an edited or damaged log) would end its
+        // section for the reader of the new log, or hide a later section behind it.
+        if (current < 0 || line.empty() || line.front() == '[') continue;
         if (current == InstallLog::Common) {
             if (line == "Application_Name=" + productName) sameProduct = true;
             continue;

@@ -95,7 +95,9 @@ std::string InstallLog::render() const {
 
 void InstallLog::write() const {
     if (imitation_) return;
-    LineFile file(targetPath_);
+    // A full disk or an ended process must never leave the earlier log cut off: the uninstaller
+    // would then remove only part of what it lists.
+    LineFile file(targetPath_, LineFile::Mode::ReplaceWhenClosed);
     forEachLine([&file](const std::string& text) { file.writeLine(text); });
     file.close();
 }

@@ -43,8 +43,10 @@ public:
     // Adds under the given category; the current category stays as it is.
     void addAs(LogCategory category, LogKind kind, const std::string& text);
 
-    // Writes setup.log to targetPath() (binary, CR LF after every line, flushed per line).
-    // Throws FileException(targetPath(), 5) when the file cannot be created or written.
+    // Writes setup.log to targetPath() (binary, CR LF after every line, flushed per line),
+    // through a temporary beside it that replaces it only when complete. Throws
+    // FileException(targetPath(), 5) when the file cannot be created or written; an earlier
+    // setup.log then stays as it was.
     // Never called from a destructor: the owner calls it once, after the pass has ended.
     void write() const;
 

@@ -2,23 +2,46 @@
 #include "install/log/LineFile.h"
 
 #include "common/FileException.h"
+#include "install/log/ReplaceFile.h"
+#include "install/log/TemporaryName.h"
 
-LineFile::LineFile(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+LineFile::LineFile(const std::string& path, Mode mode)
+    : path_(path),
+      writtenPath_(mode == Mode::ReplaceWhenClosed ? temporaryNameFor(path) : path),
+      file_(std::fopen(writtenPath_.c_str(), "wb")) {
     if (!file_) throw FileException(path_, 5);
 }
 
 LineFile::~LineFile() {
-    if (file_) std::fclose(file_);
+    if (!file_) return;
+    std::fclose(file_);
+    if (writtenPath_ != path_) std::remove(writtenPath_.c_str());
 }
 
 void LineFile::writeLine(const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() ||
         std::fwrite("\r\n", 1, 2, file_) != 2 || std::fflush(file_) != 0)
-        throw FileException(path_, 5);
+        fail();
 }
 
 void LineFile::close() {
     std::FILE* file = file_;
     file_ = nullptr;
-    if (file && std::fclose(file) != 0) throw FileException(path_, 5);
+    const bool closed = !file || std::fclose(file) == 0;
+    if (writtenPath_ == path_) {
+        if (!closed) throw FileException(path_, 5);
+        return;
+    }
+    if (closed && file && replaceFile(writtenPath_, path_)) return;
+    std::remove(writtenPath_.c_str());
+    throw FileException(path_, 5);
+}
+
+void LineFile::fail() {
+    // A half-written temporary must not stay behind; the file it stands in for is untouched.
+    std::FILE* file = file_;
+    file_ = nullptr;
+    std::fclose(file);
+    if (writtenPath_ != path_) std::remove(writtenPath_.c_str());
+    throw FileException(path_, 5);
 }

@@ -7,9 +7,16 @@
 // Every failure throws FileException(path, 5): the logs report any write problem that way.
 class LineFile {
 public:
-    // Creates or truncates path.
-    explicit LineFile(const std::string& path);
-    // Closes without reporting: close() is the call that reports a failed final write.
+    enum class Mode {
+        InPlace,            // path itself is created or truncated and written
+        ReplaceWhenClosed,  // the lines go to a temporary beside path, which replaces path
+                            // only when close() has written every line; until then, and
+                            // after any failure, path stays as it was
+    };
+
+    explicit LineFile(const std::string& path, Mode mode = Mode::InPlace);
+    // Closes without reporting: close() is the call that reports a failed final write. A
+    // temporary that was not closed is deleted.
     ~LineFile();
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;
@@ -18,6 +25,9 @@ public:
     void close();
 
 private:
+    [[noreturn]] void fail();
+
     std::string path_;
+    std::string writtenPath_;  // path_, or the temporary that replaces it
     std::FILE* file_;
 };

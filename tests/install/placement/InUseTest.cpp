@@ -108,10 +108,23 @@ TEST(InUse, NtFamilyReplacesAtRestart) {
         EXPECT_LE(2u, filesIn(temp.path()).size())
             << "the spare or the scheduled source waits for the restart";
 
+        // A later run into the folder removes what an ended run left there, but never the
+        // source of the replacement that waits for the restart.
+        const std::string leftover = temp.path() + "\\~st9abc.tmp";
+        writeFile(leftover, "left by an ended run");
+        {
+            FileRecordHandler files(log, nullptr, none, fixture("placement.zip"));
+            files.process("x,data.bin," + temp.path() + "\\data.bin");
+        }
+        EXPECT_FALSE(fileExists(leftover));
+
         simulateRestart();
         EXPECT_EQ(6, versionBuild(destination));
-        EXPECT_EQ(std::vector<std::string>{name}, filesIn(temp.path()))
-            << "leftovers after the restart";
+        std::vector<std::string> left = filesIn(temp.path());
+        std::sort(left.begin(), left.end());
+        std::vector<std::string> expected = {name, "data.bin"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, left) << "leftovers after the restart";
     }
 }
 

@@ -95,4 +95,32 @@ TEST(EarlierInstallLogTest, LineFeedOnlyFilesAndUnknownSectionsAreRead) {
     EXPECT_EQ(log.entries(InstallLog::AppFiles).size(), 1u);
 }
 
+// An edited or damaged earlier log may hold lines that start like a header without being one.
+// Carried as entries, the reader would take such a line for the end of its section, or find a
+// later section's header inside it; the carry-over drops them and keeps the real entries.
+TEST(EarlierInstallLogTest, LinesStartingWithABracketAreNotCarried) {
+    const char* const bracketLines[] = {"[APPDIR] edited", "[APPDIR]C:\\elsewhere", "[x", "["};
+    for (const char* bracket : bracketLines) {
+        SCOPED_TRACE(bracket);
+        const std::string earlier = std::string("[COMMON]\r\nApplication_Name=P\r\n") +
+                                    "[APPFILES]\r\nC:\\A\\one.txt\r\n" + bracket +
+                                    "\r\nC:\\A\\two.txt\r\n[APPDIR]\r\nC:\\A\r\n";
+        InstallLog log("C:\\A", false);
+        carryOverEarlierLog(log, earlier, "P");
+        EXPECT_EQ(
+            log.entries(InstallLog::AppFiles),
+            (std::vector<std::string>{"C:\\A\\setup.log", "C:\\A\\two.txt", "C:\\A\\one.txt"}));
+        EXPECT_EQ(log.entries(InstallLog::AppDir), std::vector<std::string>{"C:\\A"});
+        // No entry line of the new log starts like a header.
+        const std::string text = log.render();
+        std::size_t headers = 0;
+        for (std::size_t at = 0; at < text.size();) {
+            if (text[at] == '[') ++headers;
+            const std::size_t end = text.find("\r\n", at);
+            at = end == std::string::npos ? text.size() : end + 2;
+        }
+        EXPECT_EQ(headers, static_cast<std::size_t>(InstallLog::SectionCount)) << text;
+    }
+}
+
 }  // namespace

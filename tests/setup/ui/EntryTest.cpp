@@ -15,6 +15,9 @@ using setuptest::tagged;
 namespace {
 
 constexpr DWORD kExitError = static_cast<DWORD>(-1);
+const char kNoTargetFolderText[] =
+    "Setup cannot continue: no target folder is set. DefaultInstallationPath in the "
+    "SETUP_INFO section of Setup.ini is missing or expands to nothing.";
 // Every visible window of the process is a dialog with this caption.
 bool onlyDialogsCaptioned(const ui::Process& process, const std::string& caption) {
     for (HWND w : ui::topLevelWindows(process.id()))
@@ -52,6 +55,60 @@ TEST(SetupEntry, MissingFilesAreReportedBeforeAnyWindow) {
         setuptest::screenshot(box->window, std::string("error_missing_") + c.missing);
         ui::dismissMessageBox(box->window, IDOK);
         expectExit(setup, kExitError);
+    }
+}
+
+// Without a target folder setup would write "\\setup.log" into the root of the current drive.
+// When no page can supply a folder, that is an error before anything changes: not even
+// BeforeInstall runs.
+TEST(SetupEntry, EmptyTargetFolderIsAnErrorBeforeAnythingChanges) {
+    struct Case {
+        const char* name;
+        const char* path;  // nullptr: the key is missing
+        bool silent;
+    };
+    const Case cases[] = {
+        {"silent, key missing", nullptr, true},
+        {"silent, expands to nothing", "%NoSuchSetting%", true},
+        {"wizard without the target page", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupRun run;
+        run.installHelper("helper.exe");
+        run.ini().set("RUNAPPS", "BeforeInstall", "%SetupDir%\\helper.exe,before,0,0,0,0,0");
+        if (c.path)
+            run.ini().set("SETUP_INFO", "DefaultInstallationPath", c.path);
+        else
+            run.ini().remove("SETUP_INFO", "DefaultInstallationPath");
+        if (c.silent)
+            run.ini().set("SETUP_INFO", "SetupType", "1");
+        else
+            run.enablePages({"WelcomeDialog", "FinishDialog"});
+        // Where the fault wrote: the root of the drive setup runs on. Taken away again if the
+        // test finds it there, also when an assertion ends the case.
+        struct RootLog {
+            std::string path;
+            bool existed = fixture::fileExists(path);
+            bool written() const { return !existed && fixture::fileExists(path); }
+            ~RootLog() {
+                if (written()) ::DeleteFileA(path.c_str());
+            }
+        } rootLog{run.folder().substr(0, 3) + "setup.log"};
+
+        ui::Process setup = run.start();
+        auto box = ui::waitForMessageBox(setup.id());
+        EXPECT_FALSE(rootLog.written()) << "setup wrote " << rootLog.path;
+        ASSERT_TRUE(box.has_value()) << ui::describeWindows(setup.id());
+        EXPECT_EQ(box->text, kNoTargetFolderText);
+        EXPECT_EQ(box->caption, "Error");
+        EXPECT_EQ(box->icon, ui::MessageIcon::Warning);
+        EXPECT_TRUE(onlyDialogsCaptioned(setup, "Error")) << ui::describeWindows(setup.id());
+        if (!c.silent) setuptest::screenshot(box->window, "error_no_target_folder");
+        ui::dismissMessageBox(box->window, IDOK);
+        expectExit(setup, kExitError);
+        EXPECT_FALSE(fixture::fileExists(run.file("helper.log"))) << "BeforeInstall ran";
+        EXPECT_FALSE(rootLog.written()) << "setup wrote " << rootLog.path;
     }
 }
 

@@ -1,0 +1,90 @@
+// Removing temporaries an ended run of setup left behind.
+#include "install/LeftoverTemporaries.h"
+
+#include "common/ModuleFileName.h"
+#include "common/WinHandles.h"
+#include "install/log/TemporaryName.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace {
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// The NT family's list of moves for the next restart, as one text (its NULs kept).
+std::string pendingRenames() {
+    win::RegKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", 0,
+                      KEY_QUERY_VALUE, key.receive()) != ERROR_SUCCESS)
+        return {};
+    DWORD size = 0;
+    if (RegQueryValueExA(key.get(), "PendingFileRenameOperations", nullptr, nullptr, nullptr,
+                         &size) != ERROR_SUCCESS ||
+        size == 0)
+        return {};
+    std::vector<char> data(size + 1, '\0');
+    if (RegQueryValueExA(key.get(), "PendingFileRenameOperations", nullptr, nullptr,
+                         reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
+        return {};
+    return std::string(data.data(), size);
+}
+
+// The 95 family's list: WinInit.Ini, which names existing files by their short names.
+std::string winInitText() {
+    win::Handle file(CreateFileA((windowsDirectory() + "\\WinInit.Ini").c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return {};
+    std::string text;
+    char block[4096];
+    DWORD got = 0;
+    while (ReadFile(file.get(), block, sizeof block, &got, nullptr) && got > 0)
+        text.append(block, got);
+    return text;
+}
+
+std::string shortName(const std::string& path) {
+    char name[MAX_PATH];
+    const DWORD length = GetShortPathNameA(path.c_str(), name, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::string(name, length) : path;
+}
+
+}  // namespace
+
+void LeftoverTemporaries::removeFrom(const std::string& folder) {
+    std::string base = folder;
+    if (!base.empty() && base.back() == '\\') base.pop_back();
+    if (base.empty() || !seen_.insert(upper(base)).second) return;
+
+    WIN32_FIND_DATAA found;
+    const std::string pattern = base + "\\" + kTemporaryPrefix + "*" + kTemporarySuffix;
+    win::FindHandle find(FindFirstFileA(pattern.c_str(), &found));
+    if (!find) return;
+    std::vector<std::string> leftovers;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            isSetupTemporaryName(found.cFileName))
+            leftovers.push_back(base + "\\" + found.cFileName);
+    } while (FindNextFileA(find.get(), &found));
+    for (const std::string& path : leftovers) {
+        // A file another setup is writing is open without sharing: deleting it fails.
+        if (!waitsForRestart(path)) DeleteFileA(path.c_str());
+    }
+}
+
+bool LeftoverTemporaries::waitsForRestart(const std::string& path) {
+    if (!pendingRead_) {
+        pending_ = upper(pendingRenames() + '\n' + winInitText());
+        pendingRead_ = true;
+    }
+    // Named anywhere in the lists counts: keeping a stray temporary costs little, losing the
+    // source of a replacement leaves the old file in place for good.
+    return pending_.find(upper(path)) != std::string::npos ||
+           pending_.find(upper(shortName(path))) != std::string::npos;
+}

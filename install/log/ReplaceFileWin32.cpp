@@ -1,0 +1,13 @@
+// Replacing a file by rename on Windows.
+#include "install/log/ReplaceFile.h"
+
+#include <windows.h>
+
+bool replaceFile(const std::string& from, const std::string& to) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    // The Windows 95 family has no MoveFileEx: delete the old file first, then rename.
+    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return false;
+    const DWORD attributes = GetFileAttributesA(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !DeleteFileA(to.c_str())) return false;
+    return MoveFileA(from.c_str(), to.c_str()) != 0;
+}
