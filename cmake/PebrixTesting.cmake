@@ -6,9 +6,11 @@
 set(PEBRIX_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH "Wine prefix the tests run in")
 
 set(PEBRIX_DIST_DIR "${CMAKE_SOURCE_DIR}/dist" CACHE PATH "Where the dist target puts the setup folder")
+set(PEBRIX_KIT_DIR "${CMAKE_SOURCE_DIR}/kit" CACHE PATH "Where the kit target puts the packager's kit")
 
 set(PEBRIX_TEST_ENV
     "PEBRIX_DIST_DIR=${PEBRIX_DIST_DIR}"
+    "PEBRIX_KIT_DIR=${PEBRIX_KIT_DIR}"
     "WINEPREFIX=${PEBRIX_WINEPREFIX}"
     "WINEDEBUG=-all"
     "WINEDLLOVERRIDES=winemenubuilder.exe=d;mscoree=d;mshtml=d"

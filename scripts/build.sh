@@ -10,5 +10,7 @@ cmake -S "$root" -B "$root/build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$root/build/win" -j "$jobs"
 # The ready-to-ship setup folder dist/, which the product tests install from.
 cmake --build "$root/build/win" --target dist
+# The packager's kit kit/: the programs, setupkit.exe, the docs and the sample package.
+cmake --build "$root/build/win" --target kit
 cmake -S "$root" -B "$root/build/native" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$root/build/native" -j "$jobs"

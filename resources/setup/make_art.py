@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws setup's built-in art: the wizard's side picture (setup.bmp, 120 x 260, 16 colours) and
-the program icon (setup.ico, 32 x 32 and 16 x 16, 16 colours).
+"""Draws setup's built-in art: the wizard's side picture (setup.bmp, 120 x 260, 16 colours), a
+neutral setup motif that suits any product, and the program icon (setup.ico, 32 x 32 and
+16 x 16, 16 colours). The Pebrix package's own page picture is ../product/page_picture.py.
 
 The pictures are painted in full colour and reduced to the standard 16-colour palette with an
 ordered dither, which keeps them looking right on a 16-colour display. The build runs it:
@@ -79,73 +80,56 @@ def text_mask(text, scale):
     return pts, cx - scale, 7 * scale
 
 
+def inside_polygon(points, x, y):
+    hit = False
+    for i in range(len(points)):
+        (ax, ay), (bx, by) = points[i], points[(i + 1) % len(points)]
+        if (ay > y) != (by > y) and x < (bx - ax) * (y - ay) / (by - ay) + ax:
+            hit = not hit
+    return hit
+
+
 def side_picture():
+    """The neutral page picture: an open box on a blue ground, an arrow going into it."""
     w, h = 120, 260
     px = [[None] * w for _ in range(h)]
-    horizon = 150
+    left = [(16, 170), (60, 192), (60, 240), (16, 218)]
+    right = [(60, 192), (104, 170), (104, 218), (60, 240)]
+    opening = [(16, 170), (60, 148), (104, 170), (60, 192)]
+    flap_left = [(16, 170), (4, 140), (48, 120), (60, 148)]
+    flap_right = [(104, 170), (116, 140), (72, 120), (60, 148)]
+    shaft = [(47, 40), (73, 40), (73, 128), (47, 128)]
+    head = [(28, 124), (92, 124), (60, 174)]
     for y in range(h):
         for x in range(w):
-            # Sky: deep blue at the top, light towards the horizon.
-            t = y / horizon
-            sky = mix((0, 0, 110), (20, 90, 230), t * 1.25) if t < 0.8 else \
-                mix((20, 90, 230), (40, 200, 255), (t - 0.8) / 0.2)
-            c = sky
-            # Soft clouds.
-            for (cx, cy, rx, ry) in ((30, 92, 26, 7), (88, 112, 22, 6), (60, 128, 30, 5)):
-                d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
-                if d < 1.0:
-                    c = mix(c, (255, 255, 255), (1.0 - d) * 1.3)
-            # Far hills, then the fairway, then the putting green.
-            far = horizon - 8 + 6 * math.sin(x / 17.0) + 4 * math.sin(x / 7.0 + 1)
-            if y >= far:
-                c = mix((0, 100, 90), (0, 120, 60), (y - far) / 20)
-            fair = horizon + 10 + 8 * math.sin(x / 23.0 + 2.0)
-            if y >= fair:
-                c = mix((0, 150, 0), (0, 95, 0), (y - fair) / 110)
-                # Mown stripes across the fairway.
-                if int((y - fair) / 9) % 2 == 0:
-                    c = mix(c, (60, 190, 40), 0.35)
-            gd = ((x - 74) / 42.0) ** 2 + ((y - 214) / 15.0) ** 2
-            if gd < 1.0:
-                c = mix((90, 230, 60), (40, 170, 30), gd)
+            # The ground: deep blue at the top, lighter below, a soft glow behind the box.
+            c = mix((0, 0, 100), (30, 100, 215), y / h)
+            glow = 1.0 - math.hypot((x - 60) / 70.0, (y - 180) / 90.0)
+            if glow > 0:
+                c = mix(c, (80, 170, 255), glow * 0.6)
+            if inside_polygon(flap_left, x, y) or inside_polygon(flap_right, x, y):
+                c = mix((200, 200, 200), (150, 150, 150), (y - 120) / 50.0)
+            if inside_polygon(opening, x, y):
+                c = (40, 40, 60)
+            if inside_polygon(shaft, x, y) or inside_polygon(head, x, y):
+                c = mix((255, 255, 255), (60, 230, 255), (y - 40) / 134.0)
+            if inside_polygon(left, x, y):
+                c = mix((235, 235, 235), (175, 175, 175), (y - 170) / 70.0)
+            if inside_polygon(right, x, y):
+                c = mix((160, 160, 160), (110, 110, 110), (y - 170) / 70.0)
             px[y][x] = c
-    # Hole and its shadow.
-    for y in range(h):
-        for x in range(w):
-            if ((x - 80) / 5.0) ** 2 + ((y - 215) / 2.0) ** 2 < 1.0:
-                px[y][x] = (0, 0, 0)
-    # Flag stick and flag.
-    for y in range(152, 215):
-        px[y][80] = (255, 255, 255)
-        px[y][81] = (150, 150, 150)
-    for y in range(152, 168):
-        span = 18 - abs(y - 160) * 18 // 8
-        for x in range(82, 82 + max(0, span)):
-            px[y][x] = (255, 30, 20) if (x + y) % 5 else (180, 0, 0)
-    # The ball, lit from the upper left.
-    bx, by, r = 38, 233, 6.0
-    for y in range(h):
-        for x in range(w):
-            d = math.hypot(x - bx, y - by)
-            if d < r:
-                light = 1.0 - (((x - bx + 2) ** 2 + (y - by + 2) ** 2) ** 0.5) / (r * 1.6)
-                px[y][x] = mix((128, 128, 128), (255, 255, 255), light + 0.35)
-    for x in range(30, 47):
-        for y in range(239, 242):
-            if ((x - 39) / 8.0) ** 2 + ((y - 240) / 1.6) ** 2 < 1.0:
-                px[y][x] = mix(px[y][x], (0, 60, 0), 0.8)
+    # Edges, drawn after the dither so they stay crisp.
     idx = quantize(px, w, h)
-    # The product's name, drawn after the dither so its edges stay clean.
-    pts, tw, th = text_mask("PEBRIX", 3)
-    ox, oy = (w - tw) // 2, 24
-    for (x, y) in pts:
-        if 0 <= ox + x + 1 < w and 0 <= oy + y + 1 < h:
-            idx[oy + y + 1][ox + x + 1] = 0
-    for (x, y) in pts:
-        idx[oy + y][ox + x] = 11 if y < th // 2 else 15
-    # A thin line under the name, like a setup banner's rule.
-    for x in range(ox, ox + tw):
-        idx[oy + th + 5][x] = 7
+    for poly in (left, right, flap_left, flap_right):
+        for i in range(len(poly)):
+            (ax, ay), (bx, by) = poly[i], poly[(i + 1) % len(poly)]
+            steps = int(max(abs(bx - ax), abs(by - ay))) + 1
+            for k in range(steps + 1):
+                x = round(ax + (bx - ax) * k / steps)
+                y = round(ay + (by - ay) * k / steps)
+                arrow = inside_polygon(shaft, x, y) or inside_polygon(head, x, y)
+                if 0 <= x < w and 0 <= y < h and not (arrow and poly in (flap_left, flap_right)):
+                    idx[y][x] = 8
     return w, h, idx
 
 

@@ -142,27 +142,23 @@ def ico(images):
 
 
 def side_picture():
-    """Bitmap 134: an evening course, the flag being pulled from the last hole."""
+    """Bitmap 134: a neutral removal motif that suits any product, an arrow rising out of an
+    open box on a blue ground (setup's page picture shows the arrow going in)."""
     w, h = 100, 200
     c = Canvas(w, h, scale=3)
-    sky_top, sky_low = (24, 44, 104, 255), (236, 164, 92, 255)
-    c.fill(lambda x, y: True, lambda x, y: mix(sky_top, sky_low, min(1.0, y / 120.0)))
-    c.ellipse(70, 104, 16, 16, (255, 226, 150, 255))                       # low sun
-    c.ellipse(20, 150, 70, 40, (54, 112, 58, 255))                         # far hill
-    c.ellipse(90, 160, 60, 34, (44, 98, 50, 255))
-    fairway = lambda x, y: y > 128 + 6 * math.sin(x / 16.0)
-    c.fill(fairway, lambda x, y: mix((70, 150, 64, 255), (30, 96, 40, 255), (y - 128) / 72.0))
-    for i in range(7):                                                     # mowing stripes
-        y0 = 140 + i * 9
-        c.fill(lambda x, y, y0=y0: fairway(x, y) and y0 <= y < y0 + 4,
-               lambda x, y: (255, 255, 255, 18))
-    c.ellipse(46, 168, 30, 9, (96, 178, 84, 255))                          # green
-    c.ellipse(46, 168, 5, 2.2, (16, 30, 16, 255))                          # the hole
-    c.line(58, 166, 70, 96, 1.6, (236, 236, 226, 255))                     # lifted pin, tilted
-    c.polygon([(70, 96), (88, 104), (68, 110)], (214, 40, 40, 255))        # its flag
-    c.ellipse(28, 176, 3.2, 3.2, (250, 250, 250, 255))                     # the ball
-    c.ellipse(27.2, 175.2, 1.0, 1.0, (255, 255, 255, 255))
-    c.line(6, 194, 94, 194, 0.8, (255, 255, 255, 60))
+    c.fill(lambda x, y: True, lambda x, y: mix((12, 24, 96, 255), (48, 116, 214, 255), y / 200.0))
+    c.ellipse(50, 146, 56, 60, (90, 160, 240, 70))                         # glow behind the box
+    c.polygon([(12, 132), (4, 108), (38, 92), (50, 114)], (176, 176, 180, 255))   # left flap
+    c.polygon([(88, 132), (96, 108), (62, 92), (50, 114)], (160, 160, 166, 255))  # right flap
+    c.polygon([(12, 132), (50, 114), (88, 132), (50, 150)], (36, 38, 56, 255))    # the opening
+    c.polygon([(38, 128), (62, 128), (62, 52), (38, 52)],                         # shaft
+              (236, 246, 255, 255))
+    c.polygon([(22, 56), (78, 56), (50, 14)], (120, 224, 255, 255))               # head, upwards
+    c.polygon([(12, 132), (50, 150), (50, 190), (12, 172)], (226, 226, 230, 255))  # front left
+    c.polygon([(50, 150), (88, 132), (88, 172), (50, 190)], (146, 146, 154, 255))  # front right
+    c.line(50, 150, 50, 190, 0.8, (90, 90, 100, 255))
+    c.line(12, 132, 50, 150, 0.8, (90, 90, 100, 255))
+    c.line(50, 150, 88, 132, 0.8, (90, 90, 100, 255))
     return c.pixels()
 
 

@@ -1,0 +1,104 @@
+// The packager's kit as it ships (kit/, made by the build): its sample package installs
+// silently as it stands, and its uninstaller takes it off the machine without a trace.
+#include "tests/support/TestFiles.h"
+#include "tests/support/UiDriver.h"
+#include "tools/walk/Walkthrough.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace fixture;
+
+constexpr const char* kUninstallKey =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hello Sample";
+
+// The kit folder (env PEBRIX_KIT_DIR, set by the build's test settings).
+std::string kit() {
+    const char* k = getenv("PEBRIX_KIT_DIR");
+    return k ? ui::windowsPath(k) : std::string();
+}
+
+std::string specialFolder(int id) {
+    char path[MAX_PATH] = {};
+    SHGetSpecialFolderPathA(nullptr, path, id, FALSE);
+    return path;
+}
+
+// Everything the sample may touch, as text.
+std::vector<std::pair<std::string, std::string>> machineState() {
+    return {
+        {"Program Files", folderSnapshot(specialFolder(CSIDL_PROGRAM_FILES))},
+        {"Start menu programs", folderSnapshot(specialFolder(CSIDL_PROGRAMS))},
+        {"HKLM\\SOFTWARE\\Halvane Software",
+         registrySnapshot(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software") +
+             (regKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software") ? "present" : "")},
+        {"the uninstall entries",
+         registrySnapshot(HKEY_LOCAL_MACHINE,
+                          "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall")},
+        {"SharedDLLs",
+         registrySnapshot(HKEY_LOCAL_MACHINE,
+                          "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs")},
+    };
+}
+
+class KitSample : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fileExists(kit() + "\\sample\\package\\setup.exe")) << "build the kit target";
+        ASSERT_FALSE(regKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey)) << "installed already";
+        before_ = machineState();
+    }
+    void TearDown() override {
+        // Whatever happened, take the sample off again so the next test starts clean.
+        if (auto command = regString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString"))
+            walk::uninstall(*command, "kit-cleanup");
+    }
+
+    std::vector<std::pair<std::string, std::string>> before_;
+};
+
+TEST_F(KitSample, InstallsSilentlyAndUninstallsWithoutATrace) {
+    const std::string package = kit() + "\\sample\\package";
+    ui::Process setup =
+        ui::Process::start(ui::quoteArgument(package + "\\setup.exe") + " /S", package);
+    std::optional<DWORD> code = setup.waitForExit(120s);
+    ASSERT_TRUE(code.has_value()) << "setup /S did not end";
+    EXPECT_EQ(*code, 0u);
+
+    const std::string appDir = specialFolder(CSIDL_PROGRAM_FILES) + "\\Hello Sample";
+    for (const char* f : {"Hello.exe", "readme.txt", "uninstall.exe", "setup.log"})
+        EXPECT_TRUE(fileExists(appDir + "\\" + f)) << f;
+    // The text file went through pack's conversion: Windows-1252 with CR LF.
+    std::optional<std::string> readme = readFile(appDir + "\\readme.txt");
+    ASSERT_TRUE(readme.has_value());
+    EXPECT_NE(readme->find("Hello Sample\r\n===="), std::string::npos);
+    const std::string group = specialFolder(CSIDL_PROGRAMS) + "\\Hello Sample\\";
+    for (const char* link :
+         {"Hello Sample.lnk", "Hello Sample Readme.lnk", "Uninstall Hello Sample.lnk"})
+        EXPECT_TRUE(fileExists(group + link)) << link;
+
+    std::optional<std::string> command =
+        regString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString");
+    ASSERT_TRUE(command.has_value());
+    EXPECT_EQ(*command, "\"" + appDir + "\\uninstall.exe\"");
+    walk::UninstallResult removal = walk::uninstall(*command, "kit-sample-uninstall");
+    ASSERT_EQ(removal.failure, "");
+    EXPECT_EQ(removal.closingText, "Uninstall successfully completed.");
+
+    const auto after = machineState();
+    for (std::size_t i = 0; i < before_.size(); ++i) {
+        std::string changes;
+        for (const std::string& line : snapshotDiff(before_[i].second, after[i].second))
+            changes += line + "\n";
+        EXPECT_EQ(changes, "") << before_[i].first << " changed";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+#!/usr/bin/env python3
+"""setupkit pack, run for real on small staging folders; Python's zipfile reads what it wrote.
+
+    pack_test.py <setupkit program>
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+
+SETUPKIT = None
+
+# 2026-03-14 15:09:27 UTC; DOS times have two-second steps, so the archive says :26.
+PACK_TIME = 1773500967
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'wb') as f:
+        f.write(data if isinstance(data, bytes) else data.encode('utf-8'))
+
+
+def read(path):
+    with open(path, 'rb') as f:
+        return f.read()
+
+
+class PackCase(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.stage = os.path.join(self.tmp.name, 'stage')
+        self.dist = os.path.join(self.tmp.name, 'dist')
+        os.makedirs(self.stage)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def stage_files(self, files):
+        for name, data in files.items():
+            write(os.path.join(self.stage, name), data)
+
+    def pack(self, *extra, env=None):
+        run_env = dict(os.environ)
+        run_env.pop('SOURCE_DATE_EPOCH', None)
+        run_env.update(env or {})
+        return subprocess.run([SETUPKIT, 'pack', *extra, self.stage, self.dist],
+                              capture_output=True, env=run_env)
+
+
+class MembersAndRecords(PackCase):
+    INI = ('[GENERAL_INFO]\r\nProductName=Tool\r\n\r\n'
+           '[APPLICATION_FOLDERS]\r\n%AppDir%\\old\r\n\r\n'
+           '[APPLICATION_FILES]\r\nx,gone.exe,%AppDir%\\gone.exe,0,0\r\n\r\n\r\n'
+           '[SHORTCUTS]\r\ns,%AppSCFolder%\\Tool,%AppDir%\\tool.exe,,,,1,%AppDir%\r\n')
+
+    def test_archive_records_and_setup_folder(self):
+        compressible = ('line of text\n' * 400).encode()
+        noise = os.urandom(3000)
+        self.stage_files({
+            'pack.list': ('# the test package\n'
+                          'Setup.ini in=setup\n'
+                          'readme.txt in=both text label=doc\n'
+                          'lib/*.dll section=shared shared rule=1 label=lib\n'
+                          'lib/b.dll register to="%CommonFiles%\\My Lib\\"\n'
+                          'sys.ocx section=system rule=5 unlogged\n'),
+            'Setup.ini': self.INI,
+            'tool.exe': compressible,
+            'data/deep/noise.bin': noise,
+            'empty.txt': b'',
+            'readme.txt': 'Grüße\n',
+            'lib/a.dll': b'A',
+            'lib/b.dll': b'B',
+            'sys.ocx': b'S',
+        })
+        result = self.pack('--time', str(PACK_TIME))
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+        with zipfile.ZipFile(os.path.join(self.dist, 'setup.zip')) as archive:
+            self.assertIsNone(archive.testzip())
+            # Byte order of the staged paths; the pack list and the setup-only file stay out.
+            self.assertEqual(archive.namelist(), [
+                'data/deep/noise.bin', 'empty.txt', 'lib/a.dll', 'lib/b.dll', 'readme.txt',
+                'sys.ocx', 'tool.exe'])
+            for info in archive.infolist():
+                self.assertEqual(info.date_time, (2026, 3, 14, 15, 9, 26), info.filename)
+                self.assertEqual(info.extra, b'', info.filename)
+                self.assertEqual(info.external_attr, 0, info.filename)
+            self.assertEqual(archive.getinfo('tool.exe').compress_type, zipfile.ZIP_DEFLATED)
+            self.assertLess(archive.getinfo('tool.exe').compress_size, len(compressible) // 10)
+            self.assertEqual(archive.getinfo('data/deep/noise.bin').compress_type,
+                             zipfile.ZIP_STORED)
+            self.assertEqual(archive.read('data/deep/noise.bin'), noise)
+            self.assertEqual(archive.read('empty.txt'), b'')
+            self.assertEqual(archive.read('readme.txt'), b'Gr\xfc\xdfe\r\n')
+        self.assertEqual(read(os.path.join(self.dist, 'readme.txt')), b'Gr\xfc\xdfe\r\n')
+
+        ini = read(os.path.join(self.dist, 'Setup.ini')).decode('cp1252')
+        self.assertEqual(ini, (
+            '[GENERAL_INFO]\r\nProductName=Tool\r\n\r\n'
+            '[APPLICATION_FOLDERS]\r\n%AppDir%\r\n%AppDir%\\data\r\n%AppDir%\\data\\deep\r\n\r\n'
+            '[APPLICATION_FILES]\r\n'
+            'file,data/deep/noise.bin,%AppDir%\\data\\deep\\noise.bin,0,0\r\n'
+            'file,empty.txt,%AppDir%\\empty.txt,0,0\r\n'
+            'doc,readme.txt,%AppDir%\\readme.txt,0,0\r\n'
+            'file,tool.exe,%AppDir%\\tool.exe,0,0\r\n\r\n\r\n'
+            '[SHORTCUTS]\r\ns,%AppSCFolder%\\Tool,%AppDir%\\tool.exe,,,,1,%AppDir%\r\n\r\n'
+            '[SHARED_FILES]\r\n'
+            'lib,lib/a.dll,%CommonFiles%\\lib\\a.dll,4,1\r\n'
+            'lib,lib/b.dll,%CommonFiles%\\My Lib\\b.dll,6,1\r\n\r\n'
+            '[SYSTEM_FILES]\r\n'
+            'file,sys.ocx,%WinSysDir%\\sys.ocx,8,5\r\n'))
+
+    def test_repacking_keeps_the_rest_and_empties_sections_without_members(self):
+        self.stage_files({'pack.list': 'Setup.ini in=setup\n', 'Setup.ini': self.INI,
+                          'lib.dll': b'x', 'pack-me.txt': b'y'})
+        write(os.path.join(self.stage, 'pack.list'), 'Setup.ini in=setup\nlib.dll section=shared\n')
+        self.assertEqual(self.pack('--time', str(PACK_TIME)).returncode, 0)
+        # The second pack finds the first one's records in place and replaces them.
+        os.remove(os.path.join(self.stage, 'lib.dll'))
+        os.remove(os.path.join(self.stage, 'Setup.ini'))
+        write(os.path.join(self.stage, 'pack.list'), '')
+        result = self.pack('--time', str(PACK_TIME))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        ini = read(os.path.join(self.dist, 'Setup.ini')).decode('cp1252')
+        self.assertIn('[APPLICATION_FILES]\r\nfile,pack-me.txt,%AppDir%\\pack-me.txt,0,0\r\n\r\n\r\n'
+                      '[SHORTCUTS]', ini)
+        self.assertTrue(ini.endswith('[SHARED_FILES]\r\n'), ini)
+        self.assertEqual(ini.count('[SHARED_FILES]'), 1)
+
+    def test_a_setup_folder_without_setup_ini_gets_one_with_the_records(self):
+        self.stage_files({'a.exe': b'a'})
+        self.assertEqual(self.pack('--time', str(PACK_TIME)).returncode, 0)
+        self.assertEqual(read(os.path.join(self.dist, 'Setup.ini')),
+                         b'[APPLICATION_FOLDERS]\r\n%AppDir%\r\n\r\n'
+                         b'[APPLICATION_FILES]\r\nfile,a.exe,%AppDir%\\a.exe,0,0\r\n')
+
+
+class SameInputSameBytes(PackCase):
+    def test_two_packs_with_other_file_times_give_the_same_archive(self):
+        self.stage_files({'b.txt': 'b' * 500, 'a/c.bin': os.urandom(100), 'A.exe': b'MZ'})
+        packs = []
+        for n in range(2):
+            for root, _, names in os.walk(self.stage):
+                for name in names:
+                    os.utime(os.path.join(root, name), (1000000000 + n * 7777, 1000000000 + n * 7777))
+            result = self.pack(env={'SOURCE_DATE_EPOCH': str(PACK_TIME)})
+            self.assertEqual(result.returncode, 0, result.stderr)
+            packs.append(read(os.path.join(self.dist, 'setup.zip')))
+        self.assertEqual(packs[0], packs[1])
+
+    def test_without_a_time_the_newest_staged_file_gives_it(self):
+        self.stage_files({'old.txt': 'o', 'new.txt': 'n'})
+        os.utime(os.path.join(self.stage, 'old.txt'), (946684800, 946684800))
+        newest = 1262304001  # 2010-01-01 00:00:01 UTC
+        os.utime(os.path.join(self.stage, 'new.txt'), (newest, newest))
+        self.assertEqual(self.pack().returncode, 0)
+        with zipfile.ZipFile(os.path.join(self.dist, 'setup.zip')) as archive:
+            self.assertEqual({i.date_time for i in archive.infolist()}, {(2010, 1, 1, 0, 0, 0)})
+
+    def test_times_outside_the_dos_range_are_clamped(self):
+        self.stage_files({'a.txt': 'a'})
+        for seconds, expected in [(0, (1980, 1, 1, 0, 0, 0)),
+                                  (4354819199, (2107, 12, 31, 23, 59, 58)),
+                                  (951782400, (2000, 2, 29, 0, 0, 0))]:
+            with self.subTest(seconds=seconds):
+                self.assertEqual(self.pack('--time', str(seconds)).returncode, 0)
+                with zipfile.ZipFile(os.path.join(self.dist, 'setup.zip')) as archive:
+                    self.assertEqual(archive.infolist()[0].date_time, expected)
+
+
+class TextConversion(PackCase):
+    CASES = [
+        ('accents and the euro sign', 'Ä é €\n', b'\xc4 \xe9 \x80\r\n'),
+        ('byte-order mark dropped', '\ufeffkey=value\n', b'key=value\r\n'),
+        ('CR LF kept, last line ended', 'a\r\nb', b'a\r\nb\r\n'),
+        ('doubled CR before LF', 'a\r\r\nb\n', b'a\r\nb\r\n'),
+        ('CR inside a line is text', 'a\rb\n', b'a\rb\r\n'),
+        ('empty stays empty', '', b''),
+    ]
+
+    def test_marked_text_files(self):
+        files = {'pack.list': '*.txt text\n'}
+        for n, (_, text, _) in enumerate(self.CASES):
+            files['%d.txt' % n] = text
+        files['raw.bin'] = 'Ä\n'
+        self.stage_files(files)
+        result = self.pack('--time', str(PACK_TIME))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with zipfile.ZipFile(os.path.join(self.dist, 'setup.zip')) as archive:
+            for n, (case, _, expected) in enumerate(self.CASES):
+                with self.subTest(case):
+                    self.assertEqual(archive.read('%d.txt' % n), expected)
+            self.assertEqual(archive.read('raw.bin'), 'Ä\n'.encode('utf-8'))
+
+
+class Refusals(PackCase):
+    # (case, staged files, pack list, a part of the message)
+    CASES = [
+        ('comma in a name', {'a,b.txt': 'x'}, '', 'a,b.txt: the name holds a comma'),
+        ('character Windows-1252 lacks in a name', {'\u540d.txt': 'x'}, '',
+         'U+540D'),
+        ('percent in a name', {'100%.txt': 'x'}, '', 'holds a %'),
+        ('names that differ in case only', {'Read.me': 'x', 'read.ME': 'y'}, '',
+         'only in letter case'),
+        ('text with a character Windows-1252 lacks', {'a.txt': 'ok\narrow \u2192\n'}, '* text',
+         'a.txt: line 2: the character U+2192'),
+        ('text that is not UTF-8', {'a.txt': b'caf\xe9\n'}, '* text',
+         'a.txt: line 1: the byte 0xE9 is not UTF-8'),
+        ('unknown option', {'a.txt': 'x'}, 'a.txt texts', 'line 1: unknown option "texts"'),
+        ('pattern that matches nothing', {'a.txt': 'x'}, '\n*.TXT text',
+         'line 2: "*.TXT" matches no staged file'),
+        ('comma in a destination', {'a.txt': 'x'}, 'a.txt to=%AppDir%\\a,b',
+         'to= "%AppDir%\\a,b" holds a comma'),
+        ('archive staged for the setup folder', {'setup.zip': 'x'}, 'setup.zip in=setup',
+         'setup.zip: is the archive pack writes'),
+    ]
+
+    def test_each_mistake_is_named_and_nothing_is_written(self):
+        for case, files, pack_list, message in self.CASES:
+            with self.subTest(case):
+                self.setUp()
+                self.stage_files(dict(files, **{'pack.list': pack_list, 'good.txt': 'g'}))
+                result = self.pack('--time', str(PACK_TIME))
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(message, result.stderr.decode('utf-8'))
+                self.assertFalse(os.path.exists(self.dist), os.listdir(self.tmp.name))
+                self.tearDown()
+        self.setUp()
+
+    def test_usage_errors(self):
+        for args in [[], ['only-one'], ['--time', 'soon', 'a', 'b']]:
+            with self.subTest(args=args):
+                result = subprocess.run([SETUPKIT, 'pack', *args], capture_output=True)
+                self.assertEqual(result.returncode, 64)
+                self.assertIn(b'usage: setupkit pack', result.stderr)
+
+
+if __name__ == '__main__':
+    SETUPKIT = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)

@@ -1,0 +1,20 @@
+// The sub-commands of setupkit. Each takes the arguments after its name, writes its report to
+// out and its usage errors to err, and returns the program's exit code.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace setupkit {
+
+using Arguments = std::vector<std::string>;
+
+// pack [--time SECONDS] STAGING FOLDER: setup.zip, the file records and the setup folder's own
+// files from a staging folder; 0 when written, 2 when something was refused (nothing written).
+int runPack(const Arguments& args, std::ostream& out, std::ostream& err);
+
+// Exit code for a command line that names no known command or lacks an argument.
+constexpr int kUsageError = 64;
+
+}  // namespace setupkit

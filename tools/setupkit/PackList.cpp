@@ -1,0 +1,188 @@
+// Reading pack.list and applying its rules.
+#include "tools/setupkit/PackList.h"
+
+#include <cstdlib>
+
+namespace setupkit {
+
+namespace {
+
+// Splits a line at blanks; a double-quoted stretch keeps its blanks (for destinations such as
+// "%AppDir%\My Documents\"). False for an unclosed quote.
+bool splitWords(const std::string& line, std::vector<std::string>& words) {
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return !quoted;
+}
+
+bool readNumber(const std::string& text, int& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || number < -1000000 || number > 1000000) return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+// Applies one option; false with a reason when it is not one pack knows.
+bool apply(const std::string& option, PackOptions& options, std::string& reason) {
+    const std::size_t equals = option.find('=');
+    const std::string name = option.substr(0, equals);
+    const std::string value =
+        equals == std::string::npos ? std::string() : option.substr(equals + 1);
+    const bool hasValue = equals != std::string::npos;
+    if (!hasValue) {
+        if (name == "text")
+            options.text = true;
+        else if (name == "binary")
+            options.text = false;
+        else if (name == "shared")
+            options.flags |= 4;
+        else if (name == "register")
+            options.flags |= 2;
+        else if (name == "unlogged")
+            options.flags |= 8;
+        else {
+            reason = "unknown option \"" + option + "\"";
+            return false;
+        }
+        return true;
+    }
+    if (name == "in") {
+        if (value == "zip")
+            options.placement = Placement::Archive;
+        else if (value == "setup")
+            options.placement = Placement::SetupFolder;
+        else if (value == "both")
+            options.placement = Placement::Both;
+        else {
+            reason = "in= takes zip, setup or both, not \"" + value + "\"";
+            return false;
+        }
+    } else if (name == "section") {
+        if (value == "application")
+            options.section = FileSection::Application;
+        else if (value == "shared")
+            options.section = FileSection::Shared;
+        else if (value == "system")
+            options.section = FileSection::System;
+        else {
+            reason = "section= takes application, shared or system, not \"" + value + "\"";
+            return false;
+        }
+    } else if (name == "rule") {
+        if (!readNumber(value, options.rule)) {
+            reason = "rule= takes a number (0 to 6), not \"" + value + "\"";
+            return false;
+        }
+    } else if (name == "flags") {
+        if (!readNumber(value, options.flags)) {
+            reason = "flags= takes a number, not \"" + value + "\"";
+            return false;
+        }
+    } else if (name == "to") {
+        options.destination = value;
+    } else if (name == "label") {
+        options.label = value;
+    } else {
+        reason = "unknown option \"" + name + "=\"";
+        return false;
+    }
+    return true;
+}
+
+bool matchFrom(const std::string& pattern, std::size_t p, const std::string& path, std::size_t s) {
+    while (p < pattern.size()) {
+        const char c = pattern[p];
+        if (c == '*') {
+            const bool crossesFolders = p + 1 < pattern.size() && pattern[p + 1] == '*';
+            const std::size_t rest = p + (crossesFolders ? 2 : 1);
+            for (std::size_t k = s;; ++k) {
+                if (matchFrom(pattern, rest, path, k)) return true;
+                if (k >= path.size() || (!crossesFolders && path[k] == '/')) return false;
+            }
+        }
+        if (s >= path.size()) return false;
+        if (c == '?' ? path[s] == '/' : c != path[s]) return false;
+        ++p;
+        ++s;
+    }
+    return s == path.size();
+}
+
+}  // namespace
+
+bool matchesPattern(const std::string& pattern, const std::string& path) {
+    return matchFrom(pattern, 0, path, 0);
+}
+
+PackList PackList::parse(const std::string& text, std::vector<std::string>& problems) {
+    PackList list;
+    std::size_t start = 0;
+    std::size_t lineNumber = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        ++lineNumber;
+        start = end + 1;
+        std::vector<std::string> words;
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        if (!splitWords(line, words)) {
+            problems.push_back(where + "a quotation mark is not closed");
+            continue;
+        }
+        PackRule rule;
+        rule.line = lineNumber;
+        rule.pattern = words[0];
+        rule.options.assign(words.begin() + 1, words.end());
+        PackOptions probe;
+        std::string reason;
+        bool readable = true;
+        for (const std::string& option : rule.options) {
+            if (!apply(option, probe, reason)) {
+                problems.push_back(where + reason);
+                readable = false;
+            }
+        }
+        if (readable) list.rules_.push_back(rule);
+    }
+    return list;
+}
+
+PackOptions PackList::optionsFor(const std::string& path) {
+    PackOptions options;
+    std::string unused;
+    for (PackRule& rule : rules_) {
+        if (!matchesPattern(rule.pattern, path)) continue;
+        rule.matched = true;
+        for (const std::string& option : rule.options) apply(option, options, unused);
+    }
+    return options;
+}
+
+std::vector<const PackRule*> PackList::unmatched() const {
+    std::vector<const PackRule*> result;
+    for (const PackRule& rule : rules_)
+        if (!rule.matched) result.push_back(&rule);
+    return result;
+}
+
+}  // namespace setupkit

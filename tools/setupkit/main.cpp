@@ -1,0 +1,41 @@
+// setupkit: the packager's tool for a setup folder (Setup.ini, the language files, setup.zip).
+#include "tools/setupkit/Commands.h"
+
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(const setupkit::Arguments&, std::ostream&, std::ostream&);
+    const char* usage;
+};
+
+// One line per sub-command.
+const Command kCommands[] = {
+    {"pack", setupkit::runPack,
+     "pack [--time SECONDS] STAGING FOLDER  setup.zip and its records from a staging folder"},
+};
+
+int usage(std::ostream& err) {
+    err << "usage: setupkit COMMAND ...\n";
+    for (const Command& command : kCommands) err << "  setupkit " << command.usage << "\n";
+    return setupkit::kUsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage(std::cerr);
+    const setupkit::Arguments args(argv + 2, argv + argc);
+    for (const Command& command : kCommands) {
+        if (std::strcmp(argv[1], command.name) == 0) {
+            const int code = command.run(args, std::cout, std::cerr);
+            std::cout.flush();
+            return code;
+        }
+    }
+    std::cerr << "setupkit: unknown command \"" << argv[1] << "\"\n";
+    return usage(std::cerr);
+}
