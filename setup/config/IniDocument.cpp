@@ -28,14 +28,21 @@ bool findSection(const std::string& text, const std::string& section, Range& out
     return true;
 }
 
+// Where the value of key begins, or npos.
+std::size_t findValueBegin(const std::string& text, const std::string& section,
+                           const std::string& key, Range& range) {
+    if (!findSection(text, section, range)) return std::string::npos;
+    const std::string pattern = key + "=";
+    const std::size_t at = text.find(pattern, range.begin);
+    if (at == std::string::npos || at + pattern.size() > range.end) return std::string::npos;
+    return at + pattern.size();
+}
+
 bool findValue(const std::string& text, const std::string& section, const std::string& key,
                std::string& out) {
     Range range;
-    if (!findSection(text, section, range)) return false;
-    const std::string pattern = key + "=";
-    const std::size_t at = text.find(pattern, range.begin);
-    if (at == std::string::npos || at + pattern.size() > range.end) return false;
-    const std::size_t valueBegin = at + pattern.size();
+    const std::size_t valueBegin = findValueBegin(text, section, key, range);
+    if (valueBegin == std::string::npos) return false;
     std::size_t valueEnd = text.find('\r', valueBegin);
     if (valueEnd == std::string::npos || valueEnd > range.end) valueEnd = range.end;
     out.assign(text, valueBegin, valueEnd - valueBegin);
@@ -146,4 +153,18 @@ bool IniDocument::sectionLine(const std::string& section, std::size_t index,
     }
     out.assign(text_, lines[index].begin, lines[index].end - lines[index].begin);
     return true;
+}
+
+std::size_t IniDocument::sectionPosition(const std::string& section) const {
+    return text_.find("[" + section + "]");
+}
+
+std::size_t IniDocument::valuePosition(const std::string& section, const std::string& key) const {
+    Range range;
+    return findValueBegin(text_, section, key, range);
+}
+
+std::size_t IniDocument::sectionLinePosition(const std::string& section, std::size_t index) const {
+    const std::vector<Range>& lines = records(section).lines;
+    return index < lines.size() ? lines[index].begin : std::string::npos;
 }

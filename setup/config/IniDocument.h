@@ -45,6 +45,12 @@ public:
     // since the install pass reads records from its worker while the interface thread reads too).
     bool sectionLine(const std::string& section, std::size_t index, std::string& out) const;
 
+    // Where the lookups above find things, as byte offsets into text() (npos when not found),
+    // so a tool can name the line setup reads.
+    std::size_t sectionPosition(const std::string& section) const;  // of the "[NAME]" header
+    std::size_t valuePosition(const std::string& section, const std::string& key) const;
+    std::size_t sectionLinePosition(const std::string& section, std::size_t index) const;
+
     const std::string& text() const { return text_; }
 
 private:

@@ -124,6 +124,10 @@ void readKey(const IniDocument& file, const char* section, const KeyMapping& map
 
 }  // namespace
 
+const char* sectionName(Group group) { return sectionOf(group).name; }
+std::size_t keyCount(Group group) { return sectionOf(group).keys.size(); }
+const char* keyName(Group group, std::size_t index) { return sectionOf(group).keys[index].key; }
+
 void readGroup(const IniDocument& file, Group group, SettingsTable& settings) {
     const Section& section = sectionOf(group);
     for (const KeyMapping& mapping : section.keys) readKey(file, section.name, mapping, settings);

@@ -26,6 +26,12 @@ enum class Group {
     ExitSetup,
 };
 
+// The section of a group and its keys in reading order (for tools that check language files).
+const char* sectionName(Group group);
+std::size_t keyCount(Group group);
+const char* keyName(Group group, std::size_t index);
+constexpr int kGroupCount = static_cast<int>(Group::ExitSetup) + 1;
+
 // Copies every key of the group's section into its setting, each only when its value is
 // non-empty, so a key the file lacks keeps the text read before.
 void readGroup(const IniDocument& file, Group group, SettingsTable& settings);

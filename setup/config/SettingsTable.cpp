@@ -35,16 +35,20 @@ std::uint32_t SettingsTable::getNumber(const std::string& name, int base) const 
     return parseUnsigned(get(name), base);
 }
 
-void SettingsTable::expand(std::string& text) const {
+void SettingsTable::expand(std::string& text, ExpansionTrace* trace) const {
     std::size_t position = 0;
     for (std::size_t substitutions = 0; substitutions < kMaxSubstitutions; ++substitutions) {
         const std::size_t open = text.find('%', position);
         if (open == std::string::npos) return;
         const std::size_t close = text.find('%', open + 1);
         if (close == std::string::npos) return;
-        const std::string& value = raw(text.substr(open + 1, close - open - 1));
+        const std::string name = text.substr(open + 1, close - open - 1);
+        if (trace && !has(name)) trace->unknownNames.push_back(name);
+        const std::string& value = raw(name);
         text.replace(open, close - open + 1, value);
         // Rescan from the start of the replacement, so references inside it expand as well.
         position = open;
     }
+    // Only the bound leaves the loop: every other end returns inside it.
+    if (trace) trace->stoppedAtBound = true;
 }

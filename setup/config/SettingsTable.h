@@ -8,6 +8,14 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
+
+// What one expansion met, for tools that explain a configuration: the names it replaced by
+// nothing (an empty name for "%%") and whether it stopped at the substitution bound.
+struct ExpansionTrace {
+    std::vector<std::string> unknownNames;
+    bool stoppedAtBound = false;
+};
 
 class SettingsTable {
 public:
@@ -27,7 +35,9 @@ public:
     // Replaces every %NAME% in text by the stored (unexpanded) value, or by nothing when the
     // name has no entry, and rescans the replacement. A lone '%' stays; "%%" vanishes. A value
     // that refers to itself would never end, so a call stops after kMaxSubstitutions.
-    void expand(std::string& text) const;
+    void expand(std::string& text) const { expand(text, nullptr); }
+    // The same, noting in trace (when not null) what the expansion met.
+    void expand(std::string& text, ExpansionTrace* trace) const;
 
     static constexpr std::size_t kMaxSubstitutions = 1000;
 

@@ -10,6 +10,11 @@ namespace setupkit {
 
 using Arguments = std::vector<std::string>;
 
+// check FOLDER: 0 clean, 1 warnings only, 2 errors (3: the folder cannot be read at all).
+int runCheck(const Arguments& args, std::ostream& out, std::ostream& err);
+// explain FOLDER [--lang NAME] [--list]: what a default installation does, and what removal
+// takes away; --list prints one line per predicted file, folder, key and shortcut instead.
+int runExplain(const Arguments& args, std::ostream& out, std::ostream& err);
 // pack [--time SECONDS] STAGING FOLDER: setup.zip, the file records and the setup folder's own
 // files from a staging folder; 0 when written, 2 when something was refused (nothing written).
 int runPack(const Arguments& args, std::ostream& out, std::ostream& err);

@@ -1,4 +1,6 @@
-// setupkit: the packager's tool for a setup folder (Setup.ini, the language files, setup.zip).
+// setupkit: the packager's tool for a setup folder (Setup.ini, the language files, setup.zip):
+// check and explain read it with the code setup and uninstall use and never change it; pack
+// makes it from a staging folder.
 #include "tools/setupkit/Commands.h"
 
 #include <cstring>
@@ -14,6 +16,9 @@ struct Command {
 
 // One line per sub-command.
 const Command kCommands[] = {
+    {"check", setupkit::runCheck, "check FOLDER                 find mistakes before setup does"},
+    {"explain", setupkit::runExplain,
+     "explain FOLDER [--lang NAME] [--list]  what installing and removing will do"},
     {"pack", setupkit::runPack,
      "pack [--time SECONDS] STAGING FOLDER  setup.zip and its records from a staging folder"},
 };

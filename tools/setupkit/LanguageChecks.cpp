@@ -1,0 +1,186 @@
+// The language files setup opens at start and from its Language page.
+#include "tools/setupkit/LanguageChecks.h"
+
+#include "setup/config/IniDocument.h"
+#include "setup/config/LanguageTexts.h"
+#include "tools/setupkit/Package.h"
+#include "tools/setupkit/TextChecks.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace setupkit {
+
+namespace {
+
+using language::Group;
+
+struct LanguageFile {
+    std::string name;  // as found in the folder
+    IniDocument document;
+    std::map<std::string, std::map<std::string, int>> keys;  // section -> key -> line
+};
+
+void collectKeys(LanguageFile& file) {
+    const std::string& text = file.document.text();
+    std::string section;
+    int number = 0;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(begin, end - begin);
+        begin = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            const std::size_t close = line.find(']');
+            section = close == std::string::npos ? "" : line.substr(1, close - 1);
+            file.keys[section];
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (section.empty() || equals == std::string::npos || equals == 0) continue;
+        file.keys[section].emplace(line.substr(0, equals), number);
+    }
+}
+
+// The groups setup reads from the language file with this package's switches.
+std::vector<Group> groupsRead(const Package& package) {
+    const bool* on = package.enabled;
+    std::vector<Group> groups = {Group::Reinstall, Group::Process};
+    if (on[Language]) groups.push_back(Group::Language);
+    if (on[Welcome]) groups.push_back(Group::Welcome);
+    if (on[License]) groups.push_back(Group::License);
+    if (on[Readme]) groups.push_back(Group::Readme);
+    if (on[UserInfo]) groups.push_back(Group::UserInfo);
+    if (on[TargetDirectory]) {
+        groups.push_back(Group::TargetDirectory);
+        groups.push_back(Group::ChooseDirectory);
+    }
+    if (on[ProgramGroup]) groups.push_back(Group::ProgramGroup);
+    if (on[Start]) groups.push_back(Group::Start);
+    if (on[Finish]) groups.push_back(Group::Finish);
+    bool anyPage = false;
+    for (int p = 0; p < PageCount; ++p) anyPage = anyPage || (p != Install && on[p]);
+    if (anyPage) groups.push_back(Group::ExitSetup);
+    return groups;
+}
+
+// Keys of a group that setup does not read with these switches.
+bool keyRead(const Package& package, Group group, const std::string& key) {
+    if (group != Group::Finish) return true;
+    if (key == "Check1") return package.showViewReadme;
+    if (key == "Check2") return package.showRunApplication;
+    return true;
+}
+
+}  // namespace
+
+void checkLanguageFiles(
+    const Package& package, Findings& findings,
+    const std::function<void(const std::string&, const IniDocument&)>& checkValues) {
+    std::vector<std::string> wanted = {package.languageFileName};
+    if (package.languageFound.empty()) {
+        findings.error(package.languageFileName, 0,
+                       package.languageFileName +
+                           " is missing, so setup stops at once with "
+                           "\"Can not open file: \"" +
+                           package.languageFileName +
+                           "\"\"; add it or correct DefaultSetupLanguage");
+    }
+    if (package.enabled[Language]) {
+        for (const std::string& name : package.offeredLanguages()) {
+            const std::string file = name + ".dat";
+            if (!name.empty() && (name.front() == ' ' || name.back() == ' ')) {
+                findings.warning(package.setupIniName, 0,
+                                 "the language \"" + name +
+                                     "\" in SetupLanguages has a blank at "
+                                     "its edge, which is part of its file name \"" +
+                                     file + "\"; write the list without blanks after the commas");
+            }
+            bool known = false;
+            for (const std::string& w : wanted) known = known || w == file;
+            if (known) continue;
+            wanted.push_back(file);
+            if (package.folder.find(file).empty()) {
+                findings.error(file, 0,
+                               file + " is missing, so choosing " + name +
+                                   " on the Language page ends setup with \"Can not open file: "
+                                   "\"" +
+                                   file +
+                                   "\"\"; add the file or take the language out of "
+                                   "SetupLanguages");
+            }
+        }
+    }
+
+    std::vector<LanguageFile> files;
+    for (const std::string& w : wanted) {
+        LanguageFile file;
+        file.name = package.folder.find(w);
+        std::string bytes;
+        if (file.name.empty() || !package.folder.read(file.name, bytes)) continue;
+        file.document = IniDocument(bytes);
+        collectKeys(file);
+        checkText(file.name, file.document, false, findings);
+        checkValues(file.name, file.document);
+        files.push_back(std::move(file));
+    }
+
+    // The sections and keys the switched-on pages read, in every file setup may use.
+    for (const LanguageFile& file : files) {
+        for (Group group : groupsRead(package)) {
+            const std::string section = language::sectionName(group);
+            const auto found = file.keys.find(section);
+            if (found == file.keys.end()) {
+                findings.error(file.name, 0,
+                               "[" + section +
+                                   "] is missing, so the page that reads it shows "
+                                   "empty texts and buttons; add the section");
+                continue;
+            }
+            for (std::size_t k = 0; k < language::keyCount(group); ++k) {
+                const std::string key = language::keyName(group, k);
+                if (!keyRead(package, group, key) || found->second.count(key)) continue;
+                findings.warning(
+                    file.name, lineAt(file.document.text(), file.document.sectionPosition(section)),
+                    "[" + section + "] has no " + key +
+                        ", so that text or button stays blank; add " + key + "=");
+            }
+        }
+        if (package.settings.getBool("EnableUninstaller") &&
+            file.document.sectionLineCount("UNINSTALL_DIALOG") == 0) {
+            findings.warning(file.name, 0,
+                             "[UNINSTALL_DIALOG] is missing or empty, so the uninstaller's "
+                             "windows show empty texts; add the uninstaller's texts");
+        }
+    }
+
+    // Keys one file has and another lacks: that language shows the earlier language's text, or
+    // nothing.
+    for (const LanguageFile& file : files) {
+        std::set<std::string> reported;
+        for (const LanguageFile& other : files) {
+            if (&other == &file) continue;
+            for (const auto& [section, keys] : other.keys) {
+                const auto mine = file.keys.find(section);
+                for (const auto& [key, line] : keys) {
+                    if (mine != file.keys.end() && mine->second.count(key)) continue;
+                    if (!reported.insert(section + "\n" + key).second) continue;
+                    const std::size_t at = file.document.sectionPosition(section);
+                    findings.warning(file.name,
+                                     at == std::string::npos ? 0 : lineAt(file.document.text(), at),
+                                     "[" + section + "] " + key + " is in " + other.name +
+                                         " (line " + std::to_string(line) +
+                                         ") but not here, so "
+                                         "this language shows another language's text or none "
+                                         "there; translate it");
+                }
+            }
+        }
+    }
+}
+
+}  // namespace setupkit

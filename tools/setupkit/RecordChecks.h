@@ -1,0 +1,36 @@
+// Checks of Setup.ini's record sections: field counts, type letters, numbers, members of
+// setup.zip and registry keys, each as the install pass will read the record.
+#pragma once
+
+#include "tools/setupkit/Findings.h"
+
+#include <string>
+#include <vector>
+
+namespace setupkit {
+
+class ArchiveListing;
+struct Package;
+
+// What the records place, for the checks that look at the package as a whole.
+struct RecordSummary {
+    std::vector<std::string> placedFiles;  // expanded destinations of the file records
+    std::vector<bool> memberUsed;          // per archive member: a file record names it
+    std::vector<std::string> keyPaths;     // "ROOT,path" of every key record (expanded)
+};
+
+// archive may be null (setup.zip missing or unreadable): members are then not looked up.
+RecordSummary checkRecords(const Package& package, const ArchiveListing* archive,
+                           Findings& findings);
+
+// %NAME% references that expand to nothing, and expansion stopped at its bound, for one text
+// setup expands; what names the place ("field 3", "DefaultInstallationPath").
+std::string expandChecked(const Package& package, const std::string& text, const std::string& file,
+                          int line, const std::string& what, Findings& findings);
+
+// True when text reads completely as a C decimal number (blanks, sign, digits).
+bool isPlainNumber(const std::string& text);
+// True when text reads completely as strtoul reads base 16 (blanks, sign, "0x", hex digits).
+bool isHexNumber(const std::string& text);
+
+}  // namespace setupkit

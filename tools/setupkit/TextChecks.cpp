@@ -1,0 +1,183 @@
+// Byte- and line-level checks of the files setup reads as INI documents.
+#include "tools/setupkit/TextChecks.h"
+
+#include "setup/config/IniDocument.h"
+#include "tools/setupkit/SetupFolder.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace setupkit {
+
+namespace {
+
+const char* const kRecordSections[] = {
+    "APPLICATION_FOLDERS", "APPLICATION_FILES", "SHARED_FOLDERS", "SHARED_FILES", "SYSTEM_FOLDERS",
+    "SYSTEM_FILES",        "REGISTRY_ENTRIES",  "FILE_TYPES",     "SHORTCUTS",
+};
+
+struct Line {
+    std::size_t begin, end;  // end before the line's CR LF (or LF)
+    int number;
+};
+
+std::vector<Line> splitLines(const std::string& text) {
+    std::vector<Line> lines;
+    std::size_t begin = 0;
+    int number = 1;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos) end = text.size();
+        if (end > begin && text[end - 1] == '\r') --end;
+        lines.push_back({begin, end, number++});
+        begin = next;
+    }
+    return lines;
+}
+
+// The first valid UTF-8 sequence of two to four bytes at or after from; npos when none.
+std::size_t findUtf8Sequence(const std::string& text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                     : lead >= 0xE0 && lead <= 0xEF ? 3
+                     : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                    : 0;
+        if (length == 0 || i + length > text.size()) continue;
+        bool valid = true;
+        for (int k = 1; k < length; ++k)
+            valid = valid && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (valid) return i;
+    }
+    return std::string::npos;
+}
+
+bool hasBom(const std::string& text) { return text.compare(0, 3, "\xEF\xBB\xBF") == 0; }
+
+void checkEncoding(const std::string& file, const std::string& text, Findings& findings) {
+    if (hasBom(text)) {
+        findings.error(file, 1,
+                       "the file starts with a UTF-8 byte-order mark: it was saved as UTF-8, and "
+                       "setup reads it as Windows-1252 (ANSI), so the mark and every letter "
+                       "outside ASCII show as wrong characters (\"f\xC3\xBCr\" shows as "
+                       "\"f\xC3\x83\xC2\xBCr\"); save the file as Windows-1252 without a "
+                       "byte-order mark");
+        return;
+    }
+    const std::size_t at = findUtf8Sequence(text, 0);
+    if (at != std::string::npos) {
+        findings.warning(
+            file, lineAt(text, at),
+            "this line holds UTF-8 text, which setup shows as Windows-1252: each "
+            "letter outside ASCII becomes two or three wrong characters (\"f\xC3\xBCr\" "
+            "shows as \"f\xC3\x83\xC2\xBCr\"); save the file as Windows-1252 (ANSI)");
+    }
+}
+
+}  // namespace
+
+bool isRecordSection(const std::string& section) {
+    for (const char* name : kRecordSections)
+        if (section == name) return true;
+    return false;
+}
+
+void checkShownText(const std::string& file, const std::string& bytes, Findings& findings) {
+    checkEncoding(file, bytes, findings);
+}
+
+void checkText(const std::string& file, const IniDocument& document, bool isSetupIni,
+               Findings& findings) {
+    const std::string& text = document.text();
+    checkEncoding(file, text, findings);
+
+    std::size_t lfOnly = 0, firstLfOnly = std::string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            if (lfOnly++ == 0) firstLfOnly = i;
+        }
+    }
+    if (lfOnly > 0) {
+        findings.error(file, lineAt(text, firstLfOnly),
+                       "this line ends in LF only (" + std::to_string(lfOnly) +
+                           " lines do): setup reads a value up to the next CR, so it runs on "
+                           "into the following lines, and it reads no record line at all; save "
+                           "the file with CR LF line ends");
+        return;  // every line-level finding below would follow from this one
+    }
+
+    const std::vector<Line> lines = splitLines(text);
+    std::string section;
+    bool recordSection = false;
+    std::vector<std::string> seen;
+    for (const Line& line : lines) {
+        std::size_t start = line.begin;
+        while (start < line.end && (text[start] == ' ' || text[start] == '\t')) ++start;
+        if (start == line.end) continue;
+        if (text[line.begin] == '[') {
+            const std::size_t close = text.find(']', line.begin);
+            section = close != std::string::npos && close < line.end
+                          ? text.substr(line.begin + 1, close - line.begin - 1)
+                          : std::string();
+            recordSection = isSetupIni ? isRecordSection(section) : section == "UNINSTALL_DIALOG";
+            bool repeated = false;
+            for (const std::string& name : seen) repeated = repeated || name == section;
+            if (repeated) {
+                findings.warning(
+                    file, line.number,
+                    "[" + section +
+                        "] appears a second time: setup reads only the "
+                        "first one (line " +
+                        std::to_string(lineAt(text, document.sectionPosition(section))) +
+                        "), so nothing below this header is read; merge the two");
+                section.clear();
+            } else {
+                seen.push_back(section);
+            }
+            continue;
+        }
+        const bool lastLine = &line == &lines.back();
+        if (lastLine && line.end == text.size() && recordSection) {
+            findings.error(file, line.number,
+                           "the last line has no CR LF after it, so setup never reads it as a "
+                           "record of [" +
+                               section + "]; end the file with a line break");
+        }
+        if (recordSection || section.empty()) continue;
+
+        const std::size_t bracket = text.find('[', line.begin);
+        if (bracket != std::string::npos && bracket < line.end) {
+            findings.warning(file, line.number,
+                             "this '[' ends section [" + section +
+                                 "] for setup: the value is cut before it and no key below it "
+                                 "in the section is found; keep '[' out of values");
+            section.clear();  // setup sees nothing of the section after this point
+            continue;
+        }
+        const std::size_t equals = text.find('=', start);
+        if (equals == std::string::npos || equals >= line.end) continue;
+        const std::string key = text.substr(start, equals - start);
+        if (!key.empty() && (key.back() == ' ' || key.back() == '\t')) {
+            std::string bare = key;
+            while (!bare.empty() && (bare.back() == ' ' || bare.back() == '\t')) bare.pop_back();
+            findings.warning(file, line.number,
+                             "the blank before '=' is part of the key, so setup does not find "
+                             "\"" +
+                                 bare + "=\" here and reads " + bare +
+                                 " as empty (or from elsewhere); write \"" + bare + "=\"");
+            continue;
+        }
+        const std::size_t found = document.valuePosition(section, key);
+        if (found != std::string::npos && found != equals + 1) {
+            findings.warning(file, line.number,
+                             "setup reads " + key + " from line " +
+                                 std::to_string(lineAt(text, found)) + " instead, where \"" + key +
+                                 "=\" appears first in the section (inside a longer key name, a "
+                                 "value or an earlier line); setup takes the first match, so "
+                                 "rename or reorder the keys");
+        }
+    }
+}
+
+}  // namespace setupkit

@@ -1,0 +1,24 @@
+// Checks of a Setup.ini or language file as bytes and lines: line ends, encoding, and the INI
+// lookup rules that hide keys (first match, '[' ends a section, a blank before '=').
+#pragma once
+
+#include "tools/setupkit/Findings.h"
+
+#include <string>
+
+class IniDocument;
+
+namespace setupkit {
+
+// The record sections of Setup.ini, whose lines are records rather than keys.
+bool isRecordSection(const std::string& section);
+
+// file names the file in the findings; recordSections: the sections read line by line there
+// (Setup.ini's record sections, a language file's UNINSTALL_DIALOG).
+void checkText(const std::string& file, const IniDocument& document, bool isSetupIni,
+               Findings& findings);
+
+// A text file setup shows or copies as it stands (licence, readme): encoding only.
+void checkShownText(const std::string& file, const std::string& bytes, Findings& findings);
+
+}  // namespace setupkit
