@@ -13,6 +13,7 @@
 #include "SetupRun.h"
 #include "TestFiles.h"
 #include "UiDriver.h"
+#include "tests/uninstall/UninstallTestSupport.h"
 
 using setuptest::expectExit;
 using setuptest::SetupRun;
@@ -102,6 +103,17 @@ TEST(InterruptedInstall, EndedRunLeavesWholeFilesARemovableLogAndNothingForTheNe
             .line("APPLICATION_FOLDERS", "%AppDir%\\Data")
             .line("APPLICATION_FILES", "x,small.txt,%AppDir%\\Data\\small.txt,0,0")
             .line("SHARED_FILES", "x,big.bin,%AppDir%\\Big\\big.bin,0,3");
+        // The uninstaller's window texts, which setup copies into the log.
+        setuptest::IniText language = setuptest::taggedLanguage("EN");
+        language.clear("UNINSTALL_DIALOG")
+            .line("UNINSTALL_DIALOG", std::string("1001=") + untest::kMainTitle)
+            .line("UNINSTALL_DIALOG", std::string("1101=") + untest::kConfirmTitle)
+            .line("UNINSTALL_DIALOG", "1102=Remove %1?")
+            .line("UNINSTALL_DIALOG", std::string("1201=") + untest::kRemovalTitle)
+            .line("UNINSTALL_DIALOG", "1202=Removing %1.")
+            .line("UNINSTALL_DIALOG", std::string("1203=") + untest::kLeftSomething)
+            .line("UNINSTALL_DIALOG", std::string("1204=") + untest::kAllRemoved);
+        run.writeLanguage("English", language);
         run.writeZip(
             {{"readme.txt", "Read me first.\r\n"}, {"small.txt", "small"}, {"big.bin", member}});
         fixture::makeFolders(bigFolder);
@@ -140,6 +152,18 @@ TEST(InterruptedInstall, EndedRunLeavesWholeFilesARemovableLogAndNothingForTheNe
             const std::vector<std::string> folders = section(log, "[APPDIR]");
             EXPECT_TRUE(has(folders, app + "\\Data")) << log;
             EXPECT_FALSE(has(section(log, "[SHAREDFILES]"), big)) << "the section did not end";
+
+            // The uninstaller takes the partial installation away; the folder of the large
+            // file existed before, so it and what lies in it stay.
+            untest::CopyRun removal(app + "\\");
+            HWND dialog = untest::confirmAndWaitForRemoval(removal.process());
+            ASSERT_NE(dialog, nullptr) << ui::describeWindows(removal.process().id());
+            ASSERT_TRUE(untest::waitForRemovalEnd(dialog));
+            untest::finishRemoval(removal, dialog);
+            EXPECT_FALSE(fixture::fileExists(app + "\\readme.txt"));
+            EXPECT_FALSE(fixture::folderExists(app + "\\Data"));
+            EXPECT_FALSE(fixture::fileExists(app + "\\setup.log"));
+            EXPECT_TRUE(fixture::readFile(big).value_or("") == installed);
         }
 
         // The next run into the same folder completes and leaves no temporary anywhere.
