@@ -81,18 +81,15 @@ bool SetupArchive::extractCurrent(const std::string& path) {
         return false;
     }
 
-    const std::string temporary = makeTemporaryBeside(path);
-    if (temporary.empty()) return false;
+    std::string temporary;
     bool complete;
     {
-        win::Handle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file)  // a scanner or indexer may hold a new file for a moment: one more try
-            file.reset(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-        complete = file && copyCurrentInto(file.get(), info.dosDate, info.uncompressed_size);
+        // Created and written through one handle: nothing else can open it in between.
+        win::Handle file = createTemporaryBeside(path, temporary);
+        if (!file) return false;
+        complete = copyCurrentInto(file.get(), info.dosDate, info.uncompressed_size);
         // A write the system held back can still fail when the file is closed.
-        if (file && !CloseHandle(file.release())) complete = false;
+        if (!CloseHandle(file.release())) complete = false;
     }
     if (complete && putInPlace(temporary, path)) return true;
     DeleteFileA(temporary.c_str());
