@@ -1,31 +1,42 @@
 #!/bin/bash
-# Checks that the packaged setup folder is reproducible: builds dist/ twice, each time in a fresh
-# build folder of its own, and compares the two byte for byte. Names every file that differs or
-# exists in one only; exit status 1 then. Run after setup-machine.sh (build.sh runs it).
-#   check-reproducible.sh [jobs]
+# Checks that the packaged setup folder is reproducible: builds dist/ in a fresh build folder of
+# its own and compares it byte for byte with a dist/ made by another build (given), or with a
+# second fresh build (none given). Names every file that differs or exists in one only; exit
+# status 1 then. Needs the machine set up (build.sh does that).
+#   check-reproducible.sh [dist folder of another build]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${1:-$(nproc)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 minizip=()
-if [ -f "$root/build/win/deps/minizip/unzip.c" ]; then  # spares fetching the source twice more
+if [ -f "$root/build/win/deps/minizip/unzip.c" ]; then  # spares fetching the source again
     minizip=(-DMINIZIP_SOURCE_DIR="$root/build/win/deps/minizip")
 fi
-for n in 1 2; do
-    cmake -S "$root" -B "$work/build$n" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+build_dist() {  # <name>: builds the dist target in $work/build-<name>, into $work/dist-<name>
+    cmake -S "$root" -B "$work/build-$1" -G Ninja -DCMAKE_BUILD_TYPE=Release \
           -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" "${minizip[@]}" \
-          -DPEBRIX_DIST_DIR="$work/dist$n" >/dev/null
-    cmake --build "$work/build$n" -j "$jobs" --target dist >/dev/null
-done
+          -DPEBRIX_DIST_DIR="$work/dist-$1" >/dev/null
+    cmake --build "$work/build-$1" -j "$(nproc)" --target dist >/dev/null
+}
+build_dist fresh
+if [ $# -ge 1 ]; then
+    other=$(cd "$1" && pwd)
+else
+    build_dist second
+    other="$work/dist-second"
+fi
 status=0
 while read -r name; do
-    if ! cmp -s "$work/dist1/$name" "$work/dist2/$name"; then
-        echo "differs: $name"
+    if [ ! -f "$work/dist-fresh/$name" ] || [ ! -f "$other/$name" ]; then
+        echo "check-reproducible: $name is made by one of two builds only" >&2
+        status=1
+    elif ! cmp -s "$work/dist-fresh/$name" "$other/$name"; then
+        echo "check-reproducible: $name differs between two builds" >&2
         status=1
     fi
-done < <(cd "$work" && { (cd dist1 && find . -type f); (cd dist2 && find . -type f); } | sort -u)
+done < <({ (cd "$work/dist-fresh" && find . -type f); (cd "$other" && find . -type f); } |
+           sed "s|^[.]/||" | sort -u)
 if [ $status -eq 0 ]; then
-    echo "reproducible: two builds gave the same dist/ ($(ls "$work/dist1" | wc -l) files)"
+    echo "check-reproducible: two builds gave the same dist/ ($(find "$other" -type f | wc -l) files)"
 fi
 exit $status

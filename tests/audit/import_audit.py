@@ -12,7 +12,8 @@ shipped uninstaller and game reach the user only that way). DIR holds the per-DL
 (<dll>.txt, <dll>.stubs.txt, <dll>.ordinals.txt; see its README.md); default: winapi/ beside
 this script.
 
-Each offender is printed as `program: DLL!function` (`DLL!#N` for an import by ordinal).
+Each offender is printed as `program: DLL!function` (`DLL!#N` for an import by ordinal); a
+program without one gets a line starting `clean: `.
 Exit status: 0 when every program is clean, 1 when any offender was found, 2 when a program
 could not be read.
 """
@@ -175,13 +176,14 @@ def read_program(spec):
 
 
 def audit(spec, lists):
-    """Returns (offender lines, warning lines) for one program."""
+    """Returns (offender lines, warning lines, number of imports) for one program."""
     name, data = read_program(spec)
     try:
         imports = Image(name, data).imports()
     except struct.error:
         raise AuditError(f"{name}: truncated or damaged program file")
     offenders, warnings = [], []
+    count = sum(len(functions) for _, functions in imports)
     for dll, functions in imports:
         known = lists.exports(dll)
         for function in functions:
@@ -195,7 +197,7 @@ def audit(spec, lists):
                 offenders.append(f"{name}: {dll}!{shown}")
             elif shown in vista:
                 warnings.append(f"{name}: {dll}!{shown} (the SDK headers declare it only for Vista)")
-    return offenders, warnings
+    return offenders, warnings, count
 
 
 def main(argv):
@@ -210,7 +212,7 @@ def main(argv):
     status = 0
     for spec in args:
         try:
-            offenders, warnings = audit(spec, lists)
+            offenders, warnings, count = audit(spec, lists)
         except AuditError as e:
             print(f"import audit: {e}", file=sys.stderr)
             status = 2
@@ -219,6 +221,8 @@ def main(argv):
             print(f"warning: {line}")
         for line in offenders:
             print(line)
+        if not offenders:
+            print(f"clean: {spec} ({count} imports, all exported by Windows XP)")
         if offenders and status == 0:
             status = 1
     return status

@@ -13,7 +13,8 @@ import zipfile
 
 def run(audit, *programs):
     done = subprocess.run([sys.executable, audit, *programs], capture_output=True, text=True)
-    lines = [line for line in done.stdout.splitlines() if not line.startswith("warning: ")]
+    lines = [line for line in done.stdout.splitlines()
+             if not line.startswith(("warning: ", "clean: "))]
     return done.returncode, lines, done.stderr
 
 
