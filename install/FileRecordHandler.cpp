@@ -72,10 +72,10 @@ void FileRecordHandler::process(const std::string& record) {
         return;
     if (!folder.empty()) leftovers_.removeFrom(folder);
 
+    // Rule 0 extracts whether or not the destination exists, so it is not asked: asking about a
+    // name that does not exist yet costs a search of the whole folder under Wine.
     bool placed;
-    if (!exists(destination))
-        placed = extractDirect(member, destination);
-    else if (rule == 0)
+    if (rule == 0 || !exists(destination))
         placed = extractDirect(member, destination);
     else if (rule >= 1 && rule <= 6)
         placed = compareAndReplace(rule, member, destination);
