@@ -16,14 +16,18 @@ namespace {
 
 // A read-only destination is replaced all the same (its attribute is not carried over), but it
 // is cleared only now that a complete copy is there to take its place: a member that cannot be
-// extracted leaves the installed file exactly as it was.
+// extracted leaves the installed file exactly as it was. The attribute is looked at only when
+// the rename was refused, as it is over a read-only file: asking about a name that does not
+// exist yet, the usual case, costs a search of the whole folder under Wine.
 bool putInPlace(const std::string& from, const std::string& to) {
-    const DWORD attributes = GetFileAttributesA(to.c_str());
-    const bool readOnly =
-        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-    if (readOnly) SetFileAttributesA(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     if (replaceFile(from, to)) return true;
-    if (readOnly) SetFileAttributesA(to.c_str(), attributes);
+    if (GetLastError() != ERROR_ACCESS_DENIED) return false;
+    const DWORD attributes = GetFileAttributesA(to.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+    SetFileAttributesA(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (replaceFile(from, to)) return true;
+    SetFileAttributesA(to.c_str(), attributes);
     return false;
 }
 
@@ -81,18 +85,15 @@ bool SetupArchive::extractCurrent(const std::string& path) {
         return false;
     }
 
-    const std::string temporary = makeTemporaryBeside(path);
-    if (temporary.empty()) return false;
+    std::string temporary;
     bool complete;
     {
-        win::Handle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file)  // a scanner or indexer may hold a new file for a moment: one more try
-            file.reset(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-        complete = file && copyCurrentInto(file.get(), info.dosDate, info.uncompressed_size);
+        // Created and written through one handle: nothing else can open it in between.
+        win::Handle file = createTemporaryBeside(path, temporary);
+        if (!file) return false;
+        complete = copyCurrentInto(file.get(), info.dosDate, info.uncompressed_size);
         // A write the system held back can still fail when the file is closed.
-        if (file && !CloseHandle(file.release())) complete = false;
+        if (!CloseHandle(file.release())) complete = false;
     }
     if (complete && putInPlace(temporary, path)) return true;
     DeleteFileA(temporary.c_str());

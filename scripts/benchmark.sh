@@ -1,6 +1,6 @@
 #!/bin/bash
 # Runs the on-demand benchmark (tests/benchmark/README.md) on the programs as shipped in dist/:
-#   ./scripts/benchmark.sh [--rounds N] [--update-readme]
+#   ./scripts/benchmark.sh [--rounds N] [--payloads big,mixed,many] [--update-readme]
 # Builds first. Uses a Wine prefix of its own under build/benchmark, so the uninstaller's
 # restart-time deletions and the payloads never touch the test prefix. Not part of the tests.
 set -euo pipefail

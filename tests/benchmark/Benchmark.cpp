@@ -5,6 +5,7 @@
 //   uninstall APP_FOLDER              the uninstaller's removal walk, from Yes to its OK button
 //   delete FOLDER                     a bare delete loop over the same kind of tree
 //   lookup ARCHIVE...                 SetupArchive's open and member lookups, per member
+//   warmup                            one window made and destroyed, before anything is timed
 // Times are seconds. "first" is when the first file under the target was complete, from the
 // moment the program was started (Wine reports a file's change time as the host's ctime).
 #include "install/SetupArchive.h"
@@ -249,6 +250,16 @@ int lookups(int count, char** archives) {
     return 0;
 }
 
+// The first window of a Wine session starts the session's desktop process (about 0.3 s); made
+// here, before the rounds, it is not charged to whichever contender happens to run first.
+int warmUp() {
+    HWND window = CreateWindowA("STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    if (!window) return 1;
+    DestroyWindow(window);
+    std::printf("warm=1\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -265,6 +276,7 @@ int main(int argc, char** argv) {
         if (command == "uninstall" && argc == 3) return removal(argv[2]);
         if (command == "delete" && argc == 3) return deleteLoop(argv[2]);
         if (command == "lookup" && argc > 2) return lookups(argc - 2, argv + 2);
+        if (command == "warmup" && argc == 2) return warmUp();
     } catch (const std::exception& e) {
         std::printf("error=%s\n", e.what());
         return 1;

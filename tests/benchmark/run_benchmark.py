@@ -2,7 +2,7 @@
 """The on-demand benchmark: setup's silent install against a bare minizip loop and native unzip,
 the uninstaller against a bare delete loop, and the member lookup curve (see README.md).
 
-run_benchmark.py BUILD_DIR DIST_DIR WORK_DIR [--rounds N] [--update-readme]
+run_benchmark.py BUILD_DIR DIST_DIR WORK_DIR [--rounds N] [--payloads P,...] [--update-readme]
 
 Expects a Wine session (WINEPREFIX, DISPLAY, one wineserver); scripts/benchmark.sh sets it up.
 Measurements are interleaved: every round runs each payload's contenders in a rotated order, and
@@ -92,8 +92,15 @@ def main():
     parser.add_argument('dist')
     parser.add_argument('work')
     parser.add_argument('--rounds', type=int, default=3)
+    parser.add_argument('--payloads', default=','.join(PAYLOADS),
+                        help='comma-separated subset, for quick runs while working on one')
     parser.add_argument('--update-readme', action='store_true')
     args = parser.parse_args()
+    chosen = tuple(p for p in PAYLOADS if p in args.payloads.split(','))
+    if not chosen:
+        parser.error('--payloads: choose from ' + ','.join(PAYLOADS))
+    if args.update_readme and chosen != PAYLOADS:
+        parser.error('--update-readme needs every payload')
     BUILD, DIST, work = args.build, args.dist, os.path.abspath(args.work)
     payload_dir = os.path.join(work, 'payloads')
     with zipfile.ZipFile(os.path.join(DIST, 'setup.zip')) as zf:
@@ -106,10 +113,11 @@ def main():
     def add(key, value):
         results.setdefault(key, []).append(value)
 
+    wine(work, 'warmup')
     folders = {p: setup_folder(work, p, os.path.join(payload_dir, p + '.zip'), uninstaller)
-               for p in PAYLOADS}
+               for p in chosen}
     for r in range(args.rounds):
-        for payload in PAYLOADS:
+        for payload in chosen:
             folder, app, pacing = folders[payload]
             archive = os.path.join(folder, 'setup.zip')  # the same members as setup extracts
             bare_target = os.path.join(work, 'bare_' + payload)
@@ -155,16 +163,17 @@ def main():
            'pacing (setup: 50 ms per record; uninstaller: 200 ms per stage and key).' % args.rounds,
            '', '| payload | setup | bare loop | native unzip | setup / bare loop | '
            'first file: setup, bare loop |', '|---|---|---|---|---|---|']
-    for p in PAYLOADS:
+    for p in chosen:
         out.append('| %s | %s | %s | %s | **%s** | %s, %s |' % (
             p, spread(results[(p, 'setup')]), spread(results[(p, 'bare')]),
             spread(results[(p, 'unzip')]), spread(ratios((p, 'setup'), (p, 'bare'))),
             spread(results[(p, 'setup first')]), spread(results[(p, 'bare first')])))
-    out += ['', '| removal of many | uninstaller | bare delete loop | uninstaller / delete loop |',
-            '|---|---|---|---|',
-            '| 2,001 files, 11 folders | %s | %s | **%s** |' % (
-                spread(results[('many', 'uninstall')]), spread(results[('many', 'delete')]),
-                spread(ratios(('many', 'uninstall'), ('many', 'delete'))))]
+    if 'many' in chosen:
+        out += ['', '| removal of many | uninstaller | bare delete loop | '
+                'uninstaller / delete loop |', '|---|---|---|---|',
+                '| 2,001 files, 11 folders | %s | %s | **%s** |' % (
+                    spread(results[('many', 'uninstall')]), spread(results[('many', 'delete')]),
+                    spread(ratios(('many', 'uninstall'), ('many', 'delete'))))]
     out += ['', '| members | open (s) | lookup per member (us) |', '|---|---|---|']
     for n in LOOKUP_SIZES:
         out.append('| %d | %s | %s |' % (n, spread(results[('lookup open', n)]),
