@@ -20,25 +20,33 @@ bool inMenuMode(HWND window) {
            (info.flags & GUI_INMENUMODE) != 0;
 }
 
+// The program's thread has `window` as its active window, the keyboard focus on it or one of its
+// controls, and runs no menu or move loop: the keys sent now are delivered to `window`.
+bool readyForKeys(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return false;
+    const DWORD loops = GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE | GUI_INMOVESIZE;
+    return info.hwndActive == window &&
+           (info.hwndFocus == window || IsChild(window, info.hwndFocus)) &&
+           (info.flags & loops) == 0;
+}
+
 }  // namespace
 
 void chooseMenuByKeys(HWND window, char menuKey, char itemKey) {
-    // Right after another window of the program closed, the key can reach the window before it
-    // is ready for it and open nothing; the user would simply press it again. A slow program
-    // may only be late, though: pressing Alt again while its menu loop runs would close the
-    // menu, so the key is pressed again only when no menu loop has started.
-    bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-        if (attempt > 0 && inMenuMode(window)) {
-            opened = waitForPopupMenu(windowProcessId(window)) != nullptr;
-            break;
-        }
-        waitForIdle(window);
-        pressAlt(window, menuKey);
-        opened = waitUntil([&] { return inMenuMode(window); }, Ms(3000)) &&
-                 waitForPopupMenu(windowProcessId(window)) != nullptr;
-    }
-    if (!opened)
+    // Right after another window of the program closed, the program's thread may still have
+    // that window active or focused; keys sent then are delivered to it and lost. So the keys
+    // go only once the thread has `window` active with the focus in it. They are pressed once:
+    // a slow program is only late, and pressing Alt again while its menu loop starts would
+    // close the menu again (or leave the menu bar selected without a menu), so that the item
+    // key then opens nothing.
+    if (!waitUntil([&] { return readyForKeys(window); }))
+        throw DriverError(std::string("chooseMenuByKeys: \"") + windowText(window) +
+                          "\" is not the active window with the focus in its program");
+    pressAlt(window, menuKey);
+    if (!waitUntil([&] { return inMenuMode(window); }) ||
+        waitForPopupMenu(windowProcessId(window)) == nullptr)
         throw DriverError(std::string("chooseMenuByKeys: Alt+") + menuKey +
                           " opened no menu in \"" + windowText(window) + "\"");
     // The menu loop runs in the program's thread, which keeps the foreground.
