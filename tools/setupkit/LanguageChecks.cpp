@@ -14,6 +14,12 @@ namespace setupkit {
 
 namespace {
 
+// Keys whose absence keeps the program's own English text rather than a blank: the Install
+// page's two optional status lines.
+bool hasEnglishFallback(const std::string& section, const std::string& key) {
+    return section == "PROCESS_DIALOG" && (key == "StatusRegistry" || key == "StatusShortcuts");
+}
+
 using language::Group;
 
 struct LanguageFile {
@@ -144,6 +150,7 @@ void checkLanguageFiles(
             for (std::size_t k = 0; k < language::keyCount(group); ++k) {
                 const std::string key = language::keyName(group, k);
                 if (!keyRead(package, group, key) || found->second.count(key)) continue;
+                if (hasEnglishFallback(section, key)) continue;
                 findings.warning(
                     file.name, lineAt(file.document.text(), file.document.sectionPosition(section)),
                     "[" + section + "] has no " + key +
