@@ -264,7 +264,9 @@ TEST(SetupkitCheck, EachMistakeGivesItsFindingAndExitCode) {
         c.change(package);
         int exitCode = -1;
         const std::string output = checkOutput(package, exitCode);
-        if (*c.where) EXPECT_TRUE(hasFinding(output, c.where, c.text)) << output;
+        if (*c.where) {
+            EXPECT_TRUE(hasFinding(output, c.where, c.text)) << output;
+        }
         EXPECT_EQ(exitCode, c.exitCode) << output;
     }
 }

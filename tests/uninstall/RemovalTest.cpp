@@ -351,8 +351,11 @@ TEST_F(RemovalTest, FixedTextsComeFromTheLogWhereItCarriesThem) {
 
         HWND prompt = ui::waitForDialog(expected(promptTexts[0]), run.process().id());
         ASSERT_NE(prompt, nullptr) << ui::describeWindows(run.process().id());
-        for (const Text& t : promptTexts)
-            if (t.control != 0) EXPECT_EQ(ui::controlText(prompt, t.control), expected(t));
+        for (const Text& t : promptTexts) {
+            if (t.control != 0) {
+                EXPECT_EQ(ui::controlText(prompt, t.control), expected(t));
+            }
+        }
         if (carried) {
             ui::saveScreenshot(removal, "uninstall-removal-translated");
             ui::saveScreenshot(prompt, "uninstall-shared-prompt-translated");

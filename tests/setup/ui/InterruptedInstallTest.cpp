@@ -136,7 +136,9 @@ TEST(InterruptedInstall, EndedRunLeavesWholeFilesARemovableLogAndNothingForTheNe
             },
             ui::Ms(60000));
         ASSERT_TRUE(setup.waitForExit(ui::Ms(20000)).has_value());
-        if (point < 1) ASSERT_TRUE(ended) << "setup got past the point before it was seen";
+        if (point < 1) {
+            ASSERT_TRUE(ended) << "setup got past the point before it was seen";
+        }
 
         const std::string now = fixture::readFile(big).value_or("");
         EXPECT_TRUE(now == installed || now == member)
