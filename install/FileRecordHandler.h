@@ -21,8 +21,8 @@ public:
         NotLogged = 8,        // leave the destination out of the log
     };
 
-    // Opens the archive (FileException(archiveName, 1) when it cannot be). log and expand are
-    // borrowed; statusText (may be null) is the Install page's status control.
+    // Opens the archive (FileException(archiveName, FileNotFound) when it cannot be). log and
+    // expand are borrowed; statusText (may be null) is the Install page's status control.
     FileRecordHandler(InstallLog& log, HWND statusText, FieldExpander expand,
                       const std::string& archiveName = "setup.zip");
 

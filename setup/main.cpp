@@ -154,6 +154,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     try {
         return runSetup(__argc, __argv);
     } catch (...) {
-        return reportSetupError(std::current_exception());
+        return reportError(std::current_exception(), kSetupErrorPolicy);
     }
 }
