@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "common/ModelException.h"
-#include "tests/support/TestFiles.h"
+#include "tools/uidriver/TestFiles.h"
 #include "uninstall/UninstallDocument.h"
 #include "uninstall/UninstallIds.h"
 
