@@ -1,6 +1,7 @@
 // Carrying out file records: extraction, replace rules, counting and registration.
 #include "install/FileRecordHandler.h"
 
+#include "common/FileSystem.h"
 #include "common/FileVersionInfo.h"
 #include "common/ServerRegistration.h"
 #include "common/SharedDllCounter.h"
@@ -29,10 +30,6 @@ bool readLastWrite(const std::string& path, unsigned long long& time) {
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
     time = combine(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
     return true;
-}
-
-bool exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace
@@ -75,7 +72,7 @@ void FileRecordHandler::process(const std::string& record) {
     // Rule 0 extracts whether or not the destination exists, so it is not asked: asking about a
     // name that does not exist yet costs a search of the whole folder under Wine.
     bool placed;
-    if (rule == 0 || !exists(destination))
+    if (rule == 0 || !win::pathExists(destination))
         placed = extractDirect(member, destination);
     else if (rule >= 1 && rule <= 6)
         placed = compareAndReplace(rule, member, destination);

@@ -2,6 +2,7 @@
 #include "setup/config/SetupConfig.h"
 
 #include "common/FileException.h"
+#include "common/FileSystem.h"
 #include "common/ModuleFileName.h"
 #include "common/ModulePath.h"
 #include "common/Registry.h"
@@ -34,11 +35,6 @@ std::string shellFolder(int id) {
 std::string registryTextOr(const char* valueName, const char* fallback) {
     std::string text;
     return readRegistryText(kCurrentVersionKey, valueName, text) ? text : fallback;
-}
-
-bool fileExists(const char* name) {
-    const DWORD attributes = GetFileAttributesA(name);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 // The UNINSTALL_DIALOG lines after the 13 that translate the uninstaller's fixed texts, copied
@@ -143,7 +139,7 @@ void SetupConfig::load() {
     fillPageTable();
     // Deliberately the current folder, not the setup folder: the install pass opens the
     // archive by this same bare name.
-    if (!fileExists("setup.zip")) throw FileException("setup.zip", FileNotFound);
+    if (!win::fileExists("setup.zip")) throw FileException("setup.zip", FileNotFound);
 }
 
 void SetupConfig::storeFolderVariables() {
