@@ -2,8 +2,9 @@
 // "uninstall.exe /S" and wait for its exit code.
 #include "uninstall/UninstallRoles.h"
 
-#include <fstream>
+#include <windows.h>
 
+#include "common/NewFile.h"
 #include "common/WorkerProgress.h"
 #include "uninstall/RemovalThread.h"
 #include "uninstall/UninstallDocument.h"
@@ -27,10 +28,24 @@ public:
     void done() override {}
 };
 
-// The failure list as the details window shows it, one item per CR LF line.
+// The failure list as the details window shows it, one item per CR LF line. The list has a
+// fixed name in a folder others can write, so it is written to a new file of an unpredictable
+// name and renamed over that name: whatever was planted there (a link to a file elsewhere) is
+// replaced, never written through.
 void writeFailureList(const std::vector<std::string>& failures) {
-    std::ofstream out(silentFailureListPath(), std::ios::binary | std::ios::trunc);
-    for (const std::string& failure : failures) out << failure << "\r\n";
+    std::string temporary;
+    std::FILE* file = createNewTemporary(temporaryFolder() + "uninstall-details.", temporary);
+    if (!file) return;
+    bool written = true;
+    for (const std::string& failure : failures) {
+        written = written && std::fwrite(failure.data(), 1, failure.size(), file) == failure.size();
+        written = written && std::fwrite("\r\n", 1, 2, file) == 2;
+    }
+    written = flushToDisk(file) && written;
+    written = std::fclose(file) == 0 && written;
+    if (!written || !::MoveFileExA(temporary.c_str(), silentFailureListPath().c_str(),
+                                   MOVEFILE_REPLACE_EXISTING))
+        ::DeleteFileA(temporary.c_str());
 }
 
 }  // namespace

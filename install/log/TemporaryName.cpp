@@ -17,10 +17,10 @@ bool equalIgnoringCase(const char* a, const char* b, std::size_t length) {
 
 }  // namespace
 
-std::string temporaryNameFor(const std::string& path) {
+std::string temporaryPrefixFor(const std::string& path) {
     const std::size_t slash = path.find_last_of("\\/");
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    return path.substr(0, nameStart) + kTemporaryPrefix + path.substr(nameStart) + kTemporarySuffix;
+    return path.substr(0, nameStart) + kTemporaryPrefix + path.substr(nameStart) + ".";
 }
 
 bool isSetupTemporaryName(const std::string& fileName) {
