@@ -38,11 +38,11 @@ pebrix_ini_value(ProductName PEBRIX_GAME_PRODUCT)
 pebrix_ini_value(ProductDescription PEBRIX_GAME_DESCRIPTION)
 
 
-set(installer_version_source "${CMAKE_SOURCE_DIR}/setup/ProcessState.h")
+set(installer_version_source "${CMAKE_SOURCE_DIR}/install/UninstallRegistration.h")
 set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              "${installer_version_source}")
 file(STRINGS "${installer_version_source}" version_line
-     REGEX "k(Setup|Installer)Version = \"[0-9.]+\"")
+     REGEX "kInstallerVersion = \"[0-9.]+\"")
 string(REGEX MATCH "\"([0-9.]+)\"" _ "${version_line}")
 if(NOT CMAKE_MATCH_1)
     message(FATAL_ERROR "no installer version found in ${installer_version_source}")
