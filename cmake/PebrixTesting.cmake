@@ -41,7 +41,7 @@ endfunction()
 # The kill trials' drive (tests/kill): a tmpfs of its own, large enough for a small product
 # and its temporaries, so that everything a killed run leaves lies in one small tree.
 set(PEBRIX_KILL_DRIVE_LETTER "k")
-set(PEBRIX_KILL_DRIVE_SIZE "64m")
+set(PEBRIX_KILL_DRIVE_SIZE "160m")
 set(PEBRIX_KILL_DRIVE_DIR "${CMAKE_BINARY_DIR}/kill-drive")
 
 function(pebrix_kill_drive_fixture)

@@ -208,3 +208,76 @@ TEST(KillTrials, SetupKilledAtChosenPointsThenRemoved) {
     }
     std::printf("kill trials: %d of %d survived, %zu items left\n", survived, trials, itemsLeft);
 }
+
+namespace {
+
+void setOldTime(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    SYSTEMTIME time{};
+    time.wYear = 2000;
+    time.wMonth = 1;
+    time.wDay = 1;
+    FILETIME stamp;
+    SystemTimeToFileTime(&time, &stamp);
+    SetFileTime(file, &stamp, nullptr, &stamp);
+    CloseHandle(file);
+}
+
+}  // namespace
+
+// An installed library that another program holds open (reading, and allowing a rename, as a
+// loaded library is held) is replaced under rule 3 by a newer member. setup is ended while the
+// new content is being written next to it: the library must then still be whole, the old or the
+// new, and the next run puts the new one in place.
+TEST(KillTrials, FileInUseIsNeverCutWhenTheReplacementIsEnded) {
+    const std::string drive = killtest::killDrive();
+    if (drive.empty()) GTEST_SKIP() << "no kill drive (PEBRIX_KILL_DRIVE) in this run";
+    constexpr std::size_t kNewSize = 40u << 20;
+    const std::string installed = bytesOf(4096, 7);
+    const std::string member = bytesOf(kNewSize, 8);
+    const std::string root = drive + "\\held";
+    fixture::removeTree(root);
+    const std::string folder = root + "\\app\\Data";
+    const std::string held = folder + "\\held.dll";
+    fixture::makeFolders(folder);
+    fixture::writeFile(held, installed);
+    setOldTime(held);
+
+    setuptest::SetupRun run;
+    run.ini()
+        .set("SETUP_INFO", "SetupType", "1")
+        .set("SETUP_INFO", "DefaultInstallationPath", root + "\\app")
+        .line("APPLICATION_FILES", "x,held.dll,%AppDir%\\Data\\held.dll,0,3");
+    run.writeZip({{"readme.txt", "Read me first.\r\n"}, {"held.dll", member}});
+
+    {
+        HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        ui::Process setup = run.start();
+        // The member is extracted whole first; the kill comes when half as much again is
+        // written in the folder, while the replacement is under way.
+        const killtest::KillOutcome outcome = killtest::killWhen(
+            setup, killtest::bytesBelow(folder, installed.size() + kNewSize + kNewSize / 2));
+        CloseHandle(holder);
+        ASSERT_FALSE(outcome.timedOut);
+        EXPECT_TRUE(outcome.killed) << "setup got past the point before it was seen";
+        ASSERT_TRUE(setup.waitForExit(ui::Ms(20000)).has_value());
+    }
+    const std::string now = fixture::readFile(held).value_or("");
+    EXPECT_TRUE(now == installed || now == member)
+        << "the library holds " << now.size() << " bytes, neither the old nor the new";
+
+    // Not held any more, the next run replaces it at once.
+    ui::Process again = run.launch();
+    const std::optional<DWORD> code = again.waitForExit(ui::Ms(60000));
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0u);
+    EXPECT_TRUE(fixture::readFile(held).value_or("") == member);
+    EXPECT_EQ(killtest::setupTemporaries(root), std::vector<std::string>{});
+    for (const std::string& path : untest::pendingDeletions())
+        if (path.compare(0, root.size(), root) == 0) untest::forgetPendingRename(path);
+    fixture::removeTree(root);
+}
