@@ -11,39 +11,23 @@ namespace setupkit {
 namespace {
 
 struct PageTitle {
-    Page page;
+    PageId page;
     const char* name;
     const char* title;  // setting
 };
 
 const PageTitle kPages[] = {
-    {Language, "Language", "LanguageTitle"},
-    {Welcome, "Welcome", "WelcomeTitle"},
-    {License, "Licence", "LicenseTitle"},
-    {Readme, "Readme", "ReadmeTitle"},
-    {UserInfo, "User information", "UserInfoTitle"},
-    {TargetDirectory, "Destination folder", "TargetDirTitle"},
-    {ProgramGroup, "Program folder", "ProgmanTitle"},
-    {Start, "Summary", "StartTitle"},
-    {Install, "Install", "ProcessTitle"},
-    {Finish, "Finish", "FinishTitle"},
+    {PageLanguage, "Language", "LanguageTitle"},
+    {PageWelcome, "Welcome", "WelcomeTitle"},
+    {PageLicense, "Licence", "LicenseTitle"},
+    {PageReadme, "Readme", "ReadmeTitle"},
+    {PageUserInfo, "User information", "UserInfoTitle"},
+    {PageTargetDirectory, "Destination folder", "TargetDirTitle"},
+    {PageProgramGroup, "Program folder", "ProgmanTitle"},
+    {PageStart, "Summary", "StartTitle"},
+    {PageInstall, "Install", "ProcessTitle"},
+    {PageFinish, "Finish", "FinishTitle"},
 };
-
-std::string replaceRule(long rule) {
-    switch (rule) {
-    case 0: return "replaces an existing file always";
-    case 1: return "replaces an existing file when its version is the same or newer";
-    case 2: return "replaces an existing file when its version is newer";
-    case 3: return "replaces an existing file when it is as new or newer by date";
-    case 4: return "replaces an existing file when it is newer by date";
-    case 5:
-        return "replaces an existing file when its version is the same or newer, else when it is "
-               "as new or newer by date";
-    case 6:
-        return "replaces an existing file when its version is newer, else when it is newer by date";
-    default: return "never replaces an existing file (but records it as installed)";
-    }
-}
 
 std::string valueType(const std::string& letter) {
     const char c = letter.empty() ? 's' : letter[0];
@@ -74,10 +58,10 @@ void printList(const InstallPlan& plan, std::ostream& out) {
         if (s.outcome != "removed") out << s.outcome << " " << s.kind << " " << s.what << "\n";
 }
 
-void printText(const Package& package, const InstallPlan& plan, std::ostream& out) {
-    const std::string product = package.get("ProductName");
-    out << product << " " << package.get("ProductVersion") << " by " << package.get("CompanyName")
-        << ", in "
+// The product, where its folders come from, the windows setup shows and the folders it asks for.
+void printWizard(const Package& package, std::ostream& out) {
+    out << package.get("ProductName") << " " << package.get("ProductVersion") << " by "
+        << package.get("CompanyName") << ", in "
         << (package.languageFound.empty() ? package.languageFileName + " (missing)"
                                           : package.languageFound)
         << "\n";
@@ -85,30 +69,34 @@ void printText(const Package& package, const InstallPlan& plan, std::ostream& ou
                              : "Folders as on a typical English Windows XP; run setupkit.exe on "
                                "the target system for its own.\n");
     out << "\nSetup shows, in order:\n";
-    if (!package.silent && package.settings.getBool("DlgSplashWindow"))
+    if (!package.pages.silent && package.settings.getBool("DlgSplashWindow"))
         out << "  a splash picture " << package.get("SplWBitmap_Pathname") << "\n";
-    if (!package.silent && package.settings.getBool("DlgSetupWindow"))
+    if (!package.pages.silent && package.settings.getBool("DlgSetupWindow"))
         out << "  a full-screen background titled \"" << package.get("SWWindowTitle") << "\"\n";
     int n = 0;
     for (const PageTitle& p : kPages) {
-        if (!package.enabled[p.page]) continue;
+        if (!package.pages.enabled[p.page]) continue;
         out << "  " << ++n << ". " << p.name << " page \"" << package.get(p.title) << "\"\n";
     }
     out << "\nTarget folder: " << package.get("AppDir")
-        << (package.enabled[TargetDirectory] ? " (the Destination page may change it)" : "")
+        << (package.pages.enabled[PageTargetDirectory] ? " (the Destination page may change it)"
+                                                       : "")
         << "\n";
     out << "Program folder: " << package.get("OutputProgramGroup")
-        << (package.enabled[ProgramGroup] ? " (the Program folder page may change it)" : "")
+        << (package.pages.enabled[PageProgramGroup] ? " (the Program folder page may change it)"
+                                                    : "")
         << "\n";
+}
 
+void printInstallPass(const Package& package, const InstallPlan& plan, std::ostream& out) {
     out << "\nThe install pass:\n";
     for (const std::string& f : plan.folders) out << "  creates folder " << f << "\n";
     for (const PlannedFile& f : plan.files) {
         if (f.member.empty()) continue;  // setup.log, below
         out << "  places " << f.member << " -> " << f.destination << " (" << f.size << " bytes; "
-            << replaceRule(f.rule);
-        if (f.flags & 4) out << "; counted as shared";
-        if (f.flags & 2) out << "; registered as a library";
+            << f.rule.description();
+        if (f.flags & FileRecord::CountShared) out << "; counted as shared";
+        if (f.flags & FileRecord::RegisterLibrary) out << "; registered as a library";
         if (!f.recorded) out << "; not recorded, so removal leaves it";
         out << ")\n";
     }
@@ -122,7 +110,7 @@ void printText(const Package& package, const InstallPlan& plan, std::ostream& ou
             << (s.arguments.empty() ? "" : " " + s.arguments) << "\n";
     for (const std::string& l : plan.libraries)
         out << "  registers the library " << l << " (when it exports DllRegisterServer)\n";
-    if (package.settings.getBool("EnableUninstaller") && !product.empty())
+    if (package.settings.getBool("EnableUninstaller") && !package.get("ProductName").empty())
         out << "  enters \"" << package.get("AddRemoveProgramsDescription")
             << "\" in the list of installed programs, removed by \"" << package.get("AppDir")
             << "\\uninstall.exe\", and writes its own data:\n";
@@ -138,7 +126,9 @@ void printText(const Package& package, const InstallPlan& plan, std::ostream& ou
     if (package.showRunApplication)
         out << "Finish offers to start " << package.get("Application_Pathname")
             << (package.runApplicationChecked ? " (checked)" : "") << "\n";
+}
 
+void printRemoval(const Package& package, const InstallPlan& plan, std::ostream& out) {
     out << "\nThe uninstaller then:\n";
     const std::string before = package.setupIni.getString("RUNAPPS", "BeforeUninstall");
     if (!before.empty()) out << "  runs " << package.expanded(before) << " first\n";
@@ -156,6 +146,12 @@ void printText(const Package& package, const InstallPlan& plan, std::ostream& ou
         out << "  " << s.kind << " " << s.what << " (" << s.why << ")\n";
     }
     if (!any) out << "and leaves nothing that setup made.\n";
+}
+
+void printText(const Package& package, const InstallPlan& plan, std::ostream& out) {
+    printWizard(package, out);
+    printInstallPass(package, plan, out);
+    printRemoval(package, plan, out);
 }
 
 }  // namespace
