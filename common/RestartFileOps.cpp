@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/FileSystem.h"
 #include "common/ModuleFileName.h"
 #include "common/RestartText.h"
 #include "common/WinHandles.h"
@@ -14,14 +15,10 @@
 
 namespace {
 
-bool exists(const std::string& path) {
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // The 95 family carries out WinInit.Ini before long names are available, so a path that exists
 // is written by its short name; a path that does not exist yet has none.
 std::string shortNameIfExists(const std::string& path) {
-    if (!exists(path)) return path;
+    if (!win::pathExists(path)) return path;
     DWORD needed = ::GetShortPathNameA(path.c_str(), nullptr, 0);
     if (needed == 0) return path;
     std::vector<char> buffer(needed + 1);
@@ -133,7 +130,7 @@ bool replaceInUseNT(const std::string& source, const std::string& destination, b
     if (!spareName(destination, 1).empty()) {
         for (int number = 1; number <= 998; ++number) {
             spare = spareName(destination, number);
-            if (!exists(spare)) break;
+            if (!win::pathExists(spare)) break;
         }
         // The new content is complete beside the destination before anything is renamed, so
         // an end at any moment leaves the installed file whole: the old one in place, or the
