@@ -2,10 +2,10 @@
 // BackgroundController.cpp.
 #include "setup/BackgroundWindow.h"
 
+#include "common/ErrorCarrier.h"
 #include "common/WinException.h"
 #include "setup/BackgroundPainter.h"
 #include "setup/Commands.h"
-#include "setup/ErrorCarrier.h"
 #include "setup/ProcessState.h"
 #include "setup/ViewerWaitThread.h"
 #include "setup/config/SetupConfig.h"

@@ -32,17 +32,16 @@ void waitAnsweringSentMessages(HANDLE thread) {
 
 class InstallPage : public PageHandler {
 public:
-    InstallPage(SetupConfig& config, HWND dialog)
-        : PageHandler(config), cancel_(::GetDlgItem(dialog, IDCANCEL)) {}
+    InstallPage(SetupConfig& config, HWND dialog) : PageHandler(config, dialog) {}
 
     ~InstallPage() override { stopPass(); }
 
     bool onInitDialog(HWND dialog) override {
         setDialogTexts(dialog, config(), "ProcessTitle", {{IDCANCEL, "ProcessCancel"}});
         try {
-            pass_ = std::make_unique<InstallPass>(
-                dialog, cmd::CmdInstallDone, config(), ::GetDlgItem(dialog, IDC_PROGRESS),
-                ::GetDlgItem(dialog, IDC_STATUS), setup::kSetupVersion);
+            pass_ = std::make_unique<InstallPass>(dialog, cmd::CmdInstallDone, config(),
+                                                  item(IDC_PROGRESS), item(IDC_STATUS),
+                                                  setup::kSetupVersion);
         } catch (const thread::GenericError&) {
             return false;  // no pass: nothing runs, only leaving is possible
         }
@@ -51,13 +50,13 @@ public:
         return true;
     }
 
-    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
+    bool onCommand(HWND /*dialog*/, unsigned id, unsigned /*code*/) override {
         switch (id) {
         case cmd::CmdInstallDone:
             passEnded_ = true;
-            if (!confirming_) endAfterPass(dialog);
+            if (!confirming_) endAfterPass();
             return true;
-        case IDCANCEL: askToLeave(dialog); return true;
+        case IDCANCEL: askToLeave(); return true;
         default: return false;
         }
     }
@@ -68,26 +67,26 @@ public:
     }
 
 private:
-    void askToLeave(HWND dialog) {
+    void askToLeave() {
         if (leaving_ || confirming_) return;
         confirming_ = true;
-        const bool leave = confirmExit(dialog, config());
+        const bool leave = confirmExit(window(), config());
         confirming_ = false;
         if (leave) {
             leaving_ = true;
             if (!pass_ || passEnded_) {
-                endAfterPass(dialog);
+                endAfterPass();
                 return;
             }
             pass_->requestStop();
-            ::EnableWindow(cancel_, FALSE);
+            enable(IDCANCEL, false);
         } else if (passEnded_) {
-            endAfterPass(dialog);
+            endAfterPass();
         }
     }
 
     // The pass has posted its completion (or never ran).
-    void endAfterPass(HWND dialog) {
+    void endAfterPass() {
         if (pass_) {
             waitAnsweringSentMessages(pass_->handle());
             keepRestartNeed();
@@ -97,11 +96,11 @@ private:
                 // The archive could not be opened: nothing was installed. Show what the entry
                 // routine would show, and end the run with its exit code.
                 setup::setFailureExitCode(reportSetupError(failure));
-                endPage(dialog, cmd::CmdFinish);
+                end(cmd::CmdFinish);
                 return;
             }
         }
-        endPage(dialog, leaving_ ? cmd::CmdFinish : cmd::CmdNextPage);
+        end(leaving_ ? cmd::CmdFinish : cmd::CmdNextPage);
     }
 
     // A page destroyed while its pass still runs (an error elsewhere ended the wizard): stop
@@ -119,7 +118,6 @@ private:
         if (pass_->restartNeeded()) setup::setRestartNeeded(true);
     }
 
-    HWND cancel_;
     std::unique_ptr<InstallPass> pass_;
     bool passEnded_ = false;
     bool confirming_ = false;
@@ -129,6 +127,6 @@ private:
 }  // namespace
 
 INT_PTR runInstallPage(HWND owner, SetupConfig& config) {
-    DialogFactoryFor<InstallPage> factory(config);
-    return runModalDialog(IDD_INSTALL, owner, factory);
+    DialogFactoryFor<InstallPage, SetupConfig> factory(config);
+    return runModalDialog(setup::instance(), IDD_INSTALL, owner, factory);
 }

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "common/WinHandles.h"
-#include "uninstall/DialogHandler.h"
+#include "common/DialogHandler.h"
 
 namespace uninstall {
 
@@ -25,6 +25,7 @@ private:
     void finished();
     void waitForThread();
 
+    UninstallDocument& document_;
     win::Bitmap checkMark_;  // shown by the six marks; freed with the dialog, when nothing paints
     std::unique_ptr<RemovalThread> thread_;
 };
