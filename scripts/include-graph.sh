@@ -1,6 +1,6 @@
 #!/bin/sh
 # Prints which layer folder includes which: one line "from -> to (number of includes)" per pair,
-# for the product's folders (tests and the UI driver left out). Every arrow must point down the
+# for the product's folders and tools (tests left out). Every arrow must point down the
 # list in README.md's "Where the code lives".
 #   include-graph.sh           the graph
 #   include-graph.sh --check   nothing, or the arrows that point the wrong way (exit code 1)
@@ -16,7 +16,7 @@ install: common install/log setup/config
 setup: common install/log setup/config install resources
 uninstall: common install/log
 game: common
-tools: common install/log setup/config install setup uninstall resources tests
+tools: common install/log setup/config install setup uninstall resources
 '
 
 graph() {

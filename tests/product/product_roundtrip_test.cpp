@@ -1,7 +1,7 @@
 // The shipped setup folder, end to end on this Wine machine: install through the wizard, play
 // from the shortcut, remove through the uninstall entry, and compare the machine before and after.
-#include "tests/support/TestFiles.h"
-#include "tests/support/UiDriver.h"
+#include "tools/uidriver/TestFiles.h"
+#include "tools/uidriver/UiDriver.h"
 #include "tests/uninstall/UninstallTestSupport.h"
 #include "tools/walk/Walkthrough.h"
 

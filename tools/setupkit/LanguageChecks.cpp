@@ -54,22 +54,22 @@ void collectKeys(LanguageFile& file) {
 
 // The groups setup reads from the language file with this package's switches.
 std::vector<Group> groupsRead(const Package& package) {
-    const bool* on = package.enabled;
+    const bool* on = package.pages.enabled;
     std::vector<Group> groups = {Group::Reinstall, Group::Process};
-    if (on[Language]) groups.push_back(Group::Language);
-    if (on[Welcome]) groups.push_back(Group::Welcome);
-    if (on[License]) groups.push_back(Group::License);
-    if (on[Readme]) groups.push_back(Group::Readme);
-    if (on[UserInfo]) groups.push_back(Group::UserInfo);
-    if (on[TargetDirectory]) {
+    if (on[PageLanguage]) groups.push_back(Group::Language);
+    if (on[PageWelcome]) groups.push_back(Group::Welcome);
+    if (on[PageLicense]) groups.push_back(Group::License);
+    if (on[PageReadme]) groups.push_back(Group::Readme);
+    if (on[PageUserInfo]) groups.push_back(Group::UserInfo);
+    if (on[PageTargetDirectory]) {
         groups.push_back(Group::TargetDirectory);
         groups.push_back(Group::ChooseDirectory);
     }
-    if (on[ProgramGroup]) groups.push_back(Group::ProgramGroup);
-    if (on[Start]) groups.push_back(Group::Start);
-    if (on[Finish]) groups.push_back(Group::Finish);
+    if (on[PageProgramGroup]) groups.push_back(Group::ProgramGroup);
+    if (on[PageStart]) groups.push_back(Group::Start);
+    if (on[PageFinish]) groups.push_back(Group::Finish);
     bool anyPage = false;
-    for (int p = 0; p < PageCount; ++p) anyPage = anyPage || (p != Install && on[p]);
+    for (int p = 0; p < PageCount; ++p) anyPage = anyPage || (pageSwitchSetting(p) && on[p]);
     if (anyPage) groups.push_back(Group::ExitSetup);
     return groups;
 }
@@ -96,7 +96,7 @@ void checkLanguageFiles(
                            package.languageFileName +
                            "\"\"; add it or correct DefaultSetupLanguage");
     }
-    if (package.enabled[Language]) {
+    if (package.pages.enabled[PageLanguage]) {
         for (const std::string& name : package.offeredLanguages()) {
             const std::string file = name + ".dat";
             if (!name.empty() && (name.front() == ' ' || name.back() == ' ')) {

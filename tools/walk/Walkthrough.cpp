@@ -3,7 +3,7 @@
 
 #include "common/WinHandles.h"
 #include "resources/setup/SetupResources.h"
-#include "tests/support/TestFiles.h"
+#include "tools/uidriver/TestFiles.h"
 #include "uninstall/UninstallIds.h"
 
 #include <windows.h>

@@ -3,7 +3,7 @@
 // and by the product's round-trip tests.
 #pragma once
 
-#include "tests/support/UiDriver.h"
+#include "tools/uidriver/UiDriver.h"
 
 #include <string>
 #include <vector>
