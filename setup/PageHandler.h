@@ -19,10 +19,11 @@ public:
 
 protected:
     SetupConfig& config() const { return config_; }
-    // Shows the configured picture (CustomDlgBitmap_Pathname) in the picture control.
+    // Shows the configured picture (CustomDlgBitmap_Pathname) in IDC_PICTURE.
     void attachPicture();
-    // Next ends with CmdNextPage, Back with CmdPrevPage, Cancel (also Esc and the close box)
-    // asks confirmExit and ends with CmdFinish when the user leaves. False for any other id.
+    // Next ends with CmdNextPage, Back with CmdPrevPage, Cancel (IDCANCEL: also Esc and the
+    // close box) asks confirmExit and ends with CmdFinish when the user leaves. False for
+    // any other id.
     bool standardCommand(unsigned id);
     // Runs confirmExit; ends the page with CmdFinish when the user leaves.
     void cancelPage();
