@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/ProgressControls.h"
 #include "common/WinHandles.h"
 #include "common/DialogHandler.h"
 
@@ -27,6 +28,7 @@ private:
 
     UninstallDocument& document_;
     win::Bitmap checkMark_;  // shown by the six marks; freed with the dialog, when nothing paints
+    std::unique_ptr<ProgressControls> progress_;  // outlives the thread, which reports to it
     std::unique_ptr<RemovalThread> thread_;
 };
 
