@@ -31,7 +31,7 @@ void initCommonControls(const WindowsVersion& version) {
         return;
     }
     INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof controls;  // 8: the structure has no other version
+    controls.dwSize = sizeof controls;
     controls.dwICC =
         ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES;
     ::InitCommonControlsEx(&controls);
