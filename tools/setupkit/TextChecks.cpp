@@ -65,14 +65,31 @@ void checkEncoding(const std::string& file, const std::string& text, Findings& f
                        "byte-order mark");
         return;
     }
-    const std::size_t at = findUtf8Sequence(text, 0);
-    if (at != std::string::npos) {
-        findings.warning(
-            file, lineAt(text, at),
-            "this line holds UTF-8 text, which setup shows as Windows-1252: each "
-            "letter outside ASCII becomes two or three wrong characters (\"f\xC3\xBCr\" "
-            "shows as \"f\xC3\x83\xC2\xBCr\"); save the file as Windows-1252 (ANSI)");
+    // One cause, one finding: every line that holds UTF-8 is named in it.
+    std::vector<int> lines;
+    for (std::size_t at = findUtf8Sequence(text, 0); at != std::string::npos;
+         at = findUtf8Sequence(text, at + 1)) {
+        const int line = lineAt(text, at);
+        if (lines.empty() || lines.back() != line) lines.push_back(line);
     }
+    if (lines.empty()) return;
+    std::string which = lines.size() == 1 ? "this line holds" : "lines ";
+    if (lines.size() > 1) {
+        const std::size_t shown = lines.size() > 10 ? 10 : lines.size();
+        for (std::size_t i = 0; i < shown; ++i) {
+            if (i > 0) which += i + 1 == shown && shown == lines.size() ? " and " : ", ";
+            which += std::to_string(lines[i]);
+        }
+        if (shown < lines.size()) {
+            which += " and " + std::to_string(lines.size() - shown) + " more";
+        }
+        which += " hold";
+    }
+    findings.warning(file, lines.front(),
+                     which +
+                         " UTF-8 text, which setup shows as Windows-1252: each letter outside "
+                         "ASCII becomes two or three wrong characters (\"f\xC3\xBCr\" shows as "
+                         "\"f\xC3\x83\xC2\xBCr\"); save the file as Windows-1252 (ANSI)");
 }
 
 }  // namespace
@@ -87,7 +104,7 @@ void checkShownText(const std::string& file, const std::string& bytes, Findings&
     checkEncoding(file, bytes, findings);
 }
 
-void checkText(const std::string& file, const IniDocument& document, bool isSetupIni,
+bool checkText(const std::string& file, const IniDocument& document, bool isSetupIni,
                Findings& findings) {
     const std::string& text = document.text();
     checkEncoding(file, text, findings);
@@ -104,7 +121,7 @@ void checkText(const std::string& file, const IniDocument& document, bool isSetu
                            " lines do): setup reads a value up to the next CR, so it runs on "
                            "into the following lines, and it reads no record line at all; save "
                            "the file with CR LF line ends");
-        return;  // every line-level finding below would follow from this one
+        return false;  // every finding about the file's keys would follow from this one
     }
 
     const std::vector<Line> lines = splitLines(text);
@@ -178,6 +195,7 @@ void checkText(const std::string& file, const IniDocument& document, bool isSetu
                                  "rename or reorder the keys");
         }
     }
+    return true;
 }
 
 }  // namespace setupkit
