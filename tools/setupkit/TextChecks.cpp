@@ -61,8 +61,8 @@ void checkEncoding(const std::string& file, const std::string& text, Findings& f
         findings.error(file, 1,
                        "the file starts with a UTF-8 byte-order mark: it was saved as UTF-8, and "
                        "setup reads it as Windows-1252 (ANSI), so the mark and every letter "
-                       "outside ASCII show as wrong characters (\"f\xC3\xBCr\" shows as "
-                       "\"f\xC3\x83\xC2\xBCr\"); save the file as Windows-1252 without a "
+                       "outside ASCII show as wrong characters (\"f\xFCr\" shows as "
+                       "\"f\xC3\xBCr\"); save the file as Windows-1252 without a "
                        "byte-order mark");
         return;
     }
@@ -89,8 +89,8 @@ void checkEncoding(const std::string& file, const std::string& text, Findings& f
     findings.warning(file, lines.front(),
                      which +
                          " UTF-8 text, which setup shows as Windows-1252: each letter outside "
-                         "ASCII becomes two or three wrong characters (\"f\xC3\xBCr\" shows as "
-                         "\"f\xC3\x83\xC2\xBCr\"); save the file as Windows-1252 (ANSI)");
+                         "ASCII becomes two or three wrong characters (\"f\xFCr\" shows as "
+                         "\"f\xC3\xBCr\"); save the file as Windows-1252 (ANSI)");
 }
 
 // Lines ending in LF alone, reported once with their count; false when there are any, since
