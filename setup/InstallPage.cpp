@@ -88,7 +88,7 @@ private:
             if (failure) {
                 // The archive could not be opened: nothing was installed. Show what the entry
                 // routine would show, and end the run with its exit code.
-                setup::setFailureExitCode(reportSetupError(failure));
+                setup::setFailureExitCode(reportError(failure, kSetupErrorPolicy));
                 endPage(dialog, cmd::CmdFinish);
                 return;
             }

@@ -2,6 +2,7 @@
 #include "setup/config/SetupConfig.h"
 
 #include "common/FileException.h"
+#include "common/FileSystem.h"
 #include "common/ModulePath.h"
 #include "install/log/EarlierInstallLog.h"
 #include "install/log/InstallLog.h"
@@ -31,11 +32,6 @@ private:
     std::string folder_;
 };
 
-bool fileExists(const char* name) {
-    const DWORD attributes = GetFileAttributesA(name);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 }  // namespace
 
 SetupConfig::SetupConfig() : SetupConfig(modulePath()) {}
@@ -49,7 +45,7 @@ void SetupConfig::load() {
     loadSetupFolder(WindowsSystemFolders(), files, loaded_);
     // Deliberately the current folder, not the setup folder: the install pass opens the
     // archive by this same bare name.
-    if (!fileExists("setup.zip")) throw FileException("setup.zip", FileNotFound);
+    if (!win::fileExists("setup.zip")) throw FileException("setup.zip", FileNotFound);
 }
 
 void SetupConfig::setTargetFolder(const std::string& folder) {
