@@ -62,6 +62,7 @@ void FileRecordHandler::process(const std::string& text) {
 
     // Rule 0 extracts whether or not the destination exists, so it is not asked: asking about a
     // name that does not exist yet costs a search of the whole folder under Wine.
+    if (!record.has(FileRecord::NotLogged)) log_.aboutToMake(LogKind::File, destination);
     bool placed;
     if (rule.always() || !win::pathExists(destination))
         placed = extractDirect(record.member, destination);
