@@ -9,6 +9,7 @@
 #include "install/FolderChain.h"
 #include "install/TemporaryFile.h"
 #include "install/log/InstallLog.h"
+#include "install/log/StagingLeftovers.h"
 
 #include <utility>
 
@@ -38,6 +39,18 @@ FileRecordHandler::FileRecordHandler(InstallLog& log, WorkerProgress* progress,
                                      FieldExpander expand, const std::string& archiveName)
     : log_(log), progress_(progress), expand_(std::move(expand)) {
     archive_.open(archiveName);
+}
+
+void FileRecordHandler::stageIn(const std::string& applicationFolder) {
+    endStaging();
+    removeStagingLeftovers(applicationFolder);
+    staging_ = std::make_unique<StagingFolder>(applicationFolder);
+    archive_.setStaging(staging_.get());
+}
+
+void FileRecordHandler::endStaging() {
+    archive_.setStaging(nullptr);
+    staging_.reset();
 }
 
 void FileRecordHandler::process(const std::string& text) {
