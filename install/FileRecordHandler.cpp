@@ -9,7 +9,7 @@
 #include "install/FolderChain.h"
 #include "install/TemporaryFile.h"
 #include "install/log/InstallLog.h"
-#include "install/log/StagingLeftovers.h"
+#include "install/log/TemporaryLeftovers.h"
 
 #include <utility>
 

@@ -13,7 +13,7 @@
 #include "common/SharedDllCounter.h"
 #include "common/WorkerProgress.h"
 #include "install/log/LogReader.h"
-#include "install/log/StagingLeftovers.h"
+#include "install/log/TemporaryLeftovers.h"
 #include "uninstall/BeforeUninstallEntry.h"
 #include "uninstall/CommandLines.h"
 #include "uninstall/RegisteredLibraries.h"
