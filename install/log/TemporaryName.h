@@ -8,6 +8,10 @@
 constexpr char kTemporaryPrefix[] = "~st";
 constexpr char kTemporarySuffix[] = ".tmp";
 
+// The folder of setup's own, in the application folder, where the temporaries of extracted
+// files are made (install/StagingFolder.h); itself a temporary name, never one a user chooses.
+constexpr char kStagingFolderName[] = "~ststage.tmp";
+
 // The start of the temporaries that stand in for path until they are complete: path's folder,
 // "~st" and path's file name and a dot, to which the maker adds unpredictable digits and ".tmp"
 // ("C:\P\~stsetup.log.0123456789ABCDEF.tmp").
