@@ -86,6 +86,25 @@ const Case kCases[] = {
     {"a replace rule that is not a number",
      [](FixturePackage& p) { p.edit("Setup.ini", "notes.txt,0,1", "notes.txt,0,one"); },
      "Setup.ini:27: error", "does not read as a decimal number", 2},
+    {"flags below their range",
+     [](FixturePackage& p) { p.edit("Setup.ini", "notes.txt,0,1", "notes.txt,-1,1"); },
+     "Setup.ini:27: error", "lie outside 0 to 15", 2},
+    {"flags past their range",
+     [](FixturePackage& p) { p.edit("Setup.ini", "notes.txt,0,1", "notes.txt,16,1"); },
+     "Setup.ini:27: error", "lie outside 0 to 15", 2},
+    {"a replace rule past its range",
+     [](FixturePackage& p) { p.edit("Setup.ini", "notes.txt,0,1", "notes.txt,0,999999"); },
+     "Setup.ini:27: warning", "is none of setup's rules", 1},
+    {"a destination named as a device",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "%AppDir%\\notes.txt,0,1", "%AppDir%\\nul.txt,0,1");
+     },
+     "Setup.ini:27: error", "\"nul.txt\" is a device name", 2},
+    {"a destination folder ending in a dot",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "%AppDir%\\notes.txt,0,1", "%AppDir%\\docs.\\notes.txt,0,1");
+     },
+     "Setup.ini:27: error", "\"docs.\" ends in a dot", 2},
     {"an unknown registry record type",
      [](FixturePackage& p) {
          p.edit("Setup.ini", "key,HKCU,Software\\Sample", "Key,HKCU,Software\\Sample");
