@@ -35,8 +35,13 @@ void writeCount(HKEY key, const std::string& path, DWORD count) {
 }  // namespace
 
 long SharedDllCounter::increment(const std::string& path) {
+    // A system that never had a shared file lacks the key. Without it the count would not be
+    // kept, and another product's removal would then take the file away under this one.
     win::RegKey key;
-    if (!openSharedDlls(KEY_QUERY_VALUE | KEY_SET_VALUE, key)) return -1;
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key.receive(),
+                          nullptr) != ERROR_SUCCESS)
+        return -1;
     DWORD count = 0;
     if (readCount(key.get(), path, count))
         ++count;

@@ -83,8 +83,12 @@ void FileRecordHandler::process(const std::string& record) {
         placed = true;  // the installed file stays; the record still counts as placed
     if (!placed) return;
 
+    // A file the log lists already (an earlier run of this product over the same folder, whose
+    // log is carried over) was counted then; its removal takes one count away, so it is not
+    // counted again.
+    const bool counted = !(flags & NotLogged) && log_.lists(LogKind::File, destination);
     if (!(flags & NotLogged)) log_.add(LogKind::File, destination);
-    if (flags & CountShared) SharedDllCounter::increment(destination);
+    if ((flags & CountShared) && !counted) SharedDllCounter::increment(destination);
     if ((flags & RegisterLibrary) && registerServer(destination))
         log_.add(LogKind::RegisteredLibrary, destination);
 }

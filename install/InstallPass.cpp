@@ -144,8 +144,8 @@ void InstallPass::registerForRemoval(RegistryRecordHandler& registry) {
             registry.process(record);
         }
         const ProgramListDetails details = gatherProgramListDetails(configuration_, *log_);
-        for (const RegistryRecord& record :
-             programListDetailRecords(configuration_.productName(), details))
+        for (const RegistryRecord& record : programListDetailRecords(
+                 configuration_.productName(), configuration_.appDir(), details))
             registry.process(record);
     }
     registry.writeUserData(configuration_, installerVersion_);

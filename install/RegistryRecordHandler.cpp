@@ -3,6 +3,7 @@
 
 #include "common/ModulePath.h"
 #include "common/Registry.h"
+#include "common/RegistryKeyText.h"
 #include "common/WinHandles.h"
 #include "install/ErrorLog.h"
 #include "install/RecordTokenizer.h"
@@ -169,5 +170,5 @@ void RegistryRecordHandler::writeUserData(const SetupConfig& configuration,
 }
 
 void RegistryRecordHandler::recordKey(const std::string& rootName, const std::string& keyPath) {
-    log_.add(LogKind::RegistryKey, rootName + "," + keyPath);
+    log_.add(LogKind::RegistryKey, formatRegistryKeyText(rootName, keyPath));
 }

@@ -17,6 +17,7 @@ std::vector<RegistryRecord> uninstallRegistrationRecords(const std::string& prod
 }
 
 std::vector<RegistryRecord> programListDetailRecords(const std::string& productName,
+                                                     const std::string& appDir,
                                                      const ProgramListDetails& details) {
     if (productName.empty()) return {};
     const std::string key = std::string(kUninstallKeyPrefix) + productName;
@@ -26,11 +27,14 @@ std::vector<RegistryRecord> programListDetailRecords(const std::string& productN
         return RegistryRecord{"value", "HKLM", key, name, type, data};
     };
     // Numbers are written as d records, whose data is hexadecimal.
-    return {value("DisplayVersion", "S", details.version),
+    return {value("QuietUninstallString", "S", "\"" + appDir + "\\uninstall.exe\" /S"),
+            value("DisplayVersion", "S", details.version),
             value("Publisher", "S", details.publisher),
             value("DisplayIcon", "S", details.icon),
             value("InstallLocation", "S", details.installLocation),
             value("EstimatedSize", "d", size),
+            value("InstallDate", "S", details.installDate),
+            value("URLInfoAbout", "S", details.aboutUrl),
             value("NoModify", "d", "1"),
             value("NoRepair", "d", "1")};
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/WinHandles.h"
+#include "install/UninstallRegistration.h"
 #include "resources/setup/SetupResources.h"
 #include "setup/Commands.h"
 #include "setup/DialogHandler.h"
@@ -64,14 +65,17 @@ std::string productKeyPath(const SetupConfig& config) {
            config.productName() + "\\" + config.productVersion();
 }
 
+// The product's entry in the list of installed programs, opened for reading.
+bool openProgramListEntry(const SetupConfig& config, win::RegKey& key) {
+    const std::string path = std::string(kUninstallKeyPrefix) + config.productName();
+    return ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, key.receive()) ==
+           ERROR_SUCCESS;
+}
+
 // Starts the product's registered uninstaller; false when the key, the value or the start fails.
 bool startUninstaller(const SetupConfig& config) {
     win::RegKey key;
-    const std::string path =
-        "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + config.productName();
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, key.receive()) !=
-        ERROR_SUCCESS)
-        return false;
+    if (!openProgramListEntry(config, key)) return false;
     std::string command;
     if (!readText(key.get(), "UninstallString", command)) return false;
     const std::string program = wizard::unquotedProgram(command);
@@ -79,6 +83,15 @@ bool startUninstaller(const SetupConfig& config) {
 }
 
 }  // namespace
+
+void proposeInstalledLocation(SetupConfig& config) {
+    if (config.productName().empty()) return;
+    win::RegKey key;
+    if (!openProgramListEntry(config, key)) return;
+    std::string folder;
+    if (readText(key.get(), "InstallLocation", folder) && !folder.empty())
+        config.setTargetFolder(folder);
+}
 
 bool reinstallCheck(SetupConfig& config) {
     win::RegKey productKey;

@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "common/ProgressBarLength.h"
@@ -43,8 +44,11 @@ bool isExistingFile(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool samePath(const std::string& a, const std::string& b) {
-    return !a.empty() && ::lstrcmpiA(systemPath(a).c_str(), systemPath(b).c_str()) == 0;
+// True when file lies in folder or below it.
+bool liesIn(const std::string& file, std::string folder) {
+    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    return !folder.empty() && file.size() > folder.size() && file[folder.size()] == '\\' &&
+           samePath(file.substr(0, folder.size()), folder);
 }
 
 // Calls step for every line of the section, reading its size again before each line.
@@ -120,8 +124,7 @@ void RemovalThread::walk() {
     stageDone(CMD_UN_APPFILES_DONE);
 
     auto removeFolderOrReport = [this](const std::string& path) {
-        if (!removeEmptyFolder(path))
-            document_.addFailure(document_.text(TXT_UN_FOLDER_NOT_REMOVED) + " \"" + path + "\"");
+        if (!removeEmptyFolder(path)) folderLeft(path);
     };
     forEachLine(log, "APPFOLDERS", [this, &removeFolderOrReport](const std::string& path) {
         removeFolderOrReport(path);
@@ -191,14 +194,33 @@ void RemovalThread::removeSharedFile(const LogReader& log, const std::string& pa
             unregisterBeforeDeleting(log, path);
             deleteNowOrAtRestart(path);
             SharedDllCounter::remove(path);
+        } else if (silentRun()) {
+            document_.addKept("Kept, as a silent removal never deletes a shared file: \"" + path +
+                              "\"");
         }
+    } else if (count > 0 && silentRun() && pathExists(path)) {
+        document_.addKept("Kept, still used by " + std::to_string(count) +
+                          (count == 1 ? " other program" : " other programs") + ": \"" + path +
+                          "\"");
     }
     advance();
 }
 
 void RemovalThread::removeApplicationFile(const std::string& path) {
-    if (!deleteApplicationFile(path))
-        document_.addFailure(document_.text(TXT_UN_FILE_NOT_DELETED) + " \"" + path + "\"");
+    if (deleteApplicationFile(path)) return;
+    filesLeft_.push_back(path);
+    document_.addFailure(document_.text(TXT_UN_FILE_NOT_DELETED) + " \"" + path + "\"");
+}
+
+void RemovalThread::folderLeft(const std::string& path) {
+    const bool holdsOurs =
+        std::any_of(filesLeft_.begin(), filesLeft_.end(),
+                    [&path](const std::string& file) { return liesIn(file, path); });
+    if (silentRun() && !holdsOurs) {
+        document_.addKept("Kept, as it holds files this product did not install: \"" + path + "\"");
+        return;
+    }
+    document_.addFailure(document_.text(TXT_UN_FOLDER_NOT_REMOVED) + " \"" + path + "\"");
 }
 
 bool RemovalThread::isRemovedLast(const std::string& path) const {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "common/DrawnProgress.h"
 #include "common/Thread.h"
@@ -41,6 +42,9 @@ private:
     void unregisterBeforeDeleting(const LogReader& log, const std::string& path);
     void removeSharedFile(const LogReader& log, const std::string& path);
     void removeApplicationFile(const std::string& path);
+    // A folder that stays: a failure when a file of ours that could not be deleted lies in it;
+    // in a silent removal otherwise kept, as it holds only what is not the product's alone.
+    void folderLeft(const std::string& path);
     // setup.log and the uninstaller's own program: deleted only at the very end.
     bool isRemovedLast(const std::string& path) const;
     // Asks the user about one shared file and remembers the answer (and whether it is for all).
@@ -56,6 +60,7 @@ private:
     DrawnProgress progress_{0, 0};  // set up when the walk has counted the lines
     bool answerForAll_ = false;
     bool removeShared_ = false;
+    std::vector<std::string> filesLeft_;  // application files that could not be deleted
     std::atomic<bool> endedThroughError_{false};
 };
 

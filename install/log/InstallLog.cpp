@@ -48,6 +48,11 @@ void InstallLog::addAs(LogCategory category, LogKind kind, const std::string& te
     if (list.seen.insert(text).second) list.texts.push_back(text);
 }
 
+bool InstallLog::lists(LogKind kind, const std::string& text) const {
+    const Section section = sectionFor(category_, kind);
+    return section != SectionCount && sections_[section].seen.count(text) != 0;
+}
+
 InstallLog::Section InstallLog::sectionFor(LogCategory category, LogKind kind) {
     switch (kind) {
     case LogKind::File:

@@ -45,6 +45,9 @@ public:
     void add(LogKind kind, const std::string& text);
     // Adds under the given category; the current category stays as it is.
     void addAs(LogCategory category, LogKind kind, const std::string& text);
+    // True when the section a record of this kind goes to under the current category holds the
+    // text already: added earlier in this run or carried over from the earlier setup.log.
+    bool lists(LogKind kind, const std::string& text) const;
 
     // Writes setup.log to targetPath() (binary, CR LF after every line, flushed per line),
     // through a temporary beside it that replaces it only when complete. Throws

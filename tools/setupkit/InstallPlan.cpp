@@ -252,6 +252,7 @@ private:
             details.publisher = package_.get("CompanyName");
             details.installLocation = package_.get("AppDir");
             details.icon = package_.get("DisplayIcon");
+            details.aboutUrl = package_.get("ProductURL");  // InstallDate: known only then
             for (const PlannedShortcut& s : plan_.shortcuts) {
                 if (details.icon.empty() && s.path.size() > 4 &&
                     s.path.compare(s.path.size() - 4, 4, ".lnk") == 0)
@@ -260,8 +261,8 @@ private:
             std::uint64_t bytes = 0;
             for (const PlannedFile& f : plan_.files) bytes += f.size;
             details.sizeKB = static_cast<std::uint32_t>((bytes + 1023) / 1024);
-            for (const RegistryRecord& r :
-                 programListDetailRecords(package_.get("ProductName"), details))
+            for (const RegistryRecord& r : programListDetailRecords(
+                     package_.get("ProductName"), package_.get("AppDir"), details))
                 registryRecord(r, true);
         }
         const std::vector<std::string> paths =
