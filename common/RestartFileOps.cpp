@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/FileSystem.h"
 #include "common/ModuleFileName.h"
 #include "common/RestartText.h"
 #include "common/WinHandles.h"
@@ -13,14 +14,10 @@
 
 namespace {
 
-bool exists(const std::string& path) {
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // The 95 family carries out WinInit.Ini before long names are available, so a path that exists
 // is written by its short name; a path that does not exist yet has none.
 std::string shortNameIfExists(const std::string& path) {
-    if (!exists(path)) return path;
+    if (!win::pathExists(path)) return path;
     DWORD needed = ::GetShortPathNameA(path.c_str(), nullptr, 0);
     if (needed == 0) return path;
     std::vector<char> buffer(needed + 1);
@@ -80,7 +77,7 @@ bool replaceInUseNT(const std::string& source, const std::string& destination) {
     if (!spareName(destination, 1).empty()) {
         for (int number = 1; number <= 998; ++number) {
             spare = spareName(destination, number);
-            if (!exists(spare)) break;
+            if (!win::pathExists(spare)) break;
         }
         if (::MoveFileExA(destination.c_str(), spare.c_str(), MOVEFILE_COPY_ALLOWED) &&
             ::CopyFileA(source.c_str(), destination.c_str(), TRUE) &&

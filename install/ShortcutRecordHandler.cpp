@@ -1,6 +1,8 @@
 // Shell links and Internet shortcuts.
 #include "install/ShortcutRecordHandler.h"
 
+#include "common/FileSystem.h"
+#include "common/WorkerProgress.h"
 #include "install/ErrorLog.h"
 #include "install/RecordTokenizer.h"
 #include "install/RegistryFieldReader.h"
@@ -30,25 +32,19 @@ const IID kIidUniformResourceLocatorA = {
 // Lets "www.example.org" stand for "http://www.example.org".
 const DWORD kSetUrlUseDefaultProtocol = 2;
 
-bool isFolder(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 }  // namespace
 
-ShortcutRecordHandler::ShortcutRecordHandler(InstallLog& log, ErrorLog& errorLog, HWND statusText,
-                                             FieldExpander expand, const std::string& status)
-    : log_(log), errorLog_(errorLog), statusText_(statusText), expand_(std::move(expand)) {
+ShortcutRecordHandler::ShortcutRecordHandler(InstallLog& log, ErrorLog& errorLog,
+                                             WorkerProgress* progress, FieldExpander expand,
+                                             const std::string& status)
+    : log_(log), errorLog_(errorLog), progress_(progress), expand_(std::move(expand)) {
     setStatus(status);
 }
 
 ShortcutRecordHandler::~ShortcutRecordHandler() { setStatus(""); }
 
 void ShortcutRecordHandler::setStatus(const std::string& text) const {
-    if (statusText_ != nullptr) {
-        ::SendMessageA(statusText_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    }
+    if (progress_ != nullptr) progress_->setStatus(text);
 }
 
 std::string ShortcutRecordHandler::nextField(ShortcutFieldReader& fields) const {
@@ -91,12 +87,12 @@ bool ShortcutRecordHandler::makeFolder(const std::string& folder) {
         const UINT drive = ::GetDriveTypeA(root.c_str());
         if (drive == DRIVE_UNKNOWN || drive == DRIVE_NO_ROOT_DIR) return false;
     }
-    if (isFolder(folder)) return true;
+    if (win::folderExists(folder)) return true;
     for (const std::string& level : shortcutFolderLevels(folder)) {
         if (::CreateDirectoryA(level.c_str(), nullptr)) log_.add(LogKind::Folder, level);
     }
     if (::CreateDirectoryA(folder.c_str(), nullptr)) log_.add(LogKind::Folder, folder);
-    return isFolder(folder);
+    return win::folderExists(folder);
 }
 
 void ShortcutRecordHandler::writeShellLink(const std::string& path, ShortcutFieldReader& fields) {

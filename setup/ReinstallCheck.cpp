@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "common/WinHandles.h"
+#include "common/ProcessStart.h"
+#include "common/RegKey.h"
 #include "install/UninstallRegistration.h"
 #include "resources/setup/SetupResources.h"
 #include "setup/Commands.h"
 #include "setup/DialogHandler.h"
 #include "setup/DialogTexts.h"
-#include "setup/ProgramStart.h"
 #include "setup/WizardRules.h"
 #include "setup/config/SetupConfig.h"
 
@@ -46,14 +46,12 @@ public:
 };
 
 // A text value of at most kMaxValueBytes; false when it cannot be read as text.
-bool readText(HKEY key, const char* name, std::string& out) {
+bool readText(const win::RegKey& key, const char* name, std::string& out) {
     // The stored text need not end in a terminator: keep one byte spare for it.
     char buffer[kMaxValueBytes + 1] = {};
     DWORD size = kMaxValueBytes;
     DWORD type = 0;
-    if (::RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
-        ERROR_SUCCESS)
-        return false;
+    if (key.queryValue(name, &type, buffer, &size) != ERROR_SUCCESS) return false;
     if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
     buffer[size < kMaxValueBytes ? size : kMaxValueBytes] = '\0';
     out = buffer;
@@ -68,8 +66,7 @@ std::string productKeyPath(const SetupConfig& config) {
 // The product's entry in the list of installed programs, opened for reading.
 bool openProgramListEntry(const SetupConfig& config, win::RegKey& key) {
     const std::string path = std::string(kUninstallKeyPrefix) + config.productName();
-    return ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, key.receive()) ==
-           ERROR_SUCCESS;
+    return key.open(HKEY_LOCAL_MACHINE, path, KEY_QUERY_VALUE) == ERROR_SUCCESS;
 }
 
 // Starts the product's registered uninstaller; false when the key, the value or the start fails.
@@ -77,9 +74,11 @@ bool startUninstaller(const SetupConfig& config) {
     win::RegKey key;
     if (!openProgramListEntry(config, key)) return false;
     std::string command;
-    if (!readText(key.get(), "UninstallString", command)) return false;
+    if (!readText(key, "UninstallString", command)) return false;
     const std::string program = wizard::unquotedProgram(command);
-    return startProgram(command, wizard::folderPart(program));
+    StartOptions options;
+    options.currentFolder = wizard::folderPart(program);
+    return static_cast<bool>(startProgram(command, std::string(), options));
 }
 
 }  // namespace
@@ -89,21 +88,20 @@ void proposeInstalledLocation(SetupConfig& config) {
     win::RegKey key;
     if (!openProgramListEntry(config, key)) return;
     std::string folder;
-    if (readText(key.get(), "InstallLocation", folder) && !folder.empty())
-        config.setTargetFolder(folder);
+    if (readText(key, "InstallLocation", folder) && !folder.empty()) config.setTargetFolder(folder);
 }
 
 bool reinstallCheck(SetupConfig& config) {
     win::RegKey productKey;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, productKeyPath(config).c_str(), 0, KEY_QUERY_VALUE,
-                        productKey.receive()) != ERROR_SUCCESS)
+    if (productKey.open(HKEY_LOCAL_MACHINE, productKeyPath(config), KEY_QUERY_VALUE) !=
+        ERROR_SUCCESS)
         return true;  // a first installation
 
     DialogFactoryFor<ReinstallHandler> factory(config);
     const INT_PTR answer = runModalDialog(IDD_REINSTALL, nullptr, factory);
 
     if (answer == cmd::ReinstallYes) {
-        productKey.reset();
+        productKey.close();
         if (startUninstaller(config)) return false;  // the uninstaller takes over
         ::MessageBoxA(nullptr, config.get("ReinstallDialogError1").c_str(), "Setup",
                       MB_OK | MB_ICONWARNING);
@@ -111,11 +109,11 @@ bool reinstallCheck(SetupConfig& config) {
     }
     if (answer == cmd::ReinstallNo) {
         std::string value;
-        if (readText(productKey.get(), "AppDir", value)) {
+        if (readText(productKey, "AppDir", value)) {
             config.set("DefaultInstallationPath", value);
             config.setAppDir(value);
         }
-        if (readText(productKey.get(), "AppShortcutFolder", value)) {
+        if (readText(productKey, "AppShortcutFolder", value)) {
             config.set("DefaultShortcutFolderName", value);
             config.setOutputProgramGroup(value);
         }

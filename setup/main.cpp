@@ -99,27 +99,14 @@ private:
     std::unique_ptr<SetupConfig> config_;
 };
 
-// COM for the interface thread; anything but S_OK counts as failure.
-class ComScope {
-public:
-    ComScope() {
-        const HRESULT result = ::CoInitialize(nullptr);
-        if (result != S_OK) {
-            if (SUCCEEDED(result)) ::CoUninitialize();
-            throw WinException("Couldn't initialize COM");
-        }
-    }
-    ~ComScope() { ::CoUninitialize(); }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-};
-
 int runSetup(int argc, char** argv) {
     ConfigurationScope configuration;
     SetupConfig& config = configuration.config();
     int exitCode = 0;
     {
-        ComScope com;
+        // COM for the interface thread; anything but S_OK counts as failure.
+        win::ComInit com;
+        if (com.result() != S_OK) throw WinException("Couldn't initialize COM");
         initCommonControls(WindowsVersion());
         // An installed copy (another version, or any version in a silent run, where the
         // reinstall check does not ask) is replaced where it is, unless /D= says otherwise.
@@ -158,6 +145,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     try {
         return runSetup(__argc, __argv);
     } catch (...) {
-        return reportSetupError(std::current_exception());
+        return reportError(std::current_exception(), kSetupErrorPolicy);
     }
 }

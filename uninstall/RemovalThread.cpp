@@ -4,15 +4,15 @@
 // everything else, so that a removal ended part-way can be started again and finish.
 #include "uninstall/RemovalThread.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <vector>
 
-#include "common/ProgressBarLength.h"
+#include "common/FileSystem.h"
+#include "common/ProcessStart.h"
 #include "common/RestartFileOps.h"
 #include "common/RunEntry.h"
 #include "common/SharedDllCounter.h"
+#include "common/WorkerProgress.h"
 #include "install/log/LogReader.h"
 #include "uninstall/BeforeUninstallEntry.h"
 #include "uninstall/CommandLines.h"
@@ -35,15 +35,6 @@ constexpr DWORD kPause = 200;
 const char* const kCountedSections[] = {"SHAREDFILES", "STDFILES", "APPFILES",
                                         "APPFOLDERS",  "APPDIR",   "REGENTRY"};
 
-bool pathExists(const std::string& path) {
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool isExistingFile(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 // True when file lies in folder or below it.
 bool liesIn(const std::string& file, std::string folder) {
     while (!folder.empty() && folder.back() == '\\') folder.pop_back();
@@ -63,8 +54,9 @@ void forEachLine(const LogReader& log, const char* section, Step step) {
 
 }  // namespace
 
-RemovalThread::RemovalThread(HWND dialog, UninstallDocument& document, HWND progressBar)
-    : dialog_(dialog), document_(document), progressBar_(progressBar) {}
+RemovalThread::RemovalThread(WorkerProgress& progress, HWND promptOwner,
+                             UninstallDocument& document)
+    : progress_(progress), promptOwner_(promptOwner), document_(document) {}
 
 void RemovalThread::run() {
     try {
@@ -73,23 +65,12 @@ void RemovalThread::run() {
         // The dialog must still learn that the walk is over, or it could never be closed.
         endedThroughError_.store(true);
     }
-    ::PostMessageA(dialog_, WM_COMMAND, MAKEWPARAM(CMD_UN_FINISHED, 0), 0);
+    progress_.done();
 }
 
-void RemovalThread::advance() {
-    if (progress_.step()) showPosition();
-}
-
-void RemovalThread::showPosition() {
-    if (progress_.lastTold() == progress_.position()) return;
-    ::SendMessageA(progressBar_, PBM_SETPOS, static_cast<WPARAM>(progress_.position()), 0);
-    progress_.told();
-}
-
-void RemovalThread::stageDone(int command) {
-    showPosition();
+void RemovalThread::stageDone(unsigned command) {
     thread::Sleep(kPause);
-    ::SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    progress_.stageDone(command);
 }
 
 void RemovalThread::walk() {
@@ -99,8 +80,7 @@ void RemovalThread::walk() {
     const LogReader& counted = document_.log();
     std::size_t total = 0;
     for (const char* section : kCountedSections) total += counted.count(section);
-    ::SendMessageA(progressBar_, PBM_SETRANGE32, 0, static_cast<LPARAM>(total));
-    progress_ = DrawnProgress(static_cast<long>(total), progressBarLength(progressBar_));
+    progress_.setRange(static_cast<long>(total));
 
     runBeforeUninstall(log);
     // Libraries that go with the application files in any case; a shared or system library
@@ -119,7 +99,7 @@ void RemovalThread::walk() {
             removedLast.push_back(path);
         else
             removeApplicationFile(path);
-        advance();
+        progress_.advance();
     });
     stageDone(CMD_UN_APPFILES_DONE);
 
@@ -128,7 +108,7 @@ void RemovalThread::walk() {
     };
     forEachLine(log, "APPFOLDERS", [this, &removeFolderOrReport](const std::string& path) {
         removeFolderOrReport(path);
-        advance();
+        progress_.advance();
     });
     stageDone(CMD_UN_PROGFOLDERS_DONE);
     // The application folder still holds the log and the uninstaller's program: a folder left
@@ -136,14 +116,14 @@ void RemovalThread::walk() {
     std::vector<std::string> foldersLeft;
     forEachLine(log, "APPDIR", [this, &foldersLeft](const std::string& path) {
         if (!removeEmptyFolder(path)) foldersLeft.push_back(path);
-        advance();
+        progress_.advance();
     });
     stageDone(CMD_UN_APPFOLDERS_DONE);
 
     forEachLine(log, "REGENTRY", [this, &log](const std::string& line) {
         deleteKey(line, log);
         thread::Sleep(kPause);
-        advance();
+        progress_.advance();
     });
     for (const std::string& path : removedLast) removeApplicationFile(path);
     for (const std::string& path : foldersLeft) removeFolderOrReport(path);
@@ -164,11 +144,11 @@ void RemovalThread::runBeforeUninstall(const LogReader& log) {
         }
     }
     if (entry.empty()) return;
-    beforeUninstallEntry(entry, isExistingFile).run();
+    beforeUninstallEntry(entry, win::fileExists).run();
 }
 
 void RemovalThread::unregister(const std::string& commandLine) {
-    const win::Handle process = startProgram(nullptr, commandLine, false);
+    const win::Handle process = startProcess(std::string(), commandLine);
     if (!process) {
         if (!silentRun()) ::MessageBoxA(nullptr, "Cannot unregister DLL", "Error", MB_OK);
         return;
@@ -178,7 +158,7 @@ void RemovalThread::unregister(const std::string& commandLine) {
 
 void RemovalThread::unregisterBeforeDeleting(const LogReader& log, const std::string& path) {
     std::size_t index = 0;
-    if (!pathExists(path) || !registeredLibraryIndex(log, path, index)) return;
+    if (!win::pathExists(path) || !registeredLibraryIndex(log, path, index)) return;
     unregister(unregistrationCommandLine(programFilePath(), document_.applicationFolder(), index));
 }
 
@@ -188,7 +168,7 @@ void RemovalThread::removeSharedFile(const LogReader& log, const std::string& pa
         // No count kept: the file goes without asking, so its registration goes with it.
         unregisterBeforeDeleting(log, path);
         deleteNowOrAtRestart(path);
-    } else if (count == 0 && pathExists(path)) {
+    } else if (count == 0 && win::pathExists(path)) {
         if (!answerForAll_) askAboutSharedFile(path);
         if (removeShared_) {
             unregisterBeforeDeleting(log, path);
@@ -198,12 +178,12 @@ void RemovalThread::removeSharedFile(const LogReader& log, const std::string& pa
             document_.addKept("Kept, as a silent removal never deletes a shared file: \"" + path +
                               "\"");
         }
-    } else if (count > 0 && silentRun() && pathExists(path)) {
+    } else if (count > 0 && silentRun() && win::pathExists(path)) {
         document_.addKept("Kept, still used by " + std::to_string(count) +
                           (count == 1 ? " other program" : " other programs") + ": \"" + path +
                           "\"");
     }
-    advance();
+    progress_.advance();
 }
 
 void RemovalThread::removeApplicationFile(const std::string& path) {
@@ -235,7 +215,7 @@ void RemovalThread::askAboutSharedFile(const std::string& path) {
         answerForAll_ = true;
         return;
     }
-    switch (askSharedFile(dialog_, document_, path)) {
+    switch (askSharedFile(promptOwner_, document_, path)) {
     case IDC_UN_YES: removeShared_ = true; break;
     case IDC_UN_YES_TO_ALL:
         removeShared_ = true;

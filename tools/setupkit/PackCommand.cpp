@@ -7,6 +7,8 @@
 #include "tools/setupkit/WindowsNames.h"
 #include "tools/setupkit/ZipWriter.h"
 
+#include "install/FileRecord.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -176,7 +178,9 @@ std::string linkProblem(const fs::directory_entry& entry, const fs::path& stagin
 }
 
 struct Request {
+    std::string stagingName;  // as given
     fs::path staging;
+    fs::path stagingReal;  // canonical, for the links' targets
     fs::path folder;
     bool timeGiven = false;
     std::int64_t time = 0;
@@ -197,10 +201,8 @@ int usage(std::ostream& err, const std::string& why) {
     return kUsageError;
 }
 
-}  // namespace
-
-int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
-    Request request;
+// Reads the command line into request; 0, or the usage error already reported.
+int readRequest(const Arguments& args, std::ostream& err, Request& request) {
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--time") {
@@ -213,13 +215,15 @@ int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
         }
     }
     if (positional.size() != 2) return usage(err, "it takes a staging folder and a setup folder");
+    request.stagingName = positional[0];
     request.staging = fs::u8path(positional[0]);
     request.folder = fs::u8path(positional[1]);
     std::error_code error;
     if (!fs::is_directory(request.staging, error))
         return usage(err, "the staging folder \"" + positional[0] + "\" does not exist");
-    const fs::path stagingReal = fs::canonical(request.staging, error);
-    if (within(fs::weakly_canonical(fs::absolute(request.folder, error), error), stagingReal))
+    request.stagingReal = fs::canonical(request.staging, error);
+    if (within(fs::weakly_canonical(fs::absolute(request.folder, error), error),
+               request.stagingReal))
         return usage(err, "the setup folder \"" + positional[1] +
                               "\" lies inside the staging folder, so the next pack would pack "
                               "what this one writes; choose a folder outside it");
@@ -227,180 +231,240 @@ int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
         if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"))
             request.timeGiven = readSeconds(epoch, request.time);
     }
+    return 0;
+}
 
-    std::vector<std::string> problems;
-    auto complain = [&problems](const std::string& where, const std::string& what) {
-        problems.push_back(where + ": " + what);
-    };
+// One pack run: every problem is collected first, and nothing is written while there is one.
+class Packer {
+public:
+    explicit Packer(const Request& request) : request_(request) {}
 
-    PackList list;
-    const fs::path listPath = request.staging / kPackListName;
-    if (fs::exists(listPath, error)) {
-        std::string text;
-        if (!readFile(listPath, text)) {
-            complain(kPackListName, "cannot be read");
-        } else {
-            std::vector<std::string> listProblems;
-            list = PackList::parse(text, listProblems);
-            for (const std::string& problem : listProblems) complain(kPackListName, problem);
-        }
+    // Reads and checks everything; false when there were problems.
+    bool prepare() {
+        readPackList();
+        listStagedFiles();
+        readStagedFiles();
+        makeRecords();
+        return problems_.empty();
     }
 
-    std::vector<StagedFile> files;
-    std::int64_t newest = 0;
-    for (fs::recursive_directory_iterator
-             it(request.staging, fs::directory_options::follow_directory_symlink, error),
-         end;
-         !error && it != end; it.increment(error)) {
-        const std::string path = it->path().lexically_relative(request.staging).generic_u8string();
-        if (it->is_symlink(error)) {
-            const std::string why = linkProblem(*it, stagingReal);
+    void reportProblems(std::ostream& err) const {
+        for (const std::string& problem : problems_) err << "setupkit pack: " << problem << "\n";
+        err << "setupkit pack: nothing written; " << problems_.size()
+            << (problems_.size() == 1 ? " problem" : " problems") << "\n";
+    }
+
+    // Writes setup.zip, the files beside it and Setup.ini's record sections; false once one
+    // cannot be written, with why on err.
+    bool write(std::ostream& out, std::ostream& err) {
+        std::string archive;
+        if (!buildArchive(archive, err) || !writeSetupFolderFiles(err)) return false;
+        const fs::path zipPath = request_.folder / "setup.zip";
+        if (!writeFile(zipPath, archive)) {
+            err << "setupkit pack: cannot write " << zipPath.u8string() << "\n";
+            return false;
+        }
+        if (!writeRecords(err)) return false;
+        std::size_t fileRecords = 0;
+        for (const auto& section : records_) fileRecords += section.second.size();
+        out << "packed " << members_ << " members into " << zipPath.u8string() << " ("
+            << archive.size() << " bytes), placed " << besideSetup_ << " files beside setup, wrote "
+            << folders_.size() << " folder and " << fileRecords << " file records into Setup.ini\n";
+        return true;
+    }
+
+private:
+    void complain(const std::string& where, const std::string& what) {
+        problems_.push_back(where + ": " + what);
+    }
+
+    void readPackList() {
+        std::error_code error;
+        const fs::path listPath = request_.staging / kPackListName;
+        if (!fs::exists(listPath, error)) return;
+        std::string text;
+        if (!readFile(listPath, text)) return complain(kPackListName, "cannot be read");
+        std::vector<std::string> listProblems;
+        list_ = PackList::parse(text, listProblems);
+        for (const std::string& problem : listProblems) complain(kPackListName, problem);
+    }
+
+    void listStagedFiles() {
+        std::error_code error;
+        for (fs::recursive_directory_iterator
+                 it(request_.staging, fs::directory_options::follow_directory_symlink, error),
+             end;
+             !error && it != end; it.increment(error)) {
+            const std::string path =
+                it->path().lexically_relative(request_.staging).generic_u8string();
+            std::string why = it->is_symlink(error) ? linkProblem(*it, request_.stagingReal) : "";
+            if (why.empty()) why = forbiddenPathProblem(path);
             if (!why.empty()) {
                 complain(path, why);
                 if (it->is_directory(error)) it.disable_recursion_pending();
                 continue;
             }
+            if (it->is_directory(error)) continue;
+            if (path == kPackListName) continue;
+            if (!it->is_regular_file(error)) {
+                complain(path, "is not a plain file (a broken link?); pack takes files only");
+                continue;
+            }
+            StagedFile file;
+            file.path = path;
+            newest_ = std::max(newest_, lastWriteSeconds(it->path()));
+            files_.push_back(file);
         }
-        const std::string forbidden = forbiddenPathProblem(path);
-        if (!forbidden.empty()) {
-            complain(path, forbidden);
-            if (it->is_directory(error)) it.disable_recursion_pending();
-            continue;
-        }
-        if (it->is_directory(error)) continue;
-        if (path == kPackListName) continue;
-        if (!it->is_regular_file(error)) {
-            complain(path, "is not a plain file (a broken link?); pack takes files only");
-            continue;
-        }
-        StagedFile file;
-        file.path = path;
-        newest = std::max(newest, lastWriteSeconds(it->path()));
-        files.push_back(file);
+        if (error) complain(request_.stagingName, "cannot be read to the end: " + error.message());
+        std::sort(files_.begin(), files_.end(),
+                  [](const StagedFile& a, const StagedFile& b) { return a.path < b.path; });
     }
-    if (error) complain(positional[0], "cannot be read to the end: " + error.message());
-    std::sort(files.begin(), files.end(),
-              [](const StagedFile& a, const StagedFile& b) { return a.path < b.path; });
 
-    std::map<std::string, std::string> byFoldedName;  // setup compares member names this way
-    for (StagedFile& file : files) {
-        file.options = list.optionsFor(file.path);
-        if (inArchive(file)) {
-            const std::string why = nameProblem(file.path, file.member);
+    // Each file's options, member name and data, checked.
+    void readStagedFiles() {
+        std::map<std::string, std::string> byFoldedName;  // setup compares member names this way
+        for (StagedFile& file : files_) {
+            file.options = list_.optionsFor(file.path);
+            if (inArchive(file)) {
+                const std::string why = nameProblem(file.path, file.member);
+                if (!why.empty()) {
+                    complain(file.path, why);
+                    continue;
+                }
+                auto [other, fresh] = byFoldedName.emplace(lowerAscii(file.member), file.path);
+                if (!fresh)
+                    complain(file.path, "differs from \"" + other->second +
+                                            "\" only in letter case; setup finds members "
+                                            "without regard to case, so it would install one "
+                                            "of them twice");
+            }
+            if (inSetupFolder(file) && lowerAscii(file.path) == "setup.zip")
+                complain(file.path,
+                         "is the archive pack writes; leave it out of the staging folder");
+            if (!readFile(request_.staging / fs::u8path(file.path), file.data)) {
+                complain(file.path, "cannot be read");
+                continue;
+            }
+            if (file.options.text) convertText(file);
+        }
+        for (const PackRule* rule : list_.unmatched())
+            complain(kPackListName, "line " + std::to_string(rule->line) + ": \"" + rule->pattern +
+                                        "\" matches no staged file");
+    }
+
+    void convertText(StagedFile& file) {
+        std::string converted;
+        ConversionProblem problem;
+        if (!utf8ToWindows1252(file.data, converted, problem))
+            complain(file.path, "line " + std::to_string(problem.line) + ": " + problem.what);
+        else
+            file.data = withCrLf(converted);
+    }
+
+    // The records, in the order of the members.
+    void makeRecords() {
+        std::vector<std::string> applicationDestinations;
+        for (const StagedFile& file : files_) {
+            if (!inArchive(file) || file.member.empty()) continue;
+            FileRecord record;
+            record.member = file.member;
+            std::string why = fieldProblem("label=", file.options.label, record.label);
+            if (why.empty() && !file.options.destination.empty())
+                why = fieldProblem("to=", file.options.destination, record.destination);
             if (!why.empty()) {
                 complain(file.path, why);
                 continue;
             }
-            auto [other, fresh] = byFoldedName.emplace(lowerAscii(file.member), file.path);
-            if (!fresh)
-                complain(file.path, "differs from \"" + other->second +
-                                        "\" only in letter case; setup finds members without "
-                                        "regard to case, so it would install one of them twice");
+            std::string& destination = record.destination;
+            if (destination.empty()) {
+                destination = std::string(sectionFolder(file.options.section)) + "\\" +
+                              backslashed(file.member);
+            } else if (destination.back() == '\\') {
+                const std::size_t slash = file.member.rfind('/');
+                destination +=
+                    slash == std::string::npos ? file.member : file.member.substr(slash + 1);
+            }
+            if (file.options.section == FileSection::Application)
+                applicationDestinations.push_back(destination);
+            record.flags = file.options.flags;
+            record.rule = ReplaceRule(file.options.rule);
+            records_[sectionName(file.options.section)].push_back(record.format());
         }
-        if (inSetupFolder(file) && lowerAscii(file.path) == "setup.zip")
-            complain(file.path, "is the archive pack writes; leave it out of the staging folder");
-        if (!readFile(request.staging / fs::u8path(file.path), file.data)) {
-            complain(file.path, "cannot be read");
-            continue;
-        }
-        if (file.options.text) {
-            std::string converted;
-            ConversionProblem problem;
-            if (!utf8ToWindows1252(file.data, converted, problem))
-                complain(file.path, "line " + std::to_string(problem.line) + ": " + problem.what);
-            else
-                file.data = withCrLf(converted);
-        }
-    }
-    for (const PackRule* rule : list.unmatched())
-        complain(kPackListName, "line " + std::to_string(rule->line) + ": \"" + rule->pattern +
-                                    "\" matches no staged file");
-
-    // The records, in the order of the members.
-    std::map<std::string, std::vector<std::string>> records;
-    std::vector<std::string> applicationDestinations;
-    for (const StagedFile& file : files) {
-        if (!inArchive(file) || file.member.empty()) continue;
-        std::string label, destination;
-        std::string why = fieldProblem("label=", file.options.label, label);
-        if (why.empty() && !file.options.destination.empty())
-            why = fieldProblem("to=", file.options.destination, destination);
-        if (!why.empty()) {
-            complain(file.path, why);
-            continue;
-        }
-        if (destination.empty()) {
-            destination =
-                std::string(sectionFolder(file.options.section)) + "\\" + backslashed(file.member);
-        } else if (destination.back() == '\\') {
-            const std::size_t slash = file.member.rfind('/');
-            destination += slash == std::string::npos ? file.member : file.member.substr(slash + 1);
-        }
-        if (file.options.section == FileSection::Application)
-            applicationDestinations.push_back(destination);
-        records[sectionName(file.options.section)].push_back(
-            label + "," + file.member + "," + destination + "," +
-            std::to_string(file.options.flags) + "," + std::to_string(file.options.rule));
+        folders_ = folderRecords(applicationDestinations);
     }
 
-    if (!problems.empty()) {
-        for (const std::string& problem : problems) err << "setupkit pack: " << problem << "\n";
-        err << "setupkit pack: nothing written; " << problems.size()
-            << (problems.size() == 1 ? " problem" : " problems") << "\n";
-        return 2;
-    }
-
-    std::vector<ZipMember> members;
-    for (const StagedFile& file : files)
-        if (inArchive(file)) members.push_back({file.member, file.data});
-    const std::int64_t time = request.timeGiven ? request.time : newest;
-    std::string archive;
-    try {
-        archive = buildZip(members, dosDateTimeFromUnix(time));
-    } catch (const std::exception& e) {
-        err << "setupkit pack: setup.zip: " << e.what() << "\n";
-        return 2;
-    }
-
-    fs::create_directories(request.folder, error);
-    std::size_t besideSetup = 0;
-    for (const StagedFile& file : files) {
-        if (!inSetupFolder(file)) continue;
-        const fs::path target = request.folder / fs::u8path(file.path);
-        fs::create_directories(target.parent_path(), error);
-        if (!writeFile(target, file.data)) {
-            err << "setupkit pack: cannot write " << target.u8string() << "\n";
-            return 2;
+    bool buildArchive(std::string& archive, std::ostream& err) {
+        std::vector<ZipMember> members;
+        for (const StagedFile& file : files_)
+            if (inArchive(file)) members.push_back({file.member, file.data});
+        members_ = members.size();
+        const std::int64_t time = request_.timeGiven ? request_.time : newest_;
+        try {
+            archive = buildZip(members, dosDateTimeFromUnix(time));
+        } catch (const std::exception& e) {
+            err << "setupkit pack: setup.zip: " << e.what() << "\n";
+            return false;
         }
-        ++besideSetup;
-    }
-    if (!writeFile(request.folder / "setup.zip", archive)) {
-        err << "setupkit pack: cannot write " << (request.folder / "setup.zip").u8string() << "\n";
-        return 2;
+        return true;
     }
 
-    const fs::path iniPath = request.folder / "Setup.ini";
-    std::string ini;
-    if (fs::exists(iniPath, error) && !readFile(iniPath, ini)) {
-        err << "setupkit pack: cannot read " << iniPath.u8string() << "\n";
+    bool writeSetupFolderFiles(std::ostream& err) {
+        std::error_code error;
+        fs::create_directories(request_.folder, error);
+        for (const StagedFile& file : files_) {
+            if (!inSetupFolder(file)) continue;
+            const fs::path target = request_.folder / fs::u8path(file.path);
+            fs::create_directories(target.parent_path(), error);
+            if (!writeFile(target, file.data)) {
+                err << "setupkit pack: cannot write " << target.u8string() << "\n";
+                return false;
+            }
+            ++besideSetup_;
+        }
+        return true;
+    }
+
+    bool writeRecords(std::ostream& err) {
+        std::error_code error;
+        const fs::path iniPath = request_.folder / "Setup.ini";
+        std::string ini;
+        if (fs::exists(iniPath, error) && !readFile(iniPath, ini)) {
+            err << "setupkit pack: cannot read " << iniPath.u8string() << "\n";
+            return false;
+        }
+        std::vector<RecordSection> sections = {{"APPLICATION_FOLDERS", folders_},
+                                               {"APPLICATION_FILES", records_["APPLICATION_FILES"]},
+                                               {"SHARED_FILES", records_["SHARED_FILES"]},
+                                               {"SYSTEM_FILES", records_["SYSTEM_FILES"]}};
+        if (!writeFile(iniPath, replaceRecordSections(ini, sections))) {
+            err << "setupkit pack: cannot write " << iniPath.u8string() << "\n";
+            return false;
+        }
+        return true;
+    }
+
+    const Request& request_;
+    std::vector<std::string> problems_;
+    PackList list_;
+    std::vector<StagedFile> files_;
+    std::int64_t newest_ = 0;
+    std::map<std::string, std::vector<std::string>> records_;
+    std::vector<std::string> folders_;
+    std::size_t members_ = 0;
+    std::size_t besideSetup_ = 0;
+};
+
+}  // namespace
+
+int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
+    Request request;
+    if (const int status = readRequest(args, err, request)) return status;
+    Packer packer(request);
+    if (!packer.prepare()) {
+        packer.reportProblems(err);
         return 2;
     }
-    const std::vector<std::string> folders = folderRecords(applicationDestinations);
-    std::vector<RecordSection> sections = {{"APPLICATION_FOLDERS", folders},
-                                           {"APPLICATION_FILES", records["APPLICATION_FILES"]},
-                                           {"SHARED_FILES", records["SHARED_FILES"]},
-                                           {"SYSTEM_FILES", records["SYSTEM_FILES"]}};
-    if (!writeFile(iniPath, replaceRecordSections(ini, sections))) {
-        err << "setupkit pack: cannot write " << iniPath.u8string() << "\n";
-        return 2;
-    }
-    std::size_t fileRecords = 0;
-    for (const auto& section : records) fileRecords += section.second.size();
-    out << "packed " << members.size() << " members into "
-        << (request.folder / "setup.zip").u8string() << " (" << archive.size() << " bytes), placed "
-        << besideSetup << " files beside setup, wrote " << folders.size() << " folder and "
-        << fileRecords << " file records into Setup.ini\n";
-    return 0;
+    return packer.write(out, err) ? 0 : 2;
 }
 
 }  // namespace setupkit
