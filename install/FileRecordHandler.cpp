@@ -71,11 +71,11 @@ void FileRecordHandler::process(const std::string& text) {
         placed = true;  // the installed file stays; the record still counts as placed
     if (!placed) return;
 
-    // A file the log lists already (an earlier run of this product over the same folder, whose
-    // log is carried over) was counted then; its removal takes one count away, so it is not
-    // counted again.
+    // A file the earlier setup.log of this product lists (an installation over the same folder,
+    // whose log is carried over) was counted then, and its removal takes one count away: it is
+    // not counted again. Two records of this run for one file still count twice, as always.
     const bool logged = !record.has(FileRecord::NotLogged);
-    const bool counted = logged && log_.lists(LogKind::File, destination);
+    const bool counted = logged && log_.carries(LogKind::File, destination);
     if (logged) log_.add(LogKind::File, destination);
     if (record.has(FileRecord::CountShared) && !counted) SharedDllCounter::increment(destination);
     if (record.has(FileRecord::RegisterLibrary) && registerServer(destination))

@@ -174,9 +174,6 @@ void RemovalThread::removeSharedFile(const LogReader& log, const std::string& pa
             unregisterBeforeDeleting(log, path);
             deleteNowOrAtRestart(path);
             SharedDllCounter::remove(path);
-        } else if (silentRun()) {
-            document_.addKept("Kept, as a silent removal never deletes a shared file: \"" + path +
-                              "\"");
         }
     } else if (count > 0 && silentRun() && win::pathExists(path)) {
         document_.addKept("Kept, still used by " + std::to_string(count) +
@@ -193,11 +190,14 @@ void RemovalThread::removeApplicationFile(const std::string& path) {
 }
 
 void RemovalThread::folderLeft(const std::string& path) {
-    const bool holdsOurs =
-        std::any_of(filesLeft_.begin(), filesLeft_.end(),
-                    [&path](const std::string& file) { return liesIn(file, path); });
-    if (silentRun() && !holdsOurs) {
-        document_.addKept("Kept, as it holds files this product did not install: \"" + path + "\"");
+    // The application folder is the product's own: what stays in it (a user's file, say) is
+    // reported. Another folder (a parent, a folder for shared files) holds what is not ours.
+    const bool ours = samePath(path, document_.applicationFolder()) ||
+                      std::any_of(filesLeft_.begin(), filesLeft_.end(),
+                                  [&path](const std::string& file) { return liesIn(file, path); });
+    if (silentRun() && !ours) {
+        document_.addKept("Kept, as it still holds what is not this product's alone: \"" + path +
+                          "\"");
         return;
     }
     document_.addFailure(document_.text(TXT_UN_FOLDER_NOT_REMOVED) + " \"" + path + "\"");

@@ -42,8 +42,9 @@ private:
     void unregisterBeforeDeleting(const LogReader& log, const std::string& path);
     void removeSharedFile(const LogReader& log, const std::string& path);
     void removeApplicationFile(const std::string& path);
-    // A folder that stays: a failure when a file of ours that could not be deleted lies in it;
-    // in a silent removal otherwise kept, as it holds only what is not the product's alone.
+    // A folder that stays: a failure when it is the application folder or a file of ours that
+    // could not be deleted lies in it; in a silent removal otherwise kept, as it holds only what
+    // is not the product's (another product's folder below a shared parent, a kept library).
     void folderLeft(const std::string& path);
     // setup.log and the uninstaller's own program: deleted only at the very end.
     bool isRemovedLast(const std::string& path) const;

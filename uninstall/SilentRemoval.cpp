@@ -57,7 +57,8 @@ int runSilentRemoval(const std::string& applicationFolder) {
         walk.wait();
         if (walk.endedThroughError()) return kFailed;
         // A library another program still counts, or a folder that holds what is not the
-        // product's, stays by design: everything the product alone owned is gone.
+        // product's, stays by design: when only such things stay, everything the product alone
+        // owned is gone.
         writeDetails(document);
         return document.failures().empty() ? kRemoved : kItemsLeft;
     } catch (...) {

@@ -32,8 +32,8 @@ public:
     // Written by the removal thread only, read only after it has finished.
     void addFailure(const std::string& text) { failures_.push_back(text); }
     const std::vector<std::string>& failures() const { return failures_; }
-    // What a silent removal leaves on purpose, each with the reason: a shared library it does
-    // not delete, a folder that holds what is not the product's alone. Not failures.
+    // What a silent removal leaves on purpose, each with the reason: a shared library another
+    // program still counts, a folder that holds what is not the product's. Not failures.
     void addKept(const std::string& text) { kept_.push_back(text); }
     const std::vector<std::string>& kept() const { return kept_; }
 

@@ -48,9 +48,15 @@ void InstallLog::addAs(LogCategory category, LogKind kind, const std::string& te
     if (list.seen.insert(text).second) list.texts.push_back(text);
 }
 
-bool InstallLog::lists(LogKind kind, const std::string& text) const {
+void InstallLog::addCarried(LogCategory category, LogKind kind, const std::string& text) {
+    addAs(category, kind, text);
+    const Section section = sectionFor(category, kind);
+    if (!imitation_ && section != SectionCount) sections_[section].carried.insert(text);
+}
+
+bool InstallLog::carries(LogKind kind, const std::string& text) const {
     const Section section = sectionFor(category_, kind);
-    return section != SectionCount && sections_[section].seen.count(text) != 0;
+    return section != SectionCount && sections_[section].carried.count(text) != 0;
 }
 
 InstallLog::Section InstallLog::sectionFor(LogCategory category, LogKind kind) {

@@ -252,7 +252,8 @@ private:
             details.publisher = package_.get("CompanyName");
             details.installLocation = package_.get("AppDir");
             details.icon = package_.get("DisplayIcon");
-            details.aboutUrl = package_.get("ProductURL");  // InstallDate: known only then
+            details.aboutUrl = package_.get("ProductURL");
+            details.installDate = "YYYYMMDD";  // the day setup runs
             for (const PlannedShortcut& s : plan_.shortcuts) {
                 if (details.icon.empty() && s.path.size() > 4 &&
                     s.path.compare(s.path.size() - 4, 4, ".lnk") == 0)

@@ -194,22 +194,28 @@ TEST(SilentRoundTrip, SharedLibraryCountedOnceAndKeptForAnotherProgram) {
     expectDetailsLine(removal, "Kept, still used by 1 other program: \"" + library + "\"");
 }
 
-// A folder that also holds another program's file stays, and so does that file; the product's
-// own files are gone, so the removal succeeded and the details say why the folder is there.
-TEST(SilentRoundTrip, FolderAnotherProgramUsesIsKeptWithTheReason) {
+// Two products below one company folder: the first removal leaves that folder, which the other
+// product still uses, and has still removed everything of its own. The product's own folder is
+// another matter: what stays in it (a user's file) is reported as before.
+TEST(SilentRoundTrip, ParentFolderAnotherProductUsesIsKeptWithTheReason) {
     SetupRun run;
+    const std::string company = run.file("Tally Company");
+    run.ini().set("SETUP_INFO", "DefaultInstallationPath", company + "\\Tool");
+    run.ini().clear("APPLICATION_FOLDERS").line("APPLICATION_FOLDERS", company);
+    run.ini().line("APPLICATION_FOLDERS", "%AppDir%");
     withUninstaller(run);
     ASSERT_EQ(installSilently(run), 0u);
-    const std::string foreign = run.appDir() + "\\other program.cfg";
-    fixture::writeFile(foreign, "not the product's");
+    ASSERT_TRUE(fixture::fileExists(company + "\\Tool\\readme.txt"));
+    const std::string other = company + "\\Other Tool\\other.exe";
+    fixture::makeFolders(company + "\\Other Tool");
+    fixture::writeFile(other, "another product");
 
-    const Removal removal = removeSilently(run.appDir() + "\\uninstall.exe");
+    const Removal removal = removeSilently(company + "\\Tool\\uninstall.exe");
     EXPECT_EQ(removal.exitCode, 0u) << removal.details.value_or("");
-    EXPECT_TRUE(fixture::fileExists(foreign));
-    EXPECT_FALSE(fixture::fileExists(run.appDir() + "\\readme.txt"));
-    EXPECT_FALSE(fixture::fileExists(run.appDir() + "\\uninstall.exe"));
+    EXPECT_FALSE(fixture::folderExists(company + "\\Tool"));
+    EXPECT_TRUE(fixture::fileExists(other));
     expectDetailsLine(
-        removal, "Kept, as it holds files this product did not install: \"" + run.appDir() + "\"");
+        removal, "Kept, as it still holds what is not this product's alone: \"" + company + "\"");
 }
 
 // A script that changes into the application folder before it starts the removal, and a details
