@@ -35,6 +35,10 @@ struct ProgramListDetails {
     std::string aboutUrl;         // URLInfoAbout: ProductURL
 };
 
+// EstimatedSize of bytes placed: in KB rounded up, so a product of a few bytes does not show as
+// nothing, and capped at what the 32-bit value holds.
+std::uint32_t estimatedSizeKB(std::uint64_t bytes);
+
 // The value records that carry the details under the product's uninstall key, after the three
 // registration records: among them QuietUninstallString, the removal a deployment tool starts
 // ("...\uninstall.exe" /S, from appDir as UninstallString is). Empty texts give records the
