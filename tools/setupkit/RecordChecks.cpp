@@ -84,7 +84,7 @@ public:
                 member);
             return;
         }
-        const std::string forbidden = forbiddenPathProblem(destination);
+        const std::string forbidden = forbiddenDestinationProblem(destination);
         if (!forbidden.empty()) {
             error("the destination " + quoted(destination) + " cannot be created: " + forbidden);
             return;

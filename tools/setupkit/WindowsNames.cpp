@@ -40,6 +40,21 @@ std::string forbiddenNameProblem(const std::string& name) {
     return std::string();
 }
 
+std::string forbiddenDestinationProblem(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string problem = forbiddenNameProblem(name);
+    if (!problem.empty()) return problem;
+    std::size_t begin = 0;
+    while (slash != std::string::npos && begin < slash) {
+        std::size_t end = path.find_first_of("/\\", begin);
+        const std::string part = path.substr(begin, end - begin);
+        if (isDeviceName(part)) return forbiddenNameProblem(part);
+        begin = end + 1;
+    }
+    return std::string();
+}
+
 std::string forbiddenPathProblem(const std::string& path) {
     std::size_t begin = 0;
     while (begin <= path.size()) {

@@ -15,4 +15,9 @@ std::string forbiddenNameProblem(const std::string& name);
 // The same for every part of a path with '/' or '\' between its parts; names the part.
 std::string forbiddenPathProblem(const std::string& path);
 
+// For a file's full path as a record names it: a device name anywhere, and a dot or a blank at
+// the end of the file's own name. (A folder level ending in a dot is made without it, and the
+// records that name it reach it all the same.)
+std::string forbiddenDestinationProblem(const std::string& path);
+
 }  // namespace setupkit
