@@ -16,6 +16,9 @@ namespace uninstall {
 int runFirstStart(bool silent) {
     const std::string program = programFilePath();
     const std::string tempFolder = temporaryFolder();
+    // Started in its own folder (a script's "cd" there first), this process would hold the
+    // application folder as its working folder while the copy removes it.
+    ::SetCurrentDirectoryA(tempFolder.c_str());
 
     // Held until the copy has started: between copying and starting, nothing can be put in
     // its place.

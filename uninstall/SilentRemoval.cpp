@@ -28,23 +28,30 @@ public:
     void done() override {}
 };
 
-// The failure list as the details window shows it, one item per CR LF line. The list has a
-// fixed name in a folder others can write, so it is written to a new file of an unpredictable
-// name and renamed over that name: whatever was planted there (a link to a file elsewhere) is
-// replaced, never written through.
-void writeFailureList(const std::vector<std::string>& failures) {
+// The failure list as the details window shows it, one item per CR LF line, then what was kept
+// on purpose; with nothing to list, no file (an earlier run's is removed, so the file never
+// speaks of another removal). The list has a fixed name in a folder others can write, so it is
+// written to a new file of an unpredictable name and renamed over that name: whatever was
+// planted there (a link to a file elsewhere) is replaced or removed, never written through.
+void writeDetails(const UninstallDocument& document) {
+    const std::string path = silentFailureListPath();
+    if (document.failures().empty() && document.kept().empty()) {
+        ::DeleteFileA(path.c_str());
+        return;
+    }
     std::string temporary;
     std::FILE* file = createNewTemporary(temporaryFolder() + "uninstall-details.", temporary);
     if (!file) return;
     bool written = true;
-    for (const std::string& failure : failures) {
-        written = written && std::fwrite(failure.data(), 1, failure.size(), file) == failure.size();
+    auto writeLine = [&](const std::string& text) {
+        written = written && std::fwrite(text.data(), 1, text.size(), file) == text.size();
         written = written && std::fwrite("\r\n", 1, 2, file) == 2;
-    }
+    };
+    for (const std::string& failure : document.failures()) writeLine(failure);
+    for (const std::string& kept : document.kept()) writeLine(kept);
     written = flushToDisk(file) && written;
     written = std::fclose(file) == 0 && written;
-    if (!written || !::MoveFileExA(temporary.c_str(), silentFailureListPath().c_str(),
-                                   MOVEFILE_REPLACE_EXISTING))
+    if (!written || !::MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
         ::DeleteFileA(temporary.c_str());
 }
 
@@ -63,9 +70,11 @@ int runSilentRemoval(const std::string& applicationFolder) {
         walk.start();
         walk.wait();
         if (walk.endedThroughError()) return kFailed;
-        if (document.failures().empty()) return kRemoved;
-        writeFailureList(document.failures());
-        return kItemsLeft;
+        // A library another program still counts, or a folder that holds what is not the
+        // product's, stays by design: when only such things stay, everything the product alone
+        // owned is gone.
+        writeDetails(document);
+        return document.failures().empty() ? kRemoved : kItemsLeft;
     } catch (...) {
         // A missing log, above all; nothing was removed.
         return kFailed;

@@ -351,6 +351,8 @@ TEST_F(RelaunchTest, SilentRemovalWaitsForTheCopyAndReturnsItsResult) {
             EXPECT_EQ(
                 fixture::readFile(details).value_or(""),
                 std::string(kFolderNotRemoved) + " \"" + app.substr(0, app.size() - 1) + "\"\r\n");
+        } else if (c.code == 0) {
+            EXPECT_FALSE(fixture::fileExists(details)) << "nothing to list: no list";
         } else {
             EXPECT_EQ(fixture::readFile(details).value_or(""), "keep me") << "left as it was";
         }
