@@ -6,6 +6,7 @@
 #include "setup/FolderBrowser.h"
 #include "setup/FullPath.h"
 #include "setup/PageHandler.h"
+#include "setup/TargetFolderCheck.h"
 #include "setup/WizardPages.h"
 #include "setup/WizardRules.h"
 #include "setup/config/SetupConfig.h"
@@ -57,7 +58,17 @@ public:
         case IDC_NEXT: {
             const std::string folder = controlText(dialog, IDC_EDIT, kMaxFolderLength);
             if (folder.empty()) return true;
+            const std::string chosen = config().appDir();
             config().setAppDir(fullPath(folder));
+            // A folder Windows cannot use is refused here, while the user can still pick
+            // another: the page stays, with the folder as it was typed.
+            const std::string refusal = targetFolderRefusal(config());
+            if (!refusal.empty()) {
+                config().setAppDir(chosen);
+                ::MessageBoxA(dialog, refusal.c_str(), config().message(MSG_SETUP_CAPTION).c_str(),
+                              MB_OK | MB_ICONWARNING);
+                return true;
+            }
             endPage(dialog, cmd::CmdNextPage);
             return true;
         }

@@ -21,6 +21,7 @@
 #include "setup/FullPath.h"
 #include "setup/ProcessState.h"
 #include "setup/ReinstallCheck.h"
+#include "setup/TargetFolderCheck.h"
 #include "setup/config/SetupConfig.h"
 
 namespace {
@@ -122,6 +123,16 @@ int runSetup(int argc, char** argv) {
         // before anything is changed. The reinstall check may have supplied the stored folder.
         if (config.appDir().empty() && !config.pageEnabled(PageTargetDirectory))
             throw ConfigurationError(kNoTargetFolderMessage);
+        // A folder no page will ask about again is proved usable now, before BeforeInstall and
+        // before any change; the Destination page proves the one the user picks.
+        if (!config.pageEnabled(PageTargetDirectory)) {
+            const std::string refusal = targetFolderRefusal(config);
+            if (!refusal.empty()) {
+                // A silent run shows nothing; its caller reads the exit code.
+                if (config.silent()) return -1;
+                throw ConfigurationError(refusal);
+            }
+        }
         config.beforeInstall().run();
 
         background.createWindow();

@@ -14,6 +14,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -90,8 +91,26 @@ protected:
         before_ = product::MachineState::read();
     }
     void TearDown() override {
-        // Whatever happened, take the product off again so the next test starts clean.
-        if (!walk::readInstalledProduct().uninstallString.empty()) removeSilently();
+        // Whatever happened, take the product off again so the next test starts clean; what a
+        // failed run left that its own uninstaller cannot take goes by hand.
+        try {
+            if (!walk::readInstalledProduct().uninstallString.empty()) removeSilently();
+        } catch (const ui::DriverError&) {
+        }
+        walk::InstalledProduct left = walk::readInstalledProduct();
+        if (!left.uninstallString.empty() || !left.appDir.empty()) {
+            for (const std::string& shortcut : left.shortcuts) DeleteFileA(shortcut.c_str());
+            if (!left.shortcuts.empty()) {
+                const std::string& first = left.shortcuts.front();
+                RemoveDirectoryA(first.substr(0, first.rfind('\\')).c_str());
+            }
+            if (!left.appDir.empty()) fixture::removeTree(left.appDir);
+            fixture::deleteRegTree(
+                HKEY_LOCAL_MACHINE,
+                "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pebrix");
+            fixture::deleteRegTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
+            fixture::deleteRegTree(HKEY_CURRENT_USER, "Software\\Halvane Software");
+        }
         CoUninitialize();
     }
 
@@ -156,6 +175,95 @@ INSTANTIATE_TEST_SUITE_P(Bed, EmulatedWindows,
                          [](const ::testing::TestParamInfo<Emulation>& info) {
                              return std::string(info.param.wineVersion);
                          });
+
+// ---------------------------------------------------------------------------------------------
+// Target folders Windows cannot use: setup refuses them before it changes anything, and under
+// /S it shows no window (a box would leave a deployment waiting for ever) and ends with an
+// error code.
+
+// Runs setup.exe /S with the rest of the command line; its exit code, or nullopt when it did
+// not end or showed a message box (its Install page is the one window it may show).
+std::optional<DWORD> silentSetupWithoutAWindow(const std::string& arguments) {
+    ui::Process p =
+        ui::Process::start(ui::quoteArgument(dist() + "\\setup.exe") + " /S" + arguments, dist());
+    std::optional<DWORD> code;
+    bool window = false;
+    ui::waitUntil(
+        [&] {
+            code = p.waitForExit(ui::Ms(0));
+            for (DWORD id : p.treeIds()) {
+                for (HWND w : ui::topLevelWindows(id)) window = window || ui::isMessageBox(w);
+            }
+            return code.has_value() || window;
+        },
+        120s);
+    if (window) {
+        ADD_FAILURE() << "setup /S showed a message box:\n" << ui::describeWindows(p.id());
+        p.kill();
+        return std::nullopt;
+    }
+    return code;
+}
+
+struct Unusable {
+    const char* what;
+    std::string folder;  // what /D= names, below the test's scratch folder when it starts with @
+    std::size_t length;  // when not 0: the folder padded with 'x' to this many characters
+    const char* log;     // a setup.log to plant in the folder first, nullptr for none
+};
+
+class TargetFolder : public Bed, public ::testing::WithParamInterface<Unusable> {};
+
+TEST_P(TargetFolder, IsRefusedBeforeAnyChange) {
+    fixture::TempDir scratch("bed-target");
+    const Unusable& c = GetParam();
+    std::string folder = c.folder[0] == '@' ? scratch.path() + c.folder.substr(1) : c.folder;
+    if (c.length > folder.size()) folder += std::string(c.length - folder.size(), 'x');
+    if (c.log != nullptr) {
+        fixture::makeFolders(folder);
+        fixture::writeFile(folder + "\\setup.log", c.log);
+    }
+    const std::string scratchBefore = fixture::folderSnapshot(scratch.path());
+    const std::optional<DWORD> code = silentSetupWithoutAWindow(" /D=" + folder);
+    ASSERT_TRUE(code.has_value()) << "setup did not end";
+    EXPECT_NE(*code, 0u) << "setup reported success for " << folder;
+    EXPECT_EQ(walk::readInstalledProduct().uninstallString, "");
+    product::expectSame(before_, product::MachineState::read());
+    EXPECT_EQ(fixture::folderSnapshot(scratch.path()), scratchBefore);
+}
+
+// The package's longest file is SOUND\GOLFBALLHIT.WAV (21 characters): a folder of 239
+// characters keeps SOUND within the folder limit (247) but puts that file past 259.
+INSTANTIATE_TEST_SUITE_P(
+    Bed, TargetFolder,
+    ::testing::Values(Unusable{"a folder too long", "@\\long", 250, nullptr},
+                      Unusable{"a file too long", "@\\long", 239, nullptr},
+                      Unusable{"a device name", "@\\CON\\Pebrix", 0, nullptr},
+                      Unusable{"two folders", "@\\Pebrix /D=C:\\Other", 0, nullptr},
+                      Unusable{"an unreachable share", "\\\\bed-no-such-host\\share\\Pebrix", 0,
+                               nullptr},
+                      Unusable{"another product", "@\\other", 0,
+                               "[COMMON]\r\nApplication_Name=Another Product\r\n[APPFILES]\r\n"}),
+    [](const ::testing::TestParamInfo<Unusable>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+// A limited user's Program Files, which they cannot write (bed.sh makes the prefix's folder
+// immutable for this run): setup says so before it changes anything.
+class LockedProgramFiles : public Bed {};
+
+TEST_F(LockedProgramFiles, IsRefusedBeforeAnyChange) {
+    const std::string probe = product::specialFolder(CSIDL_PROGRAM_FILES) + "\\bed-probe";
+    ASSERT_FALSE(CreateDirectoryA(probe.c_str(), nullptr)) << "Program Files is writable";
+    const std::optional<DWORD> code = silentSetupWithoutAWindow("");
+    ASSERT_TRUE(code.has_value()) << "setup did not end";
+    EXPECT_NE(*code, 0u);
+    EXPECT_EQ(walk::readInstalledProduct().uninstallString, "");
+    product::expectSame(before_, product::MachineState::read());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Another ANSI code page (bed.sh starts the prefix's programs in the locale that gives it).
