@@ -160,6 +160,10 @@ bool moveAtRestart(const std::string& source, const std::string& destination) {
     if (::MoveFileExA(source.c_str(), destination.empty() ? nullptr : destination.c_str(),
                       MOVEFILE_DELAY_UNTIL_REBOOT))
         return true;
+    // The NT family never reads WinInit.Ini: an entry there would report a move that never
+    // happens (a limited user, whom the system refuses the delayed move, would be told all
+    // was removed). Only the 95 family, where the delayed move does not exist, takes it.
+    if (WindowsVersion().isNT()) return false;
     return writeWinInitEntry(source, destination) == WinInitResult::Written;
 }
 

@@ -42,8 +42,9 @@ std::string testName() {
 // Runs a program to its end (and everything it started); its exit code, or nullopt when it
 // did not end within the time.
 std::optional<DWORD> runToEnd(const std::string& commandLine, const std::string& folder,
-                              std::chrono::seconds timeout = 120s) {
-    ui::Process p = ui::Process::start(commandLine, folder);
+                              std::chrono::seconds timeout = 120s,
+                              const ui::Environment& environment = {}) {
+    ui::Process p = ui::Process::start(commandLine, folder, environment);
     std::optional<DWORD> code = p.waitForExit(timeout);
     if (code) ui::waitUntil([&] { return p.treeIds().empty(); }, 30s);
     return code;
@@ -63,11 +64,14 @@ std::optional<DWORD> installSilently() {
 }
 
 // Removes the installed product silently through its uninstall entry; the exit code.
-std::optional<DWORD> removeSilently() {
+std::optional<DWORD> removeSilently(const ui::Environment& environment = {}) {
     walk::InstalledProduct p = walk::readInstalledProduct();
     if (p.uninstallString.empty()) return std::nullopt;
-    return runToEnd(p.uninstallString + " /S", "");
+    return runToEnd(p.uninstallString + " /S", "", 120s, environment);
 }
+
+// A restart of the bed prefix, as far as the scheduled renames and deletions go.
+void restart() { runToEnd("wineboot.exe -r", "", 60s); }
 
 // Checks what an installation of the Pebrix package left: its files in the folder the user
 // data names, below the Program Files of the running system's 32-bit view.
@@ -83,12 +87,17 @@ void expectInstalled() {
 
 class Bed : public ::testing::Test {
 protected:
+    static std::string defaultFolder() {
+        return product::specialFolder(CSIDL_PROGRAM_FILES) + "\\Pebrix";
+    }
+
     void SetUp() override {
         ASSERT_TRUE(fileExists(dist() + "\\setup.exe")) << "build the dist target first";
         CoInitialize(nullptr);
         ASSERT_EQ(walk::readInstalledProduct().uninstallString, "")
             << "Pebrix is installed in the bed prefix already";
         before_ = product::MachineState::read();
+        ASSERT_FALSE(fixture::folderExists(defaultFolder())) << "a run before left it";
     }
     void TearDown() override {
         // Whatever happened, take the product off again so the next test starts clean; what a
@@ -111,6 +120,7 @@ protected:
             fixture::deleteRegTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
             fixture::deleteRegTree(HKEY_CURRENT_USER, "Software\\Halvane Software");
         }
+        if (fixture::folderExists(defaultFolder())) fixture::removeTree(defaultFolder());
         CoUninitialize();
     }
 
@@ -262,6 +272,26 @@ TEST_F(LockedProgramFiles, IsRefusedBeforeAnyChange) {
     ASSERT_TRUE(code.has_value()) << "setup did not end";
     EXPECT_NE(*code, 0u);
     EXPECT_EQ(walk::readInstalledProduct().uninstallString, "");
+    product::expectSame(before_, product::MachineState::read());
+}
+
+// A temporary folder on another volume (bed.sh maps PEBRIX_BED_OTHER_DRIVE to another file
+// system): the silent removal cannot rename its running program file into it, so it schedules
+// it in place; after the restart nothing is left.
+class OtherDrive : public Bed {};
+
+TEST_F(OtherDrive, SilentRemovalWithTheTemporaryFolderThereLeavesNothing) {
+    const char* drive = getenv("PEBRIX_BED_OTHER_DRIVE");
+    ASSERT_NE(drive, nullptr) << "bed.sh did not map the other drive";
+    const std::string temp = std::string(drive) + "\\temp";
+    ASSERT_TRUE(CreateDirectoryA(temp.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_EQ(installSilently(), std::optional<DWORD>(0));
+    const std::string appDir = walk::readInstalledProduct().appDir;
+    EXPECT_EQ(removeSilently({{"TEMP", temp}, {"TMP", temp}}), std::optional<DWORD>(0))
+        << readFile(temp + "\\uninstall-details.txt").value_or("");
+    EXPECT_EQ(walk::readInstalledProduct().uninstallString, "");
+    restart();
+    EXPECT_FALSE(fixture::folderExists(appDir)) << fixture::folderSnapshot(appDir);
     product::expectSame(before_, product::MachineState::read());
 }
 
