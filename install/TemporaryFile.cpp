@@ -1,6 +1,8 @@
 // Making temporary files beside their destination.
 #include "install/TemporaryFile.h"
 
+#include "common/PathText.h"
+
 #include "install/log/TemporaryName.h"
 
 #include <windows.h>
@@ -9,7 +11,7 @@
 
 win::Handle createTemporaryBeside(const std::string& path, std::string& name) {
     name.clear();
-    const std::size_t slash = path.find_last_of('\\');
+    const std::size_t slash = pathtext::lastSeparator(path);
     const std::string folder =
         slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     // The names and the room they need are those GetTempFileName gives; the file is made here

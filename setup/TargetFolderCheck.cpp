@@ -2,6 +2,7 @@
 #include "setup/TargetFolderCheck.h"
 
 #include "common/FileSystem.h"
+#include "common/PathText.h"
 #include "install/FileRecord.h"
 #include "install/RecordTokenizer.h"
 #include "install/log/LogReader.h"
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-bool isAnsiLeadByte(unsigned char c) { return ::IsDBCSLeadByte(c) != FALSE; }
 
 // The message for one refusal: the language file's text when it has one, else the English
 // one; its %1 is the folder (replaced by plain search: the text is data, never a format).
@@ -53,7 +52,7 @@ void longestMembers(const SetupConfig& config, const std::string& folder,
         if (!FileRecord::parse(line, record, expand)) continue;
         const std::string relative = below(record.destination, folder);
         if (relative.size() > longestFile.size()) longestFile = relative;
-        const std::size_t cut = relative.rfind('\\');
+        const std::size_t cut = pathtext::lastSeparator(relative);
         if (cut != std::string::npos && cut > longestFolder.size())
             longestFolder = relative.substr(0, cut);
     }
@@ -66,11 +65,8 @@ std::string deepestExisting(const std::string& folder) {
     // The backslashes that separate names, found character by character, so the second byte
     // of a double-byte character is never taken for one.
     std::vector<std::size_t> cuts;
-    for (std::size_t at = 0; at < folder.size();) {
-        const std::size_t next = target::nextCharacter(folder, at, isAnsiLeadByte);
-        if (next == at + 1 && folder[at] == '\\') cuts.push_back(at);
-        at = next;
-    }
+    for (std::size_t at = 0; (at = pathtext::findSeparator(folder, at)) != std::string::npos; ++at)
+        cuts.push_back(at);
     const bool share = folder.compare(0, 2, "\\\\") == 0;
     // The shortest path that can exist: "C:\" or "\\server\share".
     const std::size_t shortest = share ? (cuts.size() >= 4 ? cuts[3] : folder.size()) : 3;
@@ -90,7 +86,7 @@ bool canWriteIn(const std::string& folder) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         char name[32];
         snprintf(name, sizeof name, "~stw%08x.tmp", static_cast<unsigned>(random()));
-        const std::string path = folder + (folder.back() == '\\' ? "" : "\\") + name;
+        const std::string path = folder + (pathtext::endsWithSeparator(folder) ? "" : "\\") + name;
         HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
@@ -102,7 +98,8 @@ bool canWriteIn(const std::string& folder) {
     return false;
 }
 
-// The product an installation log in folder belongs to; false when there is none.
+// The product an installation log in folder names; false when there is no log or it names
+// none (an older or damaged log, which a reinstallation may replace as before).
 bool installedProduct(const std::string& folder, std::string& product) {
     if (!win::fileExists(folder + "\\setup.log")) return false;
     try {
@@ -110,19 +107,18 @@ bool installedProduct(const std::string& folder, std::string& product) {
         log.open(folder, "setup.log");
         product = log.value("COMMON", "Application_Name");
     } catch (...) {
-        product.clear();  // a log that cannot be read belongs to no product we know
+        product.clear();
     }
-    return true;
+    return !product.empty();
 }
 
 }  // namespace
 
 std::string targetFolderRefusal(const SetupConfig& config) {
-    const std::string folder = target::withoutTrailingSeparator(config.appDir(), isAnsiLeadByte);
+    const std::string folder = target::withoutTrailingSeparator(config.appDir());
     std::string longestFolder, longestFile;
     longestMembers(config, folder, longestFolder, longestFile);
-    const target::Verdict verdict =
-        target::checkFolderText(folder, longestFolder, longestFile, isAnsiLeadByte);
+    const target::Verdict verdict = target::checkFolderText(folder, longestFolder, longestFile);
     switch (verdict.problem) {
     case target::Problem::None: break;
     case target::Problem::NotAFullPath:
@@ -131,6 +127,16 @@ std::string targetFolderRefusal(const SetupConfig& config) {
                        "C:\\Program Files\\Product.",
                        folder);
     case target::Problem::BadCharacter:
+        // A '?' is what a character becomes that the code page cannot hold.
+        if (verdict.name.find('?') != std::string::npos) {
+            return refusal(config, "TargetFolderNotInCodePage",
+                           "Setup cannot install into \"%1\": its name holds a character (shown "
+                           "as ?) that this system's language for non-Unicode programs cannot "
+                           "represent, or that Windows does not allow. Choose a folder named in "
+                           "that language or in English.",
+                           folder);
+        }
+        [[fallthrough]];
     case target::Problem::DeviceName:
     case target::Problem::BadNameEnd:
         return wizard::replaceFirst(
@@ -162,7 +168,7 @@ std::string targetFolderRefusal(const SetupConfig& config) {
                     "product (%2), which could then no longer be removed. Choose another "
                     "folder.",
                     folder),
-            "%2", product.empty() ? std::string("unknown") : product);
+            "%2", product);
     }
     if (!canWriteIn(existing)) {
         return refusal(config, "TargetFolderNotWritable",

@@ -2,13 +2,12 @@
 // its form, its names and its length. The questions only the system can answer (can it be
 // reached, written, does another product live there) are setup/TargetFolderCheck.
 //
-// Needs no Windows call. Text is in the ANSI code page; isLeadByte tells a double-byte
-// character's first byte (IsDBCSLeadByte on Windows), so a trail byte equal to '\' or another
-// ASCII character is never taken for one.
+// Needs no Windows call. Text is in the ANSI code page and walked character by character
+// (common/PathText), so a trail byte equal to '\' or another ASCII character is never taken for
+// one.
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 namespace target {
@@ -33,23 +32,14 @@ struct Verdict {
     std::string name;  // the part of the path that is at fault, when there is one
 };
 
-using LeadByte = std::function<bool(unsigned char)>;
-
-// A lead-byte test for single-byte code pages.
-bool noLeadBytes(unsigned char);
-
 // folder: the full target folder (no trailing backslash needed). longestFolder and
 // longestFile: the longest folder and file path the package makes below it, relative to it
 // ("SOUND", "SOUND\START.WAV"; empty when none).
 Verdict checkFolderText(const std::string& folder, const std::string& longestFolder,
-                        const std::string& longestFile, const LeadByte& isLeadByte);
-
-// Where the character after the one at position at begins: two bytes on for a lead byte with
-// its trail byte, one otherwise (CharNextA's rule), so path walks never split a character.
-std::size_t nextCharacter(const std::string& text, std::size_t at, const LeadByte& isLeadByte);
+                        const std::string& longestFile);
 
 // text without its last character when that is a backslash (not a trail byte equal to one),
 // except for a drive root ("C:\"), which needs it.
-std::string withoutTrailingSeparator(const std::string& text, const LeadByte& isLeadByte);
+std::string withoutTrailingSeparator(const std::string& text);
 
 }  // namespace target

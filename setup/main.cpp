@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cwchar>
 #include <exception>
 #include <memory>
 #include <string>
@@ -38,12 +39,27 @@ void initCommonControls(const WindowsVersion& version) {
     ::InitCommonControlsEx(&controls);
 }
 
+// The command line in the ANSI code page, every character it cannot hold exactly as '?'.
+std::string exactCommandLine() {
+    const wchar_t* wide = ::GetCommandLineW();
+    const int length = static_cast<int>(std::wcslen(wide));
+    const int size =
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, length, nullptr, 0, "?", nullptr);
+    if (size <= 0) return ::GetCommandLineA();
+    std::string line(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, length, &line[0], size, "?", nullptr);
+    return line;
+}
+
 // -i (any letter case) as the first argument makes a rehearsal; /S a silent run, as SetupType=1
 // does; /D=<folder>, the last argument, the folder to install into. Nothing else means anything.
 void readCommandLine(SetupConfig& config, int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) arguments.emplace_back(argv[i]);
-    const SetupCommandLine line = parseSetupCommandLine(arguments, ::GetCommandLineA());
+    // The folder is read from the system's UTF-16 line, converted without best fit: a character
+    // the code page lacks becomes '?', which no folder may hold, so the folder is refused
+    // instead of "Łódź" turning into "Lódz" (what GetCommandLineA would give).
+    const SetupCommandLine line = parseSetupCommandLine(arguments, exactCommandLine());
     if (line.imitation) config.set("Imitation", "Y");
     if (line.silent) config.makeSilent();
     if (!line.targetFolder.empty()) config.setTargetFolder(fullPath(line.targetFolder));

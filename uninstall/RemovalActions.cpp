@@ -7,6 +7,7 @@
 
 #include "common/RegKey.h"
 #include "common/Registry.h"
+#include "common/PathText.h"
 #include "common/RestartFileOps.h"
 #include "common/WinHandles.h"
 #include "install/log/LogReader.h"
@@ -61,11 +62,8 @@ bool isScheduledInPlace(const std::string& path) {
 
 // The folder of a path, without the backslash; "" for a bare name.
 std::string folderOf(const std::string& path) {
-    const char* last = nullptr;
-    for (const char* c = path.c_str(); *c != '\0'; c = ::CharNextA(c)) {
-        if (*c == '\\') last = c;
-    }
-    return last ? path.substr(0, static_cast<std::size_t>(last - path.c_str())) : std::string();
+    const std::size_t last = pathtext::lastSeparator(path);
+    return last == std::string::npos ? std::string() : path.substr(0, last);
 }
 
 // True when the folder holds nothing but what this removal scheduled for deletion at restart.

@@ -5,6 +5,7 @@
 //
 // Environment: PEBRIX_DIST_DIR (the setup folder), PEBRIX_BED_CODEPAGE (the code page bed.sh
 // started the prefix's programs in; 1252 when unset).
+#include "common/PathText.h"
 #include "tests/product/ProductMachine.h"
 #include "tools/uidriver/TestFiles.h"
 #include "tools/uidriver/UiDriver.h"
@@ -16,6 +17,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -296,6 +298,87 @@ TEST_F(OtherDrive, SilentRemovalWithTheTemporaryFolderThereLeavesNothing) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Names the ANSI code page cannot hold (the bed's default run is in code page 1252).
+
+// Runs a UTF-16 command line to its end, with TEMP and TMP set to temp when it is not empty;
+// the exit code, or nullopt when it did not end within a minute.
+std::optional<DWORD> runWide(const std::wstring& commandLine, const std::wstring& folder,
+                             const std::wstring& temp = L"") {
+    std::wstring environment;
+    if (!temp.empty()) {
+        wchar_t* block = GetEnvironmentStringsW();
+        for (const wchar_t* entry = block; *entry != L'\0'; entry += wcslen(entry) + 1) {
+            if (_wcsnicmp(entry, L"TEMP=", 5) != 0 && _wcsnicmp(entry, L"TMP=", 4) != 0)
+                environment.append(entry).push_back(L'\0');
+        }
+        FreeEnvironmentStringsW(block);
+        environment.append(L"TEMP=" + temp).push_back(L'\0');
+        environment.append(L"TMP=" + temp).push_back(L'\0');
+        environment.push_back(L'\0');
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    std::wstring line = commandLine;  // CreateProcessW may write into it
+    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                        temp.empty() ? nullptr : &environment[0], folder.c_str(), &startup,
+                        &started))
+        return std::nullopt;
+    std::optional<DWORD> code;
+    DWORD exit = 0;
+    if (WaitForSingleObject(started.hProcess, 60000) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(started.hProcess, &exit))
+        code = exit;
+    else
+        TerminateProcess(started.hProcess, 0xDEAD);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    return code;
+}
+
+std::wstring wide(const std::string& ansi) {
+    std::wstring out(ansi.size(), L'\0');
+    out.resize(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &out[0],
+                                   static_cast<int>(out.size())));
+    return out;
+}
+
+class Unicode : public Bed {};
+
+// "Łódź" has no place in code page 1252: taken with best fit it would install into "Lódz".
+TEST_F(Unicode, TargetFolderOutsideTheCodePageIsRefused) {
+    ASSERT_EQ(GetACP(), 1252u);
+    fixture::TempDir scratch("bed-unicode");
+    const std::wstring folder = wide(scratch.path()) + L"\\Gry\\Pebrix \u0141\u00f3d\u017a";
+    const std::optional<DWORD> code =
+        runWide(L"\"" + wide(dist()) + L"\\setup.exe\" /S /D=" + folder, wide(dist()));
+    ASSERT_TRUE(code.has_value()) << "setup did not end (a message box under /S?)";
+    EXPECT_NE(*code, 0u);
+    EXPECT_EQ(fixture::folderSnapshot(scratch.path()), "");
+    product::expectSame(before_, product::MachineState::read());
+}
+
+// A profile named in another script (C:\users\Дмитрий): the uninstaller's copy and its
+// details go to a temporary folder it can name, and the silent removal takes everything.
+TEST_F(Unicode, SilentRemovalWithATemporaryFolderOutsideTheCodePage) {
+    ASSERT_EQ(GetACP(), 1252u);
+    const std::wstring profile = L"C:\\users\\\u0414\u043c\u0438\u0442\u0440\u0438\u0439";
+    const std::wstring temp = profile + L"\\Temp";
+    CreateDirectoryW(profile.c_str(), nullptr);
+    ASSERT_TRUE(CreateDirectoryW(temp.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_EQ(installSilently(), std::optional<DWORD>(0));
+    const std::string appDir = walk::readInstalledProduct().appDir;
+    EXPECT_EQ(runWide(L"\"" + wide(appDir) + L"\\uninstall.exe\" /S", wide(appDir), temp),
+              std::optional<DWORD>(0));
+    EXPECT_EQ(walk::readInstalledProduct().uninstallString, "");
+    EXPECT_EQ(fixture::folderSnapshot(appDir), "") << "before the restart";
+    restart();
+    EXPECT_FALSE(fixture::folderExists(appDir));
+    product::expectSame(before_, product::MachineState::read());
+    // The profile stays for the next run; what the removal left in it is gone at the restart.
+}
+
+// ---------------------------------------------------------------------------------------------
 // Another ANSI code page (bed.sh starts the prefix's programs in the locale that gives it).
 
 class CodePage : public Bed {
@@ -311,6 +394,30 @@ TEST_F(CodePage, InstallsAndRemovesSilentlyWithoutATrace) {
     ASSERT_EQ(installSilently(), std::optional<DWORD>(0));
     expectInstalled();
     ASSERT_EQ(removeSilently(), std::optional<DWORD>(0));
+    product::expectSame(before_, product::MachineState::read());
+}
+
+// A folder named in the code page's own characters. In 932 the second byte of ソ (83 5C) and
+// of 表 (95 5C) is the backslash's byte: a path walk that searches bytes splits them there.
+TEST_F(CodePage, InstallsIntoAFolderOfItsOwnCharactersAndRemovesIt) {
+    std::string folder;
+    if (expected() == 932)
+        folder = "C:\\\x83\x5c\x83\x74\x83\x67\\\x95\x5c\x8e\xa6\\Pebrix";  // ソフト\表示
+    if (expected() == 1251) folder = "C:\\\xc8\xe3\xf0\xfb\\Pebrix";        // Игры
+    if (folder.empty()) GTEST_SKIP() << "no folder for code page " << expected();
+    ASSERT_EQ(GetACP(), expected());
+    const std::string top = folder.substr(0, pathtext::findSeparator(folder, 3));
+    ASSERT_FALSE(fixture::folderExists(top));
+    ASSERT_EQ(runToEnd(ui::quoteArgument(dist() + "\\setup.exe") + " /S /D=" + folder, dist()),
+              std::optional<DWORD>(0));
+    walk::InstalledProduct p = walk::readInstalledProduct();
+    EXPECT_EQ(p.appDir, folder);
+    for (const char* f : {"Pebrix.exe", "uninstall.exe", "setup.log", "SOUND\\START.WAV"}) {
+        EXPECT_TRUE(fileExists(folder + "\\" + f)) << f;
+    }
+    EXPECT_EQ(removeSilently(), std::optional<DWORD>(0));
+    EXPECT_FALSE(fixture::folderExists(folder));
+    if (fixture::folderExists(top)) fixture::removeTree(top);
     product::expectSame(before_, product::MachineState::read());
 }
 
