@@ -11,6 +11,7 @@
 #include "common/RestartFileOps.h"
 #include "common/WinHandles.h"
 #include "install/log/LogReader.h"
+#include "install/log/TemporaryName.h"
 #include "uninstall/RegistryKeyLine.h"
 #include "uninstall/UninstallProcess.h"
 
@@ -119,7 +120,15 @@ bool deleteApplicationFile(const std::string& path) {
     return ::DeleteFileA(path.c_str()) != FALSE;
 }
 
-bool removeEmptyFolder(const std::string& path) {
+bool removeEmptyFolder(const std::string& path, std::vector<std::string>* atRestart) {
+    for (const std::string& entry : folderEntries(path)) {
+        const std::size_t slash = entry.find_last_of('\\');
+        if (!isSetupTemporaryName(entry.substr(slash + 1))) continue;
+        ::SetFileAttributesA(entry.c_str(), FILE_ATTRIBUTE_NORMAL);
+        // One that another run of setup still writes is open without sharing.
+        if (!::DeleteFileA(entry.c_str()) && moveAtRestart(entry, std::string()) && atRestart)
+            atRestart->push_back(entry);
+    }
     // A folder the user deleted, or an earlier interrupted removal took, leaves nothing behind.
     if (::RemoveDirectoryA(path.c_str()) || isAbsence(::GetLastError())) return true;
     // One that holds only the held program renamed aside goes at the restart, after it (the
@@ -129,6 +138,18 @@ bool removeEmptyFolder(const std::string& path) {
         return false;
     scheduledInPlace().push_back(path);
     return true;
+}
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> entries;
+    WIN32_FIND_DATAA found;
+    win::FindHandle find(::FindFirstFileA((folder + "\\*").c_str(), &found));
+    if (!find) return entries;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") entries.push_back(folder + "\\" + name);
+    } while (::FindNextFileA(find.get(), &found));
+    return entries;
 }
 
 void deleteKey(const std::string& line, const LogReader& log) {
