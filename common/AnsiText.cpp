@@ -14,9 +14,9 @@ bool toAnsiExactly(const std::wstring& wide, std::string& out) {
     out.clear();
     if (wide.empty()) return true;
     BOOL lost = FALSE;
-    const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
-                                           static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                           &lost);
+    const int size =
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                              static_cast<int>(wide.size()), nullptr, 0, nullptr, &lost);
     if (size <= 0 || lost) return false;
     std::vector<char> buffer(static_cast<std::size_t>(size));
     if (::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),

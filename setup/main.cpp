@@ -17,6 +17,7 @@
 #include "common/WinHandles.h"
 #include "common/WindowsVersion.h"
 #include "resources/setup/SetupResources.h"
+#include "setup/AdministratorCheck.h"
 #include "setup/BackgroundWindow.h"
 #include "setup/CommandLine.h"
 #include "setup/FullPath.h"
@@ -131,6 +132,16 @@ int runSetup(int argc, char** argv) {
         WindowBase::registerClass(setup::kBackgroundClassName, icon.get(), smallIcon.get());
 
         BackgroundWindow background(config);
+        // Before any question and any change: on XP nothing elevates setup, and a limited
+        // user's run would fail half way with the product already registered.
+        if (lacksAdministratorRights()) {
+            if (config.silent()) return -1;
+            throw ConfigurationError(config.getOr(
+                "SetupNeedsAdministrator",
+                "Setup must be run by an administrator of this computer, since it installs for "
+                "every user. Log on as an administrator (or choose Run as... for setup.exe) and "
+                "start Setup again."));
+        }
         if (!config.silent() && config.getBool("EnableUninstaller") && !reinstallCheck(config))
             return 0;
         // An empty target folder would put setup.log into the root of the current drive (over
