@@ -122,7 +122,7 @@ bool deleteApplicationFile(const std::string& path) {
 
 bool removeEmptyFolder(const std::string& path, std::vector<std::string>* atRestart) {
     for (const std::string& entry : folderEntries(path)) {
-        const std::size_t slash = entry.find_last_of('\\');
+        const std::size_t slash = pathtext::lastSeparator(entry);
         if (!isSetupTemporaryName(entry.substr(slash + 1))) continue;
         ::SetFileAttributesA(entry.c_str(), FILE_ATTRIBUTE_NORMAL);
         // One that another run of setup still writes is open without sharing.
