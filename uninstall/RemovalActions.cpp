@@ -88,8 +88,7 @@ bool holdsOnlyScheduled(const std::string& folder) {
 // go, and a move with copying would leave the running file in place), it is renamed in its own
 // folder, and that folder is scheduled for deletion at restart after it.
 bool moveHeldProgramAside(const std::string& path) {
-    if (!silentRun() || ::lstrcmpiA(path.c_str(), installedProgramPath().c_str()) != 0)
-        return false;
+    if (!silentRun() || !samePath(path, installedProgramPath())) return false;
     const std::string ownFolder = folderOf(path);
     for (const std::string& folder : {temporaryFolder(), ownFolder}) {
         char aside[MAX_PATH + 1] = {};  // GetTempFileName writes at most MAX_PATH characters
@@ -106,7 +105,27 @@ bool moveHeldProgramAside(const std::string& path) {
     }
     return false;
 }
+
+// The path as the comparison sees it (see samePath).
+std::string comparablePath(const std::string& text) {
+    const std::string path = text.substr(0, text.find('\0'));
+    std::string out;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        // A network path's leading pair stays a pair.
+        if (path[i] == '\\' && i > 1 && !out.empty() && out.back() == '\\') continue;
+        out += path[i];
+    }
+    while (out.size() > 1 && out.back() == '\\' && !(out.size() == 3 && out[1] == ':'))
+        out.pop_back();
+    return out;
+}
+
 }  // namespace
+
+bool samePath(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    return ::lstrcmpiA(comparablePath(a).c_str(), comparablePath(b).c_str()) == 0;
+}
 
 bool deleteApplicationFile(const std::string& path) {
     if (::DeleteFileA(path.c_str())) return true;
