@@ -1,6 +1,8 @@
 // New files, random names and writing through on Windows.
 #include "common/NewFile.h"
 
+#include "common/PathText.h"
+
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -41,7 +43,8 @@ std::FILE* createNewFile(const std::string& path) {
 }
 
 void removeTemporaries(const std::string& prefix) {
-    const std::size_t slash = prefix.find_last_of("\\/");
+    // Character by character: a backslash byte can be the second byte of a double-byte one.
+    const std::size_t slash = pathtext::lastSeparator(prefix);
     const std::string folder =
         slash == std::string::npos ? std::string() : prefix.substr(0, slash + 1);
     const std::string stem = prefix.substr(folder.size());

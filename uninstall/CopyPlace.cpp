@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/NewFile.h"
+#include "common/PathText.h"
 #include "common/RestartFileOps.h"
 
 namespace uninstall {
@@ -41,17 +42,18 @@ win::Handle openForReading(const std::string& path, DWORD share, DWORD flags) {
 
 PlacedCopy placeCopy(const std::string& program, const std::string& temporaryFolder) {
     PlacedCopy placed;
-    std::string folder;
+    std::string folder, name;
     for (int attempt = 0; attempt < 8 && folder.empty(); ++attempt) {
-        const std::string candidate = temporaryFolder + kCopyPrefix + unpredictableDigits();
+        const std::string candidate = kCopyPrefix + unpredictableDigits();
         // Made here, never one that was there: an existing name is drawn again.
-        if (::CreateDirectoryA(candidate.c_str(), nullptr))
-            folder = candidate;
-        else if (::GetLastError() != ERROR_ALREADY_EXISTS)
+        if (::CreateDirectoryA((temporaryFolder + candidate).c_str(), nullptr)) {
+            name = candidate;
+            folder = temporaryFolder + candidate;
+        } else if (::GetLastError() != ERROR_ALREADY_EXISTS) {
             return placed;
+        }
     }
     if (folder.empty()) return placed;
-    const std::string name = folder.substr(folder.rfind('\\') + 1);
     const std::string path = folder + "\\" + name + ".tmp";
 
     if (::CopyFileA(program.c_str(), path.c_str(), TRUE)) {
@@ -73,7 +75,7 @@ PlacedCopy placeCopy(const std::string& program, const std::string& temporaryFol
 
 void scheduleCopyDeletion(const std::string& copyPath, const std::string& temporaryFolder) {
     moveAtRestart(copyPath, std::string());
-    const std::size_t slash = copyPath.rfind('\\');
+    const std::size_t slash = pathtext::lastSeparator(copyPath);
     if (slash == std::string::npos) return;
     const std::string folder = copyPath.substr(0, slash);
     const std::string prefix = temporaryFolder + kCopyPrefix;
