@@ -1,8 +1,10 @@
 // setupkit pack STAGING FOLDER: makes a setup folder's setup.zip and its file records from a
 // staging folder, and places the files the setup folder itself holds.
 #include "tools/setupkit/Commands.h"
+#include "setup/config/IniDocument.h"
 #include "tools/setupkit/PackList.h"
 #include "tools/setupkit/RecordSections.h"
+#include "tools/setupkit/SingleFile.h"
 #include "tools/setupkit/Windows1252.h"
 #include "tools/setupkit/ZipWriter.h"
 
@@ -153,6 +155,8 @@ struct Request {
     fs::path folder;
     bool timeGiven = false;
     std::int64_t time = 0;
+    std::string singleFile;  // --single-file: the program to write; empty for none
+    SigningKey signing;
 };
 
 bool readSeconds(const std::string& text, std::int64_t& seconds) {
@@ -166,7 +170,10 @@ bool readSeconds(const std::string& text, std::int64_t& seconds) {
 
 int usage(std::ostream& err, const std::string& why) {
     err << "setupkit pack: " << why << "\n"
-        << "usage: setupkit pack [--time SECONDS] STAGING FOLDER\n";
+        << "usage: setupkit pack [--time SECONDS] [--single-file NAME.exe]\n"
+        << "                     [--sign CERTIFICATE --key KEY | --sign PKCS12] [--pass-file "
+           "FILE]\n"
+        << "                     STAGING FOLDER\n";
     return kUsageError;
 }
 
@@ -181,11 +188,25 @@ int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
                 return usage(err, "--time needs the packing time in seconds since 1970");
             request.timeGiven = true;
             ++i;
+        } else if (args[i] == "--single-file" || args[i] == "--sign" || args[i] == "--key" ||
+                   args[i] == "--pass-file") {
+            if (i + 1 == args.size() || args[i + 1].empty())
+                return usage(err, args[i] + " needs a file name");
+            std::string& value = args[i] == "--single-file" ? request.singleFile
+                                 : args[i] == "--sign"      ? request.signing.certificate
+                                 : args[i] == "--key"       ? request.signing.key
+                                                            : request.signing.passFile;
+            value = args[++i];
         } else {
             positional.push_back(args[i]);
         }
     }
     if (positional.size() != 2) return usage(err, "it takes a staging folder and a setup folder");
+    if (!request.singleFile.empty() && !singleFileNameProblem(request.singleFile).empty())
+        return usage(err, singleFileNameProblem(request.singleFile));
+    if (!request.signing.wanted() &&
+        (!request.signing.key.empty() || !request.signing.passFile.empty()))
+        return usage(err, "--key and --pass-file go with --sign");
     request.staging = fs::u8path(positional[0]);
     request.folder = fs::u8path(positional[1]);
     std::error_code error;
@@ -264,6 +285,12 @@ int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
                 file.data = withCrLf(converted);
         }
     }
+    CarriedFolder carried;  // for --single-file: the setup folder's files as it unpacks them
+    for (const StagedFile& file : files) {
+        if (request.singleFile.empty() || !inSetupFolder(file)) continue;
+        const std::string why = carried.add(file.path, file.data);
+        if (!why.empty()) complain(file.path, why);
+    }
     for (const PackRule* rule : list.unmatched())
         complain(kPackListName, "line " + std::to_string(rule->line) + ": \"" + rule->pattern +
                                     "\" matches no staged file");
@@ -306,6 +333,16 @@ int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
     for (const StagedFile& file : files)
         if (inArchive(file)) members.push_back({file.member, file.data});
     const std::int64_t time = request.timeGiven ? request.time : newest;
+    // Every program is signed before it goes into setup.zip or the setup folder.
+    for (StagedFile& file : files) {
+        std::string why;
+        if (request.signing.wanted() && isProgram(file.data) &&
+            !signProgram(request.signing, file.path, file.data, why)) {
+            err << "setupkit pack: " << why << "\nsetupkit pack: nothing written\n";
+            return 2;
+        }
+        if (request.signing.wanted() && inSetupFolder(file)) carried.add(file.path, file.data);
+    }
     std::string archive;
     try {
         archive = buildZip(members, dosDateTimeFromUnix(time));
@@ -342,7 +379,8 @@ int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
                                            {"APPLICATION_FILES", records["APPLICATION_FILES"]},
                                            {"SHARED_FILES", records["SHARED_FILES"]},
                                            {"SYSTEM_FILES", records["SYSTEM_FILES"]}};
-    if (!writeFile(iniPath, replaceRecordSections(ini, sections))) {
+    const std::string newIni = replaceRecordSections(ini, sections);
+    if (!writeFile(iniPath, newIni)) {
         err << "setupkit pack: cannot write " << iniPath.u8string() << "\n";
         return 2;
     }
@@ -352,6 +390,20 @@ int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
         << (request.folder / "setup.zip").u8string() << " (" << archive.size() << " bytes), placed "
         << besideSetup << " files beside setup, wrote " << folders.size() << " folder and "
         << fileRecords << " file records into Setup.ini\n";
+    if (!request.singleFile.empty()) {
+        carried.put("setup.zip", archive);
+        carried.put("Setup.ini", newIni);
+        std::string why;
+        std::uintmax_t size = 0;
+        const fs::path target = fs::u8path(request.singleFile);
+        if (!writeSingleFile(target, IniDocument(newIni).getString("GENERAL_INFO", "ProductName"),
+                             carried, request.signing, why, size)) {
+            err << "setupkit pack: " << request.singleFile << ": " << why << "\n";
+            return 2;
+        }
+        out << "wrote the single file " << target.u8string() << " (" << size << " bytes"
+            << (request.signing.wanted() ? ", signed" : "") << ")\n";
+    }
     return 0;
 }
 
