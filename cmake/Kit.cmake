@@ -17,7 +17,9 @@ foreach(program setup uninstall setupkit)
         COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${program}>" "${PEBRIX_KIT_DIR}/"
         COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${program}>" "${kit_stage}/")
 endforeach()
-list(APPEND kit_commands COMMAND ${CMAKE_COMMAND} -E copy "${host_setupkit}" "${PEBRIX_KIT_DIR}/")
+# The Linux setupkit without its debug information, as a packager's machine runs it.
+find_program(PEBRIX_HOST_STRIP NAMES strip REQUIRED)
+list(APPEND kit_commands COMMAND ${PEBRIX_HOST_STRIP} -o "${PEBRIX_KIT_DIR}/setupkit" "${host_setupkit}")
 # The staging folder needs no setupkit.exe.
 list(APPEND kit_commands COMMAND ${CMAKE_COMMAND} -E rm -f "${kit_stage}/$<TARGET_FILE_NAME:setupkit>")
 foreach(name Setup.ini English.dat readme.txt pack.list)

@@ -92,6 +92,9 @@ bool writeSingleFile(const fs::path& target, const std::string& title, const Car
         problem = "cannot write " + target.u8string();
         return false;
     }
+    // A program: runnable where the file system says so (Wine and shares on Linux).
+    fs::permissions(target, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add, error);
     size = bytes.size();
     return true;
 }
