@@ -329,9 +329,6 @@ int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
-    std::vector<ZipMember> members;
-    for (const StagedFile& file : files)
-        if (inArchive(file)) members.push_back({file.member, file.data});
     const std::int64_t time = request.timeGiven ? request.time : newest;
     // Every program is signed before it goes into setup.zip or the setup folder.
     for (StagedFile& file : files) {
@@ -343,6 +340,9 @@ int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
         }
         if (request.signing.wanted() && inSetupFolder(file)) carried.add(file.path, file.data);
     }
+    std::vector<ZipMember> members;
+    for (const StagedFile& file : files)
+        if (inArchive(file)) members.push_back({file.member, file.data});
     std::string archive;
     try {
         archive = buildZip(members, dosDateTimeFromUnix(time));
