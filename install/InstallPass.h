@@ -19,7 +19,7 @@ class InstallLog;
 class RegistryRecordHandler;
 
 // Created suspended on the heap by the Install page, started once, and posts exactly one
-// WM_COMMAND doneCommand (the page's CmdInstallDone, 1048) to notifyWindow when run() ends by
+// WM_COMMAND doneCommand (the page's CmdInstallDone) to notifyWindow when run() ends by
 // any path.
 //
 // The pass changes the page's progress bar and status text only through SendMessage, so the

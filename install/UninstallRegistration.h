@@ -13,6 +13,8 @@ inline constexpr const char* kUninstallKeyPrefix =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 // The installer's own data about an installation, under HKLM.
 inline constexpr const char* kUserDataKeyPrefix = "SOFTWARE\\Halvane Software\\Dorrik\\UserData\\";
+// The installer's own version, which the user data records as InstallerVersion.
+inline constexpr const char* kInstallerVersion = "1.4.1";
 
 // The three uninstall registration records (the key, DisplayName, the quoted UninstallString),
 // built from the values already expanded, so a comma inside one of them stays inside its field.

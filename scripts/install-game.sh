@@ -12,21 +12,9 @@
 # build/install-game.log, whose path a failed stage names.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-mkdir -p "$root/build"
+. "$root/scripts/stages.sh"
 log="$root/build/install-game.log"
-: >"$log"
-
-stage() {  # <name> <command...>: runs the command with its output in the log
-    local name="$1"
-    shift
-    printf '%-8s ' "$name"
-    if "$@" >>"$log" 2>&1; then
-        echo "done"
-    else
-        echo "failed (its output: $log)"
-        exit 1
-    fi
-}
+stages_begin "$log"
 
 build() {
     cmake -S "$root" -B "$root/build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \

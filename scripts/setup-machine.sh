@@ -10,7 +10,7 @@ set -eu
 need=""
 for pkg in g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386 xvfb xauth \
            liblnk-utils zip unzip 7zip libarchive-tools cmake ninja-build dpkg-dev googletest \
-           python3 x11-utils zlib1g-dev \
+           python3 x11-utils zlib1g-dev clang-format git \
            fonts-dejavu-core fonts-wine libclang-rt-14-dev clang osslsigncode openssl; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
         need="$need $pkg"

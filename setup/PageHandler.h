@@ -16,10 +16,10 @@ public:
     void onDestroy(HWND dialog) override;
 
 protected:
-    // Shows the configured picture (CustomDlgBitmap_Pathname) in control 1040.
+    // Shows the configured picture (CustomDlgBitmap_Pathname) in IDC_PICTURE.
     void attachPicture(HWND dialog);
-    // Next (1003) ends with CmdNextPage, Back (1000) with CmdPrevPage, Cancel (2: also Esc and
-    // the close box) asks confirmExit and ends with CmdFinish when the user leaves. False for
+    // Next ends with CmdNextPage, Back with CmdPrevPage, Cancel (IDCANCEL: also Esc and the
+    // close box) asks confirmExit and ends with CmdFinish when the user leaves. False for
     // any other id.
     bool standardCommand(HWND dialog, unsigned id);
     // Runs confirmExit; ends the page with CmdFinish when the user leaves.

@@ -1,4 +1,4 @@
-// The pages' left picture (control 1040): shows the configured picture file instead of the
+// The pages' left picture (IDC_PICTURE): shows the configured picture file instead of the
 // built-in bitmap when one is set and loads; otherwise the control paints itself.
 #pragma once
 

@@ -3,6 +3,8 @@
 // Header-only (inline variables): a few values with one writer each, no code to link.
 #pragma once
 
+#include "install/UninstallRegistration.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -16,7 +18,7 @@ inline constexpr const char* kBackgroundClassName = "OrmSetup";
 inline constexpr const char* kSplashClassName = "OrmSetupSplash";
 
 // The installer's own version, recorded in the registry by the uninstaller registration.
-inline constexpr const char* kSetupVersion = "1.4.1";
+inline constexpr const char* kSetupVersion = kInstallerVersion;
 
 namespace detail {
 inline HINSTANCE g_instance = nullptr;

@@ -26,6 +26,9 @@ namespace uninstall {
 
 namespace {
 
+// A fixed pause in milliseconds after each stage and each registry key: removal takes a blink
+// on any machine, and without it the dialog would jump from empty to done; this way the user
+// sees the stage marks come one by one and can follow what is being taken away.
 constexpr DWORD kPause = 200;
 
 const char* const kCountedSections[] = {"SHAREDFILES", "STDFILES", "APPFILES",

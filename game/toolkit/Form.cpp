@@ -266,13 +266,13 @@ void Form::pointerAt(POINT p, bool inside) {
     Element* under = inside ? elementAt(p) : nullptr;
     if (dragSource_) {
         if (under != dragOver_) {
-            if (dragOver_) onDragOver(*dragOver_, *dragSource_, 1);
+            if (dragOver_) onDragOver(*dragOver_, *dragSource_, DragState::Leave);
             if (dragSource_) {
                 dragOver_ = under;
-                if (under) onDragOver(*under, *dragSource_, 0);
+                if (under) onDragOver(*under, *dragSource_, DragState::Enter);
             }
         } else if (under) {
-            onDragOver(*under, *dragSource_, 2);
+            onDragOver(*under, *dragSource_, DragState::Over);
         }
     }
     if (!dragSource_ && under && hwnd_) onMouseMove(*under);

@@ -11,6 +11,10 @@
 
 namespace toolkit {
 
+// Where a drag stands against an element, as onDragOver hears it: the pointer has just come
+// onto it, has just left it, or moves on it.
+enum class DragState { Enter, Leave, Over };
+
 class Form {
 public:
     // The frame the form is created with; the outer size is set separately (see sizeForClient).
@@ -78,8 +82,7 @@ protected:
     virtual void onLoad() {}
     virtual void onActivate() {}
     virtual void onMouseMove(Element&) {}
-    // state: 0 enter, 1 leave, 2 over.
-    virtual void onDragOver(Element& /*over*/, Element& /*source*/, int /*state*/) {}
+    virtual void onDragOver(Element& /*over*/, Element& /*source*/, DragState /*state*/) {}
     virtual void onDragDrop(Element& /*target*/, Element& /*source*/) {}
     virtual void onClick(Button&) {}
     virtual void onPress(Button&) {}

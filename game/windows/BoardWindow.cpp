@@ -166,8 +166,8 @@ void BoardWindow::onMouseMove(toolkit::Element& element) {
     if (isTile(element) && board_.startsGesture(element.index())) beginDrag(element);
 }
 
-void BoardWindow::onDragOver(toolkit::Element& over, toolkit::Element&, int state) {
-    if (isTile(over) && state == 1) endDrag();
+void BoardWindow::onDragOver(toolkit::Element& over, toolkit::Element&, toolkit::DragState state) {
+    if (isTile(over) && state == toolkit::DragState::Leave) endDrag();
 }
 
 void BoardWindow::onDragDrop(toolkit::Element& target, toolkit::Element& source) {
@@ -193,11 +193,11 @@ void BoardWindow::onMenu(int id) {
     case kMenuNew: InitNewGame(); break;
     case kMenuExit: unload(); break;
     case kMenuRules:
-        game_.helpMode = 0;
+        game_.helpMode = kHelpRules;
         game_.help.showModal(*this);
         break;
     case kMenuAbout:
-        game_.helpMode = 1;
+        game_.helpMode = kHelpAbout;
         game_.help.showModal(*this);
         break;
     default: break;

@@ -25,7 +25,8 @@ public:
 protected:
     void onLoad() override;
     void onMouseMove(toolkit::Element& element) override;
-    void onDragOver(toolkit::Element& over, toolkit::Element& source, int state) override;
+    void onDragOver(toolkit::Element& over, toolkit::Element& source,
+                    toolkit::DragState state) override;
     void onDragDrop(toolkit::Element& target, toolkit::Element& source) override;
     void onPress(toolkit::Button& button) override;
     void onRelease(toolkit::Button& button) override;

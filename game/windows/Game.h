@@ -15,12 +15,16 @@ namespace game {
 constexpr const char kMakerHost[] = "pebrix.example";
 constexpr const char kMakerAddress[] = "http://pebrix.example/";
 
+// The pages of the help window, as helpMode holds them.
+constexpr int16_t kHelpRules = 0;
+constexpr int16_t kHelpAbout = 1;
+
 struct Game {
     Game();
 
-    std::string soundFolder;  // program folder + "\SOUND\"
-    std::string startSound;   // START.WAV as read; empty when it could not be read
-    int16_t helpMode = 0;     // 0 the rules page, 1 the about page
+    std::string soundFolder;        // program folder + "\SOUND\"
+    std::string startSound;         // START.WAV as read; empty when it could not be read
+    int16_t helpMode = kHelpRules;  // the page the help window opens on
 
     BoardWindow board;
     ResultsWindow results;

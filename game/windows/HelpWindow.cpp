@@ -62,10 +62,10 @@ void HelpWindow::onLoad() {
 
 void HelpWindow::onActivate() {
     btn_ok.focus();
-    if (game_.helpMode == 0) {
+    if (game_.helpMode == kHelpRules) {
         showRulesPage();
         btn_about.setVisible(true);
-    } else if (game_.helpMode == 1) {
+    } else if (game_.helpMode == kHelpAbout) {
         showAboutPage();
         btn_about.setVisible(true);
     }
@@ -112,8 +112,8 @@ void HelpWindow::onMouseMove(toolkit::Element& element) {
     if (&element == &lbl_url) beginDrag(lbl_url);
 }
 
-void HelpWindow::onDragOver(toolkit::Element& over, toolkit::Element&, int state) {
-    if (&over == &lbl_url && state == 1) endDrag();
+void HelpWindow::onDragOver(toolkit::Element& over, toolkit::Element&, toolkit::DragState state) {
+    if (&over == &lbl_url && state == toolkit::DragState::Leave) endDrag();
 }
 
 void HelpWindow::onDragDrop(toolkit::Element& target, toolkit::Element& source) {

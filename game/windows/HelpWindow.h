@@ -26,7 +26,8 @@ protected:
     void onClick(toolkit::Button& button) override;
     void onEscape() override;
     void onMouseMove(toolkit::Element& element) override;
-    void onDragOver(toolkit::Element& over, toolkit::Element& source, int state) override;
+    void onDragOver(toolkit::Element& over, toolkit::Element& source,
+                    toolkit::DragState state) override;
     void onDragDrop(toolkit::Element& target, toolkit::Element& source) override;
 
 private:

@@ -48,8 +48,8 @@ void SplashWindow::onMouseMove(toolkit::Element& element) {
     if (&element == &Image1) beginDrag(Image1);
 }
 
-void SplashWindow::onDragOver(toolkit::Element& over, toolkit::Element&, int state) {
-    if (&over == &Image1 && state == 1) endDrag();
+void SplashWindow::onDragOver(toolkit::Element& over, toolkit::Element&, toolkit::DragState state) {
+    if (&over == &Image1 && state == toolkit::DragState::Leave) endDrag();
 }
 
 void SplashWindow::onDragDrop(toolkit::Element& target, toolkit::Element& source) {

@@ -16,7 +16,8 @@ protected:
     void onActivate() override;
     void onClose() override;
     void onMouseMove(toolkit::Element& element) override;
-    void onDragOver(toolkit::Element& over, toolkit::Element& source, int state) override;
+    void onDragOver(toolkit::Element& over, toolkit::Element& source,
+                    toolkit::DragState state) override;
     void onDragDrop(toolkit::Element& target, toolkit::Element& source) override;
 
 private:

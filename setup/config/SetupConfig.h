@@ -7,6 +7,8 @@
 
 #include "common/RunEntry.h"
 #include "setup/config/IniDocument.h"
+#include "setup/config/LoadSequence.h"
+#include "setup/config/PageTable.h"
 #include "setup/config/SettingsTable.h"
 
 #include <windows.h>
@@ -17,23 +19,6 @@
 #include <string>
 
 class InstallLog;
-
-// Wizard pages and the terminal step, in the order the wizard walks them.
-enum PageId : int {
-    PageLanguage = 0,
-    PageWelcome = 1,
-    PageLicense = 2,
-    PageReadme = 3,
-    PageUserInfo = 4,
-    PageTargetDirectory = 5,
-    PageProgramGroup = 6,
-    PageStart = 7,
-    PageInstall = 8,
-    PageFinish = 9,
-    PageEnd = 10,  // not a page: the finishing actions
-    PageCount = 11,
-    PageNone = -1,
-};
 
 class SetupConfig {
 public:
@@ -50,12 +35,14 @@ public:
     SetupConfig& operator=(const SetupConfig&) = delete;
 
     // --- settings ---
-    std::string get(const std::string& name) const { return settings_.get(name); }
-    void set(const std::string& name, const std::string& value) { settings_.set(name, value); }
-    bool getBool(const std::string& name) const { return settings_.getBool(name); }
+    std::string get(const std::string& name) const { return loaded_.settings.get(name); }
+    void set(const std::string& name, const std::string& value) {
+        loaded_.settings.set(name, value);
+    }
+    bool getBool(const std::string& name) const { return loaded_.settings.getBool(name); }
     // strtoul rules in base 10 or 16; 0 for empty text.
     std::uint32_t getNumber(const std::string& name, int base = 10) const {
-        return settings_.getNumber(name, base);
+        return loaded_.settings.getNumber(name, base);
     }
     // The setting, or fallback when it is empty (a language text the file does not have).
     std::string getOr(const std::string& name, const std::string& fallback) const {
@@ -63,7 +50,7 @@ public:
         return value.empty() ? fallback : value;
     }
     // Expands %NAME% references in place (at most 1,000 substitutions per call).
-    void expand(std::string& text) const { settings_.expand(text); }
+    void expand(std::string& text) const { loaded_.settings.expand(text); }
 
     // The font description setting as a logical font (face Arial, height -12, weight 400 unless
     // the description says otherwise; default character set, proof quality).
@@ -100,21 +87,21 @@ public:
     void makeSilent();
 
     // --- page table ---
-    bool silent() const { return silent_; }
-    bool pageEnabled(int id) const { return id >= 0 && id < PageCount && enabled_[id]; }
-    int firstPage() const { return firstPage_; }
+    bool silent() const { return loaded_.pages.silent; }
+    bool pageEnabled(int id) const { return loaded_.pages.isEnabled(id); }
+    int firstPage() const { return loaded_.pages.first; }
     int currentPage() const { return currentPage_; }
     void setCurrentPage(int id) { currentPage_ = id; }
     // The lowest enabled page after the current one (up to PageEnd), or PageNone.
-    int nextPage() const;
+    int nextPage() const { return loaded_.pages.next(currentPage_); }
     // The highest enabled page before the current one, or PageNone.
-    int previousPage() const;
+    int previousPage() const { return loaded_.pages.previous(currentPage_); }
 
     // --- Finish page: what Setup.ini asks for, and what the user chose ---
-    bool showViewReadme() const { return showViewReadme_; }
-    bool viewReadmeChecked() const { return viewReadmeChecked_; }
-    bool showRunApplication() const { return showRunApplication_; }
-    bool runApplicationChecked() const { return runApplicationChecked_; }
+    bool showViewReadme() const { return loaded_.showViewReadme; }
+    bool viewReadmeChecked() const { return loaded_.viewReadmeChecked; }
+    bool showRunApplication() const { return loaded_.showRunApplication; }
+    bool runApplicationChecked() const { return loaded_.runApplicationChecked; }
     bool viewReadmeChosen() const { return viewReadmeChosen_; }
     void setViewReadmeChosen(bool chosen) { viewReadmeChosen_ = chosen; }
     bool runApplicationChosen() const { return runApplicationChosen_; }
@@ -122,28 +109,31 @@ public:
 
     // --- record sections of Setup.ini ---
     std::size_t sectionLineCount(const std::string& section) const {
-        return setupIni_.sectionLineCount(section);
+        return loaded_.setupIni.sectionLineCount(section);
     }
     bool sectionLine(const std::string& section, std::size_t index, std::string& out) const {
-        return setupIni_.sectionLine(section, index, out);
+        return loaded_.setupIni.sectionLine(section, index, out);
     }
-    const IniDocument& setupIni() const { return setupIni_; }
-    const IniDocument& languageFile() const { return language_; }
+    const IniDocument& setupIni() const { return loaded_.setupIni; }
+    const IniDocument& languageFile() const { return loaded_.language; }
 
     // --- run entries ---
     // Parsed and expanded at load; always present, possibly empty.
-    const RunEntry& beforeInstall() const { return beforeInstall_; }
-    bool hasAfterInstall() const { return !afterInstall_.empty(); }
+    const RunEntry& beforeInstall() const { return loaded_.beforeInstall; }
+    bool hasAfterInstall() const { return !loaded_.afterInstall.empty(); }
     // Expands the AfterInstall entry field by field now and runs it (waiting when it says so);
     // nothing when there is none.
     void runAfterInstall() const;
     // The BeforeUninstall text as read (unexpanded); empty when there is none.
-    const std::string& beforeUninstallText() const { return beforeUninstall_; }
+    const std::string& beforeUninstallText() const { return loaded_.beforeUninstall; }
 
     // --- installation log ---
+    // How many UNINSTALL_DIALOG lines of the language file [COMMON] carries, whatever they hold:
+    // the uninstaller's window texts it reads from there.
+    static constexpr std::size_t kCommonUninstallLines = 13;
     // Creates the log for the current AppDir and fills [COMMON] (Application_Name and the first
-    // 13 UNINSTALL_DIALOG lines of the language in use) and [RUNAPPS] (BeforeUninstall). An
-    // earlier log is written first. The log stays owned by this object.
+    // kCommonUninstallLines UNINSTALL_DIALOG lines of the language in use) and [RUNAPPS]
+    // (BeforeUninstall). An earlier log is written first. The log stays owned by this object.
     InstallLog& openInstallLog(bool imitation);
     // The log, or null before openInstallLog.
     InstallLog* installLog() const { return log_.get(); }
@@ -158,35 +148,12 @@ public:
 
 private:
     void load();
-    void storeFolderVariables();
-    void readSetupIni();
-    void openLanguageFile(const std::string& fileName, IniDocument& out) const;
-    void readKey(const char* section, const char* key, const char* setting, bool always);
-    void readPageTexts();
-    bool anyWizardDialog() const;
-    void fillPageTable();
 
     std::string setupFolder_;
-    SettingsTable settings_;
-    IniDocument setupIni_;
-    IniDocument language_;
-
-    bool silent_ = false;
+    LoadedConfig loaded_;
     bool silentBySwitch_ = false;
-    bool enabled_[PageCount] = {};
-    int firstPage_ = PageInstall;
     int currentPage_ = PageNone;
-
-    bool showViewReadme_ = false;
-    bool viewReadmeChecked_ = false;
-    bool showRunApplication_ = false;
-    bool runApplicationChecked_ = false;
     bool viewReadmeChosen_ = false;
     bool runApplicationChosen_ = false;
-
-    RunEntry beforeInstall_;
-    std::string afterInstall_;
-    std::string beforeUninstall_;
-
     std::unique_ptr<InstallLog> log_;
 };

@@ -1,7 +1,7 @@
 // The packager's kit as it ships (kit/, made by the build): its sample package installs
 // silently as it stands, and its uninstaller takes it off the machine without a trace.
-#include "tests/support/TestFiles.h"
-#include "tests/support/UiDriver.h"
+#include "tools/uidriver/TestFiles.h"
+#include "tools/uidriver/UiDriver.h"
 #include "tools/walk/Walkthrough.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // after setup, nothing it did not predict appears, and after removal exactly what it said would
 // stay stays.
 #include "tools/walk/Walkthrough.h"
-#include "tests/support/TestFiles.h"
-#include "tests/support/UiDriver.h"
+#include "tools/uidriver/TestFiles.h"
+#include "tools/uidriver/UiDriver.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The shipped setup folder, end to end on this Wine machine: install through the wizard, play
 // from the shortcut, remove through the uninstall entry, and compare the machine before and after.
-#include "tests/support/TestFiles.h"
-#include "tests/support/UiDriver.h"
+#include "tools/uidriver/TestFiles.h"
+#include "tools/uidriver/UiDriver.h"
 #include "tests/uninstall/UninstallTestSupport.h"
 #include "tools/walk/Walkthrough.h"
 
@@ -291,10 +291,42 @@ protected:
     void uninstallAndCompare() {
         walk::InstalledProduct p = walk::readInstalledProduct();
         ASSERT_FALSE(p.uninstallString.empty());
-        walk::UninstallResult r = walk::uninstall(p.uninstallString, testName() + "-uninstall");
+        // The uninstaller's relaunched copy runs from a temporary folder of the test, so what it
+        // leaves there can be seen.
+        TempDir temp("removaltemp");
+        walk::UninstallResult r = walk::uninstall(p.uninstallString, testName() + "-uninstall",
+                                                  {{"TMP", temp.path()}, {"TEMP", temp.path()}});
         ASSERT_EQ(r.failure, "");
         EXPECT_EQ(r.closingText, "Uninstall successfully completed.");
         expectSame(before_, MachineState::read());
+        expectOnlyDeletionsAtRestart(temp.path());
+    }
+
+    // The copy cannot delete its own file, so it schedules it for deletion at the next restart
+    // as its last act: whatever the removal left in its temporary folder must be scheduled.
+    static void expectOnlyDeletionsAtRestart(const std::string& folder) {
+        const std::vector<std::string> pending = untest::pendingDeletions();
+        std::vector<std::string> left;
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    left.push_back(folder + "\\" + found.cFileName);
+            } while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+        EXPECT_FALSE(left.empty()) << "the uninstaller ran no copy from " << folder;
+        for (const std::string& path : left) {
+            const bool scheduled =
+                std::any_of(pending.begin(), pending.end(), [&](const std::string& entry) {
+                    return lstrcmpiA(entry.c_str(), path.c_str()) == 0;
+                });
+            EXPECT_TRUE(scheduled) << path << " stays for good: not scheduled for deletion";
+        }
+        for (const std::string& path : pending) {
+            if (path.compare(0, folder.size(), folder) == 0) untest::forgetPendingRename(path);
+        }
     }
 
     static std::string testName() {

@@ -1,8 +1,8 @@
 // The single-file download under Wine: it installs and removes a package exactly as the setup
 // folder it carries does (files and registry, byte for byte), setup's own windows come up from
 // it as from the folder, and a damaged or cut-short download is refused before anything runs.
-#include "tests/support/TestFiles.h"
-#include "tests/support/UiDriver.h"
+#include "tools/uidriver/TestFiles.h"
+#include "tools/uidriver/UiDriver.h"
 #include "common/WinHandles.h"
 #include "resources/setup/SetupResources.h"
 

@@ -8,7 +8,7 @@
 #include "common/FileException.h"
 #include "common/OutOfMemoryHandler.h"
 #include "common/WinException.h"
-#include "tests/support/TestFiles.h"
+#include "tools/uidriver/TestFiles.h"
 #include "uninstall/ModelException.h"
 #include "uninstall/UninstallDocument.h"
 #include "uninstall/UninstallErrorReport.h"

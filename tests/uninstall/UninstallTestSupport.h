@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TestFiles.h"
-#include "tests/support/UiDriver.h"
+#include "tools/uidriver/TestFiles.h"
+#include "tools/uidriver/UiDriver.h"
 
 namespace untest {
 

@@ -255,17 +255,17 @@ private:
     void checkPageFiles() {
         struct Shown {
             const char* setting;
-            Page page;
+            int page;  // PageNone: shown whatever the pages
             const char* what;
         };
         const Shown shown[] = {
-            {"License_Pathname", License, "the licence page shows nothing"},
-            {"Readme_Pathname", Readme, "the readme page shows nothing"},
-            {"SplWBitmap_Pathname", PageCount, "the splash shows no picture"},
-            {"CustomDlgBitmap_Pathname", PageCount, "the pages show the built-in picture"},
+            {"License_Pathname", PageLicense, "the licence page shows nothing"},
+            {"Readme_Pathname", PageReadme, "the readme page shows nothing"},
+            {"SplWBitmap_Pathname", PageNone, "the splash shows no picture"},
+            {"CustomDlgBitmap_Pathname", PageNone, "the pages show the built-in picture"},
         };
         for (const Shown& s : shown) {
-            if (s.page != PageCount && !package_.enabled[s.page]) continue;
+            if (s.page != PageNone && !package_.pages.isEnabled(s.page)) continue;
             const std::string path = package_.get(s.setting);
             if (path.empty()) continue;
             const std::string inside = package_.insideSetupFolder(path);
@@ -277,7 +277,7 @@ private:
                                     ") is missing from the setup folder, "
                                     "so " +
                                     s.what + "; add the file");
-            } else if (s.page != PageCount) {
+            } else if (s.page != PageNone) {
                 checkShownText(folder_.find(inside), bytes, findings_);
             }
         }

@@ -11,22 +11,22 @@ namespace setupkit {
 namespace {
 
 struct PageTitle {
-    Page page;
+    PageId page;
     const char* name;
     const char* title;  // setting
 };
 
 const PageTitle kPages[] = {
-    {Language, "Language", "LanguageTitle"},
-    {Welcome, "Welcome", "WelcomeTitle"},
-    {License, "Licence", "LicenseTitle"},
-    {Readme, "Readme", "ReadmeTitle"},
-    {UserInfo, "User information", "UserInfoTitle"},
-    {TargetDirectory, "Destination folder", "TargetDirTitle"},
-    {ProgramGroup, "Program folder", "ProgmanTitle"},
-    {Start, "Summary", "StartTitle"},
-    {Install, "Install", "ProcessTitle"},
-    {Finish, "Finish", "FinishTitle"},
+    {PageLanguage, "Language", "LanguageTitle"},
+    {PageWelcome, "Welcome", "WelcomeTitle"},
+    {PageLicense, "Licence", "LicenseTitle"},
+    {PageReadme, "Readme", "ReadmeTitle"},
+    {PageUserInfo, "User information", "UserInfoTitle"},
+    {PageTargetDirectory, "Destination folder", "TargetDirTitle"},
+    {PageProgramGroup, "Program folder", "ProgmanTitle"},
+    {PageStart, "Summary", "StartTitle"},
+    {PageInstall, "Install", "ProcessTitle"},
+    {PageFinish, "Finish", "FinishTitle"},
 };
 
 std::string replaceRule(long rule) {
@@ -85,20 +85,22 @@ void printText(const Package& package, const InstallPlan& plan, std::ostream& ou
                              : "Folders as on a typical English Windows XP; run setupkit.exe on "
                                "the target system for its own.\n");
     out << "\nSetup shows, in order:\n";
-    if (!package.silent && package.settings.getBool("DlgSplashWindow"))
+    if (!package.pages.silent && package.settings.getBool("DlgSplashWindow"))
         out << "  a splash picture " << package.get("SplWBitmap_Pathname") << "\n";
-    if (!package.silent && package.settings.getBool("DlgSetupWindow"))
+    if (!package.pages.silent && package.settings.getBool("DlgSetupWindow"))
         out << "  a full-screen background titled \"" << package.get("SWWindowTitle") << "\"\n";
     int n = 0;
     for (const PageTitle& p : kPages) {
-        if (!package.enabled[p.page]) continue;
+        if (!package.pages.enabled[p.page]) continue;
         out << "  " << ++n << ". " << p.name << " page \"" << package.get(p.title) << "\"\n";
     }
     out << "\nTarget folder: " << package.get("AppDir")
-        << (package.enabled[TargetDirectory] ? " (the Destination page may change it)" : "")
+        << (package.pages.enabled[PageTargetDirectory] ? " (the Destination page may change it)"
+                                                       : "")
         << "\n";
     out << "Program folder: " << package.get("OutputProgramGroup")
-        << (package.enabled[ProgramGroup] ? " (the Program folder page may change it)" : "")
+        << (package.pages.enabled[PageProgramGroup] ? " (the Program folder page may change it)"
+                                                    : "")
         << "\n";
 
     out << "\nThe install pass:\n";

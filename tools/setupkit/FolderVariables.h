@@ -1,18 +1,20 @@
-// The folder variables setup stores before it reads Setup.ini (ProgramFiles, WinDir, the Start
-// menu and desktop folders, ...). The Windows build asks the running system, as setup does; the
-// native build, which has no Windows to ask, uses the folders of a typical English Windows XP.
+// The system setupkit explains a setup folder for. The Windows build asks the running system, as
+// setup does; the native build, which has no Windows to ask, answers with the folders of a
+// typical English Windows XP.
 #pragma once
 
 #include <string>
 
 class SettingsTable;
+class SystemFolders;
 
 namespace setupkit {
 
-// Stores every folder variable and SetupDir (the setup folder as a Windows path).
-void storeFolderVariables(const std::string& setupFolder, SettingsTable& settings);
-// The CommonFiles variable, which setup stores after the GENERAL_INFO keys.
-std::string commonFilesFolder();
+// What the load sequence asks for the folder variables.
+const SystemFolders& targetSystem();
+// The setup folder as setup would see it, the SetupDir variable: its full path on Windows, a
+// stand-in on Linux (where it lies is up to the user anyway).
+std::string setupDirOf(const std::string& folder);
 // True when the folders are this system's own rather than stand-ins.
 bool foldersAreLive();
 

@@ -1,32 +1,48 @@
-// Stand-in folders for the native build: those of a typical English Windows XP.
+// Stand-in folders and keys for the native build: those of a typical English Windows XP.
 #include "tools/setupkit/FolderVariables.h"
 
 #include "setup/config/SettingsTable.h"
+#include "setup/config/SystemFolders.h"
 #include "tools/setupkit/SetupFolder.h"
 
 namespace setupkit {
 
-void storeFolderVariables(const std::string&, SettingsTable& settings) {
-    const std::string user = "C:\\Documents and Settings\\User";
-    const std::string all = "C:\\Documents and Settings\\All Users";
-    settings.set("ProgramFiles", "C:\\Program Files");
-    // The folder setup runs from is wherever the user put it; this one stands for it.
-    settings.set("SetupDir", "D:\\setup");
-    settings.set("WinDir", "C:\\WINDOWS");
-    settings.set("WinSysDir", "C:\\WINDOWS\\system32");
-    settings.set("Desktop", user + "\\Desktop");
-    settings.set("StartUp", user + "\\Start Menu\\Programs\\Startup");
-    settings.set("StartMenu", user + "\\Start Menu");
-    settings.set("StartMenuPrograms", user + "\\Start Menu\\Programs");
-    settings.set("AppSCFolder", user + "\\Start Menu\\Programs\\%OutputProgramGroup%");
-    settings.set("CommonDesktop", all + "\\Desktop");
-    settings.set("CommonStartUp", all + "\\Start Menu\\Programs\\Startup");
-    settings.set("CommonStartMenu", all + "\\Start Menu");
-    settings.set("CommonStartMenuPrograms", all + "\\Start Menu\\Programs");
-    settings.set("CommonAppSCFolder", all + "\\Start Menu\\Programs\\%OutputProgramGroup%");
+namespace {
+
+// An English Windows XP with one user: the NT family, and no registry to read, so the load
+// sequence falls back to the standard Program Files folders.
+class TypicalWindowsXp : public SystemFolders {
+public:
+    bool isNT() const override { return true; }
+    std::string shellFolder(ShellFolder id) const override {
+        const std::string user = "C:\\Documents and Settings\\User";
+        const std::string all = "C:\\Documents and Settings\\All Users";
+        switch (id) {
+        case ShellFolder::Desktop: return user + "\\Desktop";
+        case ShellFolder::Programs: return user + "\\Start Menu\\Programs";
+        case ShellFolder::StartUp: return user + "\\Start Menu\\Programs\\Startup";
+        case ShellFolder::StartMenu: return user + "\\Start Menu";
+        case ShellFolder::CommonStartMenu: return all + "\\Start Menu";
+        case ShellFolder::CommonPrograms: return all + "\\Start Menu\\Programs";
+        case ShellFolder::CommonStartUp: return all + "\\Start Menu\\Programs\\Startup";
+        case ShellFolder::CommonDesktop: return all + "\\Desktop";
+        }
+        return {};
+    }
+    std::string windowsFolder() const override { return "C:\\WINDOWS"; }
+    std::string systemFolder() const override { return "C:\\WINDOWS\\system32"; }
+    bool currentVersionText(const std::string&, std::string&) const override { return false; }
+};
+
+}  // namespace
+
+const SystemFolders& targetSystem() {
+    static const TypicalWindowsXp system;
+    return system;
 }
 
-std::string commonFilesFolder() { return "C:\\Program Files\\Common Files"; }
+// The folder setup runs from is wherever the user put it; this one stands for it.
+std::string setupDirOf(const std::string&) { return "D:\\setup"; }
 
 bool foldersAreLive() { return false; }
 

@@ -21,8 +21,6 @@ namespace setupkit {
 
 namespace {
 
-const char kInstallerVersion[] = "1.4.1";
-
 std::string folded(std::string text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

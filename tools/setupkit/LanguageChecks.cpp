@@ -6,6 +6,7 @@
 #include "tools/setupkit/Package.h"
 #include "tools/setupkit/TextChecks.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -54,22 +55,22 @@ void collectKeys(LanguageFile& file) {
 
 // The groups setup reads from the language file with this package's switches.
 std::vector<Group> groupsRead(const Package& package) {
-    const bool* on = package.enabled;
+    const bool* on = package.pages.enabled;
     std::vector<Group> groups = {Group::Reinstall, Group::Process};
-    if (on[Language]) groups.push_back(Group::Language);
-    if (on[Welcome]) groups.push_back(Group::Welcome);
-    if (on[License]) groups.push_back(Group::License);
-    if (on[Readme]) groups.push_back(Group::Readme);
-    if (on[UserInfo]) groups.push_back(Group::UserInfo);
-    if (on[TargetDirectory]) {
+    if (on[PageLanguage]) groups.push_back(Group::Language);
+    if (on[PageWelcome]) groups.push_back(Group::Welcome);
+    if (on[PageLicense]) groups.push_back(Group::License);
+    if (on[PageReadme]) groups.push_back(Group::Readme);
+    if (on[PageUserInfo]) groups.push_back(Group::UserInfo);
+    if (on[PageTargetDirectory]) {
         groups.push_back(Group::TargetDirectory);
         groups.push_back(Group::ChooseDirectory);
     }
-    if (on[ProgramGroup]) groups.push_back(Group::ProgramGroup);
-    if (on[Start]) groups.push_back(Group::Start);
-    if (on[Finish]) groups.push_back(Group::Finish);
+    if (on[PageProgramGroup]) groups.push_back(Group::ProgramGroup);
+    if (on[PageStart]) groups.push_back(Group::Start);
+    if (on[PageFinish]) groups.push_back(Group::Finish);
     bool anyPage = false;
-    for (int p = 0; p < PageCount; ++p) anyPage = anyPage || (p != Install && on[p]);
+    for (int p = 0; p < PageCount; ++p) anyPage = anyPage || (pageSwitchSetting(p) && on[p]);
     if (anyPage) groups.push_back(Group::ExitSetup);
     return groups;
 }
@@ -82,11 +83,9 @@ bool keyRead(const Package& package, Group group, const std::string& key) {
     return true;
 }
 
-}  // namespace
-
-void checkLanguageFiles(
-    const Package& package, Findings& findings,
-    const std::function<void(const std::string&, const IniDocument&)>& checkValues) {
+// The language files setup may open: the default one, and with the Language page every offered
+// one. Reports the ones missing from the folder.
+std::vector<std::string> languageFilesWanted(const Package& package, Findings& findings) {
     std::vector<std::string> wanted = {package.languageFileName};
     if (package.languageFound.empty()) {
         findings.error(package.languageFileName, 0,
@@ -96,32 +95,35 @@ void checkLanguageFiles(
                            package.languageFileName +
                            "\"\"; add it or correct DefaultSetupLanguage");
     }
-    if (package.enabled[Language]) {
-        for (const std::string& name : package.offeredLanguages()) {
-            const std::string file = name + ".dat";
-            if (!name.empty() && (name.front() == ' ' || name.back() == ' ')) {
-                findings.warning(package.setupIniName, 0,
-                                 "the language \"" + name +
-                                     "\" in SetupLanguages has a blank at "
-                                     "its edge, which is part of its file name \"" +
-                                     file + "\"; write the list without blanks after the commas");
-            }
-            bool known = false;
-            for (const std::string& w : wanted) known = known || w == file;
-            if (known) continue;
-            wanted.push_back(file);
-            if (package.folder.find(file).empty()) {
-                findings.error(file, 0,
-                               file + " is missing, so choosing " + name +
-                                   " on the Language page ends setup with \"Can not open file: "
-                                   "\"" +
-                                   file +
-                                   "\"\"; add the file or take the language out of "
-                                   "SetupLanguages");
-            }
+    if (!package.pages.enabled[PageLanguage]) return wanted;
+    for (const std::string& name : package.offeredLanguages()) {
+        const std::string file = name + ".dat";
+        if (!name.empty() && (name.front() == ' ' || name.back() == ' ')) {
+            findings.warning(package.setupIniName, 0,
+                             "the language \"" + name +
+                                 "\" in SetupLanguages has a blank at "
+                                 "its edge, which is part of its file name \"" +
+                                 file + "\"; write the list without blanks after the commas");
+        }
+        if (std::find(wanted.begin(), wanted.end(), file) != wanted.end()) continue;
+        wanted.push_back(file);
+        if (package.folder.find(file).empty()) {
+            findings.error(file, 0,
+                           file + " is missing, so choosing " + name +
+                               " on the Language page ends setup with \"Can not open file: "
+                               "\"" +
+                               file +
+                               "\"\"; add the file or take the language out of "
+                               "SetupLanguages");
         }
     }
+    return wanted;
+}
 
+// The wanted files that are there, each checked as text and for its values on the way.
+std::vector<LanguageFile> readLanguageFiles(
+    const Package& package, const std::vector<std::string>& wanted, Findings& findings,
+    const std::function<void(const std::string&, const IniDocument&)>& checkValues) {
     std::vector<LanguageFile> files;
     for (const std::string& w : wanted) {
         LanguageFile file;
@@ -134,60 +136,73 @@ void checkLanguageFiles(
         checkValues(file.name, file.document);
         files.push_back(std::move(file));
     }
+    return files;
+}
 
-    // The sections and keys the switched-on pages read, in every file setup may use.
-    for (const LanguageFile& file : files) {
-        for (Group group : groupsRead(package)) {
-            const std::string section = language::sectionName(group);
-            const auto found = file.keys.find(section);
-            if (found == file.keys.end()) {
-                findings.error(file.name, 0,
-                               "[" + section +
-                                   "] is missing, so the page that reads it shows "
-                                   "empty texts and buttons; add the section");
-                continue;
-            }
-            for (std::size_t k = 0; k < language::keyCount(group); ++k) {
-                const std::string key = language::keyName(group, k);
-                if (!keyRead(package, group, key) || found->second.count(key)) continue;
-                if (hasEnglishFallback(section, key)) continue;
-                findings.warning(
-                    file.name, lineAt(file.document.text(), file.document.sectionPosition(section)),
-                    "[" + section + "] has no " + key +
-                        ", so that text or button stays blank; add " + key + "=");
-            }
+// The sections and keys the switched-on pages read, in one file setup may use.
+void checkSectionsRead(const Package& package, const LanguageFile& file, Findings& findings) {
+    for (Group group : groupsRead(package)) {
+        const std::string section = language::sectionName(group);
+        const auto found = file.keys.find(section);
+        if (found == file.keys.end()) {
+            findings.error(file.name, 0,
+                           "[" + section +
+                               "] is missing, so the page that reads it shows "
+                               "empty texts and buttons; add the section");
+            continue;
         }
-        if (package.settings.getBool("EnableUninstaller") &&
-            file.document.sectionLineCount("UNINSTALL_DIALOG") == 0) {
-            findings.warning(file.name, 0,
-                             "[UNINSTALL_DIALOG] is missing or empty, so the uninstaller's "
-                             "windows show empty texts; add the uninstaller's texts");
+        for (std::size_t k = 0; k < language::keyCount(group); ++k) {
+            const std::string key = language::keyName(group, k);
+            if (!keyRead(package, group, key) || found->second.count(key)) continue;
+            if (hasEnglishFallback(section, key)) continue;
+            findings.warning(file.name,
+                             lineAt(file.document.text(), file.document.sectionPosition(section)),
+                             "[" + section + "] has no " + key +
+                                 ", so that text or button stays blank; add " + key + "=");
         }
     }
+    if (package.settings.getBool("EnableUninstaller") &&
+        file.document.sectionLineCount("UNINSTALL_DIALOG") == 0) {
+        findings.warning(file.name, 0,
+                         "[UNINSTALL_DIALOG] is missing or empty, so the uninstaller's "
+                         "windows show empty texts; add the uninstaller's texts");
+    }
+}
 
-    // Keys one file has and another lacks: that language shows the earlier language's text, or
-    // nothing.
-    for (const LanguageFile& file : files) {
-        std::set<std::string> reported;
-        for (const LanguageFile& other : files) {
-            if (&other == &file) continue;
-            for (const auto& [section, keys] : other.keys) {
-                const auto mine = file.keys.find(section);
-                for (const auto& [key, line] : keys) {
-                    if (mine != file.keys.end() && mine->second.count(key)) continue;
-                    if (!reported.insert(section + "\n" + key).second) continue;
-                    const std::size_t at = file.document.sectionPosition(section);
-                    findings.warning(file.name,
-                                     at == std::string::npos ? 0 : lineAt(file.document.text(), at),
-                                     "[" + section + "] " + key + " is in " + other.name +
-                                         " (line " + std::to_string(line) +
-                                         ") but not here, so "
-                                         "this language shows another language's text or none "
-                                         "there; translate it");
-                }
+// Keys another file has and this one lacks: that language shows the earlier language's text, or
+// nothing. Each key is reported once per file.
+void checkKeysOfOtherFiles(const LanguageFile& file, const std::vector<LanguageFile>& files,
+                           Findings& findings) {
+    std::set<std::string> reported;
+    for (const LanguageFile& other : files) {
+        if (&other == &file) continue;
+        for (const auto& [section, keys] : other.keys) {
+            const auto mine = file.keys.find(section);
+            for (const auto& [key, line] : keys) {
+                if (mine != file.keys.end() && mine->second.count(key)) continue;
+                if (!reported.insert(section + "\n" + key).second) continue;
+                const std::size_t at = file.document.sectionPosition(section);
+                findings.warning(file.name,
+                                 at == std::string::npos ? 0 : lineAt(file.document.text(), at),
+                                 "[" + section + "] " + key + " is in " + other.name + " (line " +
+                                     std::to_string(line) +
+                                     ") but not here, so "
+                                     "this language shows another language's text or none "
+                                     "there; translate it");
             }
         }
     }
+}
+
+}  // namespace
+
+void checkLanguageFiles(
+    const Package& package, Findings& findings,
+    const std::function<void(const std::string&, const IniDocument&)>& checkValues) {
+    const std::vector<LanguageFile> files =
+        readLanguageFiles(package, languageFilesWanted(package, findings), findings, checkValues);
+    for (const LanguageFile& file : files) checkSectionsRead(package, file, findings);
+    for (const LanguageFile& file : files) checkKeysOfOtherFiles(file, files, findings);
 }
 
 }  // namespace setupkit

@@ -1,9 +1,8 @@
-// A setup folder loaded the way setup loads it at start: Setup.ini and the language file as
-// IniDocuments, the settings table filled in setup's reading order, and the page table.
+// A setup folder loaded the way setup loads it at start, by setup's own load sequence: Setup.ini
+// and the language file as IniDocuments, the settings table and the page table.
 #pragma once
 
-#include "setup/config/IniDocument.h"
-#include "setup/config/SettingsTable.h"
+#include "setup/config/LoadSequence.h"
 #include "tools/setupkit/SetupFolder.h"
 
 #include <string>
@@ -11,39 +10,13 @@
 
 namespace setupkit {
 
-// The wizard's pages in their order (Install and the end have no switch).
-enum Page {
-    Language,
-    Welcome,
-    License,
-    Readme,
-    UserInfo,
-    TargetDirectory,
-    ProgramGroup,
-    Start,
-    Install,
-    Finish,
-    PageCount
-};
-
-const char* pageSwitchKey(Page page);  // the DIALOGS key, nullptr for Install
-
-struct Package {
+struct Package : LoadedConfig {
     explicit Package(const SetupFolder& folder) : folder(folder) {}
 
     const SetupFolder& folder;
-    std::string setupIniName;  // as found in the folder; empty when missing
-    IniDocument setupIni;
-    std::string languageName;      // DefaultSetupLanguage (or the --lang choice), "" for English
-    std::string languageFileName;  // what setup opens: the name + ".dat"
-    std::string languageFound;     // as found in the folder; empty when missing
-    IniDocument language;
-    SettingsTable settings;
-
-    bool silent = false;
-    bool enabled[PageCount] = {};
-    bool showViewReadme = false, viewReadmeChecked = false;
-    bool showRunApplication = false, runApplicationChecked = false;
+    std::string setupIniName;   // as found in the folder; empty when missing
+    std::string languageName;   // DefaultSetupLanguage (or the --lang choice), "" for English
+    std::string languageFound;  // languageFileName as found in the folder; empty when missing
 
     // Reads Setup.ini and the language file (languageChoice "" takes DefaultSetupLanguage).
     // False when Setup.ini is missing; a missing language file leaves its texts empty.

@@ -4,6 +4,7 @@
 #include "setup/config/IniDocument.h"
 #include "tools/setupkit/SetupFolder.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -75,6 +76,92 @@ void checkEncoding(const std::string& file, const std::string& text, Findings& f
     }
 }
 
+// Lines ending in LF alone, reported once with their count; false when there are any, since
+// every line-level finding would follow from that one.
+bool checkLineEnds(const std::string& file, const std::string& text, Findings& findings) {
+    std::size_t lfOnly = 0, firstLfOnly = std::string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            if (lfOnly++ == 0) firstLfOnly = i;
+        }
+    }
+    if (lfOnly == 0) return true;
+    findings.error(file, lineAt(text, firstLfOnly),
+                   "this line ends in LF only (" + std::to_string(lfOnly) +
+                       " lines do): setup reads a value up to the next CR, so it runs on "
+                       "into the following lines, and it reads no record line at all; save "
+                       "the file with CR LF line ends");
+    return false;
+}
+
+// Where the line walk stands: the section setup reads the next line in ("" when it reads
+// nothing there), and whether that section's lines are records.
+struct SectionState {
+    std::string section;
+    bool records = false;
+    std::vector<std::string> seen;  // headers met so far
+};
+
+void readHeader(const std::string& file, const IniDocument& document, const Line& line,
+                bool isSetupIni, SectionState& state, Findings& findings) {
+    const std::string& text = document.text();
+    const std::size_t close = text.find(']', line.begin);
+    state.section = close != std::string::npos && close < line.end
+                        ? text.substr(line.begin + 1, close - line.begin - 1)
+                        : std::string();
+    state.records =
+        isSetupIni ? isRecordSection(state.section) : state.section == "UNINSTALL_DIALOG";
+    if (std::find(state.seen.begin(), state.seen.end(), state.section) == state.seen.end()) {
+        state.seen.push_back(state.section);
+        return;
+    }
+    findings.warning(file, line.number,
+                     "[" + state.section +
+                         "] appears a second time: setup reads only the "
+                         "first one (line " +
+                         std::to_string(lineAt(text, document.sectionPosition(state.section))) +
+                         "), so nothing below this header is read; merge the two");
+    state.section.clear();
+}
+
+// A line of a section setup reads by key: what hides the key from setup's lookup. start is the
+// line's first character after its indent. False when the line ends the section for setup.
+bool checkKeyLine(const std::string& file, const IniDocument& document, const Line& line,
+                  std::size_t start, const std::string& section, Findings& findings) {
+    const std::string& text = document.text();
+    const std::size_t bracket = text.find('[', line.begin);
+    if (bracket != std::string::npos && bracket < line.end) {
+        findings.warning(file, line.number,
+                         "this '[' ends section [" + section +
+                             "] for setup: the value is cut before it and no key below it "
+                             "in the section is found; keep '[' out of values");
+        return false;  // setup sees nothing of the section after this point
+    }
+    const std::size_t equals = text.find('=', start);
+    if (equals == std::string::npos || equals >= line.end) return true;
+    const std::string key = text.substr(start, equals - start);
+    if (!key.empty() && (key.back() == ' ' || key.back() == '\t')) {
+        std::string bare = key;
+        while (!bare.empty() && (bare.back() == ' ' || bare.back() == '\t')) bare.pop_back();
+        findings.warning(file, line.number,
+                         "the blank before '=' is part of the key, so setup does not find "
+                         "\"" +
+                             bare + "=\" here and reads " + bare +
+                             " as empty (or from elsewhere); write \"" + bare + "=\"");
+        return true;
+    }
+    const std::size_t found = document.valuePosition(section, key);
+    if (found != std::string::npos && found != equals + 1) {
+        findings.warning(file, line.number,
+                         "setup reads " + key + " from line " +
+                             std::to_string(lineAt(text, found)) + " instead, where \"" + key +
+                             "=\" appears first in the section (inside a longer key name, a "
+                             "value or an earlier line); setup takes the first match, so "
+                             "rename or reorder the keys");
+    }
+    return true;
+}
+
 }  // namespace
 
 bool isRecordSection(const std::string& section) {
@@ -91,92 +178,28 @@ void checkText(const std::string& file, const IniDocument& document, bool isSetu
                Findings& findings) {
     const std::string& text = document.text();
     checkEncoding(file, text, findings);
-
-    std::size_t lfOnly = 0, firstLfOnly = std::string::npos;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
-            if (lfOnly++ == 0) firstLfOnly = i;
-        }
-    }
-    if (lfOnly > 0) {
-        findings.error(file, lineAt(text, firstLfOnly),
-                       "this line ends in LF only (" + std::to_string(lfOnly) +
-                           " lines do): setup reads a value up to the next CR, so it runs on "
-                           "into the following lines, and it reads no record line at all; save "
-                           "the file with CR LF line ends");
-        return;  // every line-level finding below would follow from this one
-    }
+    if (!checkLineEnds(file, text, findings)) return;
 
     const std::vector<Line> lines = splitLines(text);
-    std::string section;
-    bool recordSection = false;
-    std::vector<std::string> seen;
+    SectionState state;
     for (const Line& line : lines) {
         std::size_t start = line.begin;
         while (start < line.end && (text[start] == ' ' || text[start] == '\t')) ++start;
         if (start == line.end) continue;
         if (text[line.begin] == '[') {
-            const std::size_t close = text.find(']', line.begin);
-            section = close != std::string::npos && close < line.end
-                          ? text.substr(line.begin + 1, close - line.begin - 1)
-                          : std::string();
-            recordSection = isSetupIni ? isRecordSection(section) : section == "UNINSTALL_DIALOG";
-            bool repeated = false;
-            for (const std::string& name : seen) repeated = repeated || name == section;
-            if (repeated) {
-                findings.warning(
-                    file, line.number,
-                    "[" + section +
-                        "] appears a second time: setup reads only the "
-                        "first one (line " +
-                        std::to_string(lineAt(text, document.sectionPosition(section))) +
-                        "), so nothing below this header is read; merge the two");
-                section.clear();
-            } else {
-                seen.push_back(section);
-            }
+            readHeader(file, document, line, isSetupIni, state, findings);
             continue;
         }
         const bool lastLine = &line == &lines.back();
-        if (lastLine && line.end == text.size() && recordSection) {
+        if (lastLine && line.end == text.size() && state.records) {
             findings.error(file, line.number,
                            "the last line has no CR LF after it, so setup never reads it as a "
                            "record of [" +
-                               section + "]; end the file with a line break");
+                               state.section + "]; end the file with a line break");
         }
-        if (recordSection || section.empty()) continue;
-
-        const std::size_t bracket = text.find('[', line.begin);
-        if (bracket != std::string::npos && bracket < line.end) {
-            findings.warning(file, line.number,
-                             "this '[' ends section [" + section +
-                                 "] for setup: the value is cut before it and no key below it "
-                                 "in the section is found; keep '[' out of values");
-            section.clear();  // setup sees nothing of the section after this point
-            continue;
-        }
-        const std::size_t equals = text.find('=', start);
-        if (equals == std::string::npos || equals >= line.end) continue;
-        const std::string key = text.substr(start, equals - start);
-        if (!key.empty() && (key.back() == ' ' || key.back() == '\t')) {
-            std::string bare = key;
-            while (!bare.empty() && (bare.back() == ' ' || bare.back() == '\t')) bare.pop_back();
-            findings.warning(file, line.number,
-                             "the blank before '=' is part of the key, so setup does not find "
-                             "\"" +
-                                 bare + "=\" here and reads " + bare +
-                                 " as empty (or from elsewhere); write \"" + bare + "=\"");
-            continue;
-        }
-        const std::size_t found = document.valuePosition(section, key);
-        if (found != std::string::npos && found != equals + 1) {
-            findings.warning(file, line.number,
-                             "setup reads " + key + " from line " +
-                                 std::to_string(lineAt(text, found)) + " instead, where \"" + key +
-                                 "=\" appears first in the section (inside a longer key name, a "
-                                 "value or an earlier line); setup takes the first match, so "
-                                 "rename or reorder the keys");
-        }
+        if (state.records || state.section.empty()) continue;
+        if (!checkKeyLine(file, document, line, start, state.section, findings))
+            state.section.clear();
     }
 }
 

@@ -13,8 +13,8 @@ namespace setupkit {
 // The record sections of Setup.ini, whose lines are records rather than keys.
 bool isRecordSection(const std::string& section);
 
-// file names the file in the findings; recordSections: the sections read line by line there
-// (Setup.ini's record sections, a language file's UNINSTALL_DIALOG).
+// file names the file in the findings; isSetupIni tells which sections are read line by line
+// there (Setup.ini's record sections, a language file's UNINSTALL_DIALOG).
 void checkText(const std::string& file, const IniDocument& document, bool isSetupIni,
                Findings& findings);
 

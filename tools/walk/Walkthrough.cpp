@@ -3,7 +3,7 @@
 
 #include "common/WinHandles.h"
 #include "resources/setup/SetupResources.h"
-#include "tests/support/TestFiles.h"
+#include "tools/uidriver/TestFiles.h"
 #include "uninstall/UninstallIds.h"
 
 #include <windows.h>
@@ -119,153 +119,213 @@ bool lookAtGame(const ui::Process& setup, const std::string& prefix, std::vector
 
 UninstallResult walkRemoval(const ui::Process& first, const std::string& shotPrefix);
 
+// One walk through setup's windows: what it has photographed so far and what it found.
+class WizardWalk {
+public:
+    WizardWalk(const InstallOptions& options, InstallResult& result)
+        : options_(options), result_(result), setup_(startSetup(options)) {}
+
+    void run() {
+        const auto deadline = std::chrono::steady_clock::now() + 180s;
+        while (setup_.running() && std::chrono::steady_clock::now() < deadline) {
+            photographSplash();
+            if (answerMessageBox()) continue;
+            HWND page = currentPage(setup_.id());
+            if (!page || page == last_) {
+                Sleep(15);  // polling interval while nothing new is on screen
+                continue;
+            }
+            last_ = page;
+            if (!onNewPage(page)) break;
+        }
+        lookAfterWizard();
+        if (auto code = setup_.waitForExit(60s)) {
+            result_.exitCode = *code;
+        } else if (result_.failure.empty()) {
+            result_.failure = "setup did not end:\n" + ui::describeWindows(setup_.id());
+        }
+    }
+
+private:
+    static ui::Process startSetup(const InstallOptions& options) {
+        std::string command = ui::quoteArgument(options.setupFolder + "\\setup.exe");
+        if (options.imitation) command += " -i";
+        return ui::Process::start(command, options.setupFolder);
+    }
+
+    void photograph(HWND window, const std::string& caption, const std::string& name,
+                    std::vector<std::string> texts = {}) {
+        result_.pages.push_back(
+            {caption,
+             window ? shot(window, options_.shotPrefix, result_.pages.size(), name) : std::string(),
+             std::move(texts)});
+    }
+
+    void photographSplash() {
+        if (splashShot_) return;
+        if (HWND splash = ui::findWindow({"", "OrmSetupSplash", setup_.id()})) {
+            ui::waitForIdle(splash);
+            photograph(splash, "splash", "splash");
+            splashShot_ = true;
+        }
+    }
+
+    void photographBackground() {
+        if (backgroundShot_) return;
+        if (HWND background = ui::findWindow({"", "OrmSetup", setup_.id()})) {
+            photograph(background, "background", "background");
+            backgroundShot_ = true;
+        }
+    }
+
+    // A message box during the wizard is a failure of the walk: noted, photographed, answered.
+    bool answerMessageBox() {
+        HWND box = findMessageBox(setup_.id());
+        if (!box) return false;
+        ui::MessageBoxInfo info = ui::readMessageBox(box);
+        result_.failure = "message box \"" + info.caption + "\": " + info.text;
+        shot(box, options_.shotPrefix, result_.pages.size(), "message");
+        ui::dismissMessageBox(box, info.buttons.empty() ? IDOK : info.buttons.front());
+        return true;
+    }
+
+    // Handles a page that has just opened; false when the walk ends here.
+    bool onNewPage(HWND page) {
+        ui::waitForIdle(page);
+        const std::string caption = ui::windowText(page);
+        photographBackground();
+        chooseLanguage(page);
+        if (ui::control(page, IDC_PROGRESS) && !waitForInstallUnderWay(page)) {
+            photograph(nullptr, caption, caption);
+            return true;
+        }
+        photograph(page, caption, caption, controlTexts(page));
+
+        if (ui::control(page, IDC_REINSTALL_NO) && ui::control(page, IDC_REINSTALL_CANCEL))
+            return answerReinstall(page);
+        if (ui::control(page, IDC_BROWSE) && ui::control(page, IDC_EDIT)) {
+            result_.targetFolder = ui::controlText(page, IDC_EDIT);
+        }
+        if (ui::control(page, IDC_PROGRESS)) {
+            followInstallPage(page);
+            return true;
+        }
+        return pressForward(page, caption);
+    }
+
+    void chooseLanguage(HWND page) {
+        if (ui::control(page, IDC_LIST) && !ui::control(page, IDC_EDIT) &&
+            !options_.language.empty()) {
+            ui::selectListItem(page, IDC_LIST, options_.language);
+            ui::waitForIdle(page);
+        }
+    }
+
+    // The Install page opens with an empty bar; its picture should show the installation under
+    // way, so it is taken once the bar has moved and the status line says what is being done. A
+    // pass too quick to catch is photographed as it stands. False when the page has closed.
+    bool waitForInstallUnderWay(HWND page) {
+        ui::waitUntil(
+            [&] {
+                if (!::IsWindow(page)) return true;
+                const ui::Progress bar = ui::progress(page, IDC_PROGRESS);
+                return bar.position > bar.low && !ui::controlText(page, IDC_STATUS).empty();
+            },
+            10s);
+        return ::IsWindow(page) != FALSE;
+    }
+
+    bool answerReinstall(HWND page) {
+        result_.reinstallAsked = true;
+        ui::clickButton(page, options_.reinstallAnswer);
+        ui::waitForWindowGone(page, 20s);
+        if (options_.reinstallAnswer != IDC_REINSTALL_YES) return true;
+        // Setup starts the registered uninstaller and ends; it stays in setup's job.
+        result_.removal = walkRemoval(setup_, options_.shotPrefix + "-uninstall");
+        return false;
+    }
+
+    // The Install page moves on by itself when the pass is done. Its status lines are kept with
+    // the page's texts, so a test sees every text the page showed.
+    void followInstallPage(HWND page) {
+        std::vector<std::string>& texts = result_.pages.back().texts;
+        ui::waitUntil(
+            [&] {
+                // The page may close at any moment: read without requiring the control.
+                HWND statusLine = ui::control(page, IDC_STATUS);
+                if (statusLine == nullptr || !IsWindow(page)) return true;
+                const std::string status = ui::windowText(statusLine);
+                if (!status.empty() && std::find(texts.begin(), texts.end(), status) == texts.end())
+                    texts.push_back(status);
+                return false;
+            },
+            120s);
+    }
+
+    // Yes on the licence page, Finish at the end, Next elsewhere; false when the walk ends here.
+    bool pressForward(HWND page, const std::string& caption) {
+        if (usable(page, IDYES)) {
+            ui::clickButton(page, IDYES);
+        } else if (usable(page, IDC_FINISH)) {
+            return finish(page);
+        } else if (usable(page, IDC_NEXT)) {
+            ui::clickButton(page, IDC_NEXT);
+        } else {
+            result_.failure = "no way forward on the page \"" + caption + "\"";
+            return false;
+        }
+        ui::waitForWindowGone(page, 20s);
+        return true;
+    }
+
+    bool finish(HWND page) {
+        if (!options_.startGame && ui::control(page, IDC_CHECK_RUN) &&
+            ui::isVisible(page, IDC_CHECK_RUN)) {
+            ui::setChecked(page, IDC_CHECK_RUN, false);
+        }
+        if (options_.viewReadme && ui::control(page, IDC_CHECK_README) &&
+            ui::isVisible(page, IDC_CHECK_README)) {
+            ui::setChecked(page, IDC_CHECK_README, true);
+        }
+        ui::clickButton(page, IDC_FINISH);
+        ui::waitForWindowGone(page, 20s);
+        // The wizard is over; a readme viewer keeps setup running until it is closed.
+        return !(options_.viewReadme && !options_.imitation);
+    }
+
+    // What the Finish page started: the readme viewer, then the game.
+    void lookAfterWizard() {
+        // Setup went on into the wizard unless the reinstall question sent it to the uninstaller.
+        const bool wizardRan =
+            !(result_.reinstallAsked && options_.reinstallAnswer == IDC_REINSTALL_YES);
+        if (!result_.failure.empty() || !wizardRan || options_.imitation) return;
+        if (options_.viewReadme) {
+            result_.readmeViewer = lookAtReadmeViewer(setup_, options_.shotPrefix, result_.pages);
+        }
+        if (options_.startGame) {
+            result_.gameShown = lookAtGame(setup_, options_.shotPrefix, result_.pages);
+        }
+    }
+
+    const InstallOptions& options_;
+    InstallResult& result_;
+    ui::Process setup_;
+    bool splashShot_ = false;
+    bool backgroundShot_ = false;
+    HWND last_ = nullptr;  // the page handled last; a page is handled once
+};
+
 }  // namespace
 
 InstallResult install(const InstallOptions& options) {
     InstallResult result;
-    std::string command = ui::quoteArgument(options.setupFolder + "\\setup.exe");
-    if (options.imitation) command += " -i";
-    ui::Process setup = ui::Process::start(command, options.setupFolder);
-
-    bool backgroundShot = false;
-    bool splashShot = false;
-    HWND last = nullptr;
-    auto deadline = std::chrono::steady_clock::now() + 180s;
-    while (setup.running() && std::chrono::steady_clock::now() < deadline) {
-        if (!splashShot) {
-            if (HWND splash = ui::findWindow({"", "OrmSetupSplash", setup.id()})) {
-                ui::waitForIdle(splash);
-                result.pages.push_back(
-                    {"splash",
-                     shot(splash, options.shotPrefix, result.pages.size(), "splash"),
-                     {}});
-                splashShot = true;
-            }
-        }
-        if (HWND box = findMessageBox(setup.id())) {
-            ui::MessageBoxInfo info = ui::readMessageBox(box);
-            result.failure = "message box \"" + info.caption + "\": " + info.text;
-            shot(box, options.shotPrefix, result.pages.size(), "message");
-            ui::dismissMessageBox(box, info.buttons.empty() ? IDOK : info.buttons.front());
-            continue;
-        }
-        HWND page = currentPage(setup.id());
-        if (!page || page == last) {
-            Sleep(15);  // polling interval while nothing new is on screen
-            continue;
-        }
-        last = page;
-        ui::waitForIdle(page);
-        std::string caption = ui::windowText(page);
-        if (!backgroundShot) {
-            if (HWND background = ui::findWindow({"", "OrmSetup", setup.id()})) {
-                result.pages.push_back(
-                    {"background",
-                     shot(background, options.shotPrefix, result.pages.size(), "background"),
-                     {}});
-                backgroundShot = true;
-            }
-        }
-        if (ui::control(page, IDC_LIST) && !ui::control(page, IDC_EDIT) &&
-            !options.language.empty()) {
-            ui::selectListItem(page, IDC_LIST, options.language);
-            ui::waitForIdle(page);
-        }
-        if (ui::control(page, IDC_PROGRESS)) {
-            // The Install page opens with an empty bar; its picture should show the installation
-            // under way, so it is taken once the bar has moved and the status line says what is
-            // being done. A pass too quick to catch is photographed as it stands.
-            ui::waitUntil(
-                [&] {
-                    if (!::IsWindow(page)) return true;
-                    const ui::Progress bar = ui::progress(page, IDC_PROGRESS);
-                    return bar.position > bar.low && !ui::controlText(page, IDC_STATUS).empty();
-                },
-                10s);
-            if (!::IsWindow(page)) {
-                result.pages.push_back({caption, "", {}});
-                continue;
-            }
-        }
-        result.pages.push_back({caption,
-                                shot(page, options.shotPrefix, result.pages.size(), caption),
-                                controlTexts(page)});
-
-        if (ui::control(page, IDC_REINSTALL_NO) && ui::control(page, IDC_REINSTALL_CANCEL)) {
-            result.reinstallAsked = true;
-            ui::clickButton(page, options.reinstallAnswer);
-            ui::waitForWindowGone(page, 20s);
-            if (options.reinstallAnswer == IDC_REINSTALL_YES) {
-                // Setup starts the registered uninstaller and ends; it stays in setup's job.
-                result.removal = walkRemoval(setup, options.shotPrefix + "-uninstall");
-                break;
-            }
-            continue;
-        }
-        if (ui::control(page, IDC_BROWSE) && ui::control(page, IDC_EDIT)) {
-            result.targetFolder = ui::controlText(page, IDC_EDIT);
-        }
-        if (ui::control(page, IDC_PROGRESS)) {
-            // The Install page moves on by itself when the pass is done. Its status lines are
-            // kept with the page's texts, so a test sees every text the page showed.
-            std::vector<std::string>& texts = result.pages.back().texts;
-            ui::waitUntil(
-                [&] {
-                    // The page may close at any moment: read without requiring the control.
-                    HWND statusLine = ui::control(page, IDC_STATUS);
-                    if (statusLine == nullptr || !IsWindow(page)) return true;
-                    const std::string status = ui::windowText(statusLine);
-                    if (!status.empty() &&
-                        std::find(texts.begin(), texts.end(), status) == texts.end())
-                        texts.push_back(status);
-                    return false;
-                },
-                120s);
-            continue;
-        }
-        if (usable(page, IDYES)) {
-            ui::clickButton(page, IDYES);
-        } else if (usable(page, IDC_FINISH)) {
-            if (!options.startGame && ui::control(page, IDC_CHECK_RUN) &&
-                ui::isVisible(page, IDC_CHECK_RUN)) {
-                ui::setChecked(page, IDC_CHECK_RUN, false);
-            }
-            if (options.viewReadme && ui::control(page, IDC_CHECK_README) &&
-                ui::isVisible(page, IDC_CHECK_README)) {
-                ui::setChecked(page, IDC_CHECK_README, true);
-            }
-            ui::clickButton(page, IDC_FINISH);
-            ui::waitForWindowGone(page, 20s);
-            // The wizard is over; a readme viewer keeps setup running until it is closed.
-            if (options.viewReadme && !options.imitation) break;
-            continue;
-        } else if (usable(page, IDC_NEXT)) {
-            ui::clickButton(page, IDC_NEXT);
-        } else {
-            result.failure = "no way forward on the page \"" + caption + "\"";
-            break;
-        }
-        ui::waitForWindowGone(page, 20s);
-    }
-
-    // Setup went on into the wizard unless the reinstall question sent it to the uninstaller.
-    const bool wizardRan = !(result.reinstallAsked && options.reinstallAnswer == IDC_REINSTALL_YES);
-    if (result.failure.empty() && wizardRan && options.viewReadme && !options.imitation) {
-        result.readmeViewer = lookAtReadmeViewer(setup, options.shotPrefix, result.pages);
-    }
-    if (result.failure.empty() && wizardRan && options.startGame && !options.imitation) {
-        result.gameShown = lookAtGame(setup, options.shotPrefix, result.pages);
-    }
-    if (auto code = setup.waitForExit(60s)) {
-        result.exitCode = *code;
-    } else if (result.failure.empty()) {
-        result.failure = "setup did not end:\n" + ui::describeWindows(setup.id());
-    }
+    WizardWalk(options, result).run();
     return result;
 }
 
-UninstallResult uninstall(const std::string& uninstallString, const std::string& shotPrefix) {
-    ui::Process first = ui::Process::start(uninstallString);
+UninstallResult uninstall(const std::string& uninstallString, const std::string& shotPrefix,
+                          const ui::Environment& environment) {
+    ui::Process first = ui::Process::start(uninstallString, "", environment);
     return walkRemoval(first, shotPrefix);
 }
 
@@ -320,12 +380,11 @@ UninstallResult walkRemoval(const ui::Process& first, const std::string& shotPre
                               shot(removal, shotPrefix, result.windows.size(), "removal"),
                               controlTexts(removal)});
     ui::clickButton(removal, IDC_UN_OK);
-    ui::waitUntil(
-        [&] {
-            auto ids = first.treeIds();
-            return ids.empty() || (ids.size() == 1 && !first.running());
-        },
-        60s);
+    // The copy still has work after OK: it schedules its own deletion. Ending it early would
+    // leave it in the temporary folder for good.
+    if (!first.waitForTreeExit(60s)) {
+        result.failure = "the uninstaller did not end";
+    }
     if (auto code = first.waitForExit(5s)) result.exitCode = *code;
     return result;
 }

@@ -3,7 +3,7 @@
 // and by the product's round-trip tests.
 #pragma once
 
-#include "tests/support/UiDriver.h"
+#include "tools/uidriver/UiDriver.h"
 
 #include <string>
 #include <vector>
@@ -58,8 +58,11 @@ struct InstallResult {
 // Runs setup.exe and presses Next (Yes on the licence page, Finish at the end) on every page.
 InstallResult install(const InstallOptions& options);
 
-// Starts the registered UninstallString, confirms, waits for the removal to end, presses OK.
-UninstallResult uninstall(const std::string& uninstallString, const std::string& shotPrefix);
+// Starts the registered UninstallString (with environment added to the walk's own), confirms,
+// waits for the removal to end, presses OK and waits until the uninstaller's relaunched copy has
+// ended by itself.
+UninstallResult uninstall(const std::string& uninstallString, const std::string& shotPrefix,
+                          const ui::Environment& environment = {});
 
 // The registry's account of the installed product; empty fields when it is not installed.
 InstalledProduct readInstalledProduct();

@@ -88,10 +88,7 @@ int runUninstall() {
 // Waits, without a time limit, until the program and everything it started have ended.
 int attend(const std::string& command, const std::string& folder) {
     ui::Process first = ui::Process::start(command, folder);
-    for (;;) {
-        std::vector<DWORD> ids = first.treeIds();
-        if (ids.empty() || (ids.size() == 1 && !first.running())) break;
-        Sleep(250);  // a person is answering the windows; no hurry
+    while (!first.waitForTreeExit(std::chrono::hours(1))) {
     }
     auto code = first.waitForExit(std::chrono::seconds(5));
     return code ? static_cast<int>(*code) : 0;

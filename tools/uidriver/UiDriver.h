@@ -73,6 +73,9 @@ public:
     bool waitForInputIdle(Ms timeout = kDefaultTimeout) const;
     // Ids of the process and of every process it started that still runs (via its job).
     std::vector<DWORD> treeIds() const;
+    // Waits until the process and every process it started have ended (a program that hands
+    // over to a copy of itself and ends is not done until the copy is); false on time-out.
+    bool waitForTreeExit(Ms timeout = kDefaultTimeout) const;
     // Kills the process and everything it started, and waits for them. Harmless when ended.
     void kill(UINT exitCode = 0xDEAD);
 

@@ -199,6 +199,24 @@ std::vector<DWORD> Process::treeIds() const {
     return ids;
 }
 
+bool Process::waitForTreeExit(Ms timeout) const {
+    // A listed id may belong to a process that has just ended: only a running one counts.
+    auto stillRunning = [this](DWORD id) {
+        if (id == id_) return running();
+        HANDLE other = OpenProcess(SYNCHRONIZE, FALSE, id);
+        if (!other) return false;
+        const bool runs = WaitForSingleObject(other, 0) == WAIT_TIMEOUT;
+        CloseHandle(other);
+        return runs;
+    };
+    return waitUntil(
+        [&] {
+            const std::vector<DWORD> ids = treeIds();
+            return std::none_of(ids.begin(), ids.end(), stillRunning);
+        },
+        timeout);
+}
+
 void Process::kill(UINT exitCode) {
     if (job_) TerminateJobObject(job_, exitCode);
     if (running()) TerminateProcess(process_, exitCode);
