@@ -4,8 +4,8 @@
 #include "common/FileVersionInfo.h"
 #include "common/ServerRegistration.h"
 #include "common/SharedDllCounter.h"
+#include "common/WorkerProgress.h"
 #include "install/FolderChain.h"
-#include "install/RecordTokenizer.h"
 #include "install/TemporaryFile.h"
 #include "install/log/InstallLog.h"
 
@@ -37,32 +37,23 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-FileRecordHandler::FileRecordHandler(InstallLog& log, HWND statusText, FieldExpander expand,
-                                     const std::string& archiveName)
-    : log_(log), statusText_(statusText), expand_(std::move(expand)) {
+FileRecordHandler::FileRecordHandler(InstallLog& log, WorkerProgress* progress,
+                                     FieldExpander expand, const std::string& archiveName)
+    : log_(log), progress_(progress), expand_(std::move(expand)) {
     archive_.open(archiveName);
 }
 
-void FileRecordHandler::process(const std::string& record) {
-    if (RecordTokenizer::fieldCount(record) < 3) return;
-    RecordTokenizer fields(record);
-    fields.next();  // not used by the installer
-    auto field = [&] {
-        std::string text = fields.next();
-        if (expand_) expand_(text);
-        return text;
-    };
-    const std::string member = field();
-    const std::string destination = field();
-    const long flags = RecordTokenizer::toNumber(field());
-    const long rule = RecordTokenizer::toNumber(field());
+void FileRecordHandler::process(const std::string& text) {
+    FileRecord record;
+    if (!FileRecord::parse(text, record, expand_)) return;
+    const std::string& destination = record.destination;
+    const ReplaceRule rule = record.rule;
 
     const std::size_t slash = destination.find_last_of('\\');
     const std::string folder =
         slash == std::string::npos ? std::string() : destination.substr(0, slash);
 
-    if (statusText_)
-        SendMessageA(statusText_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(destination.c_str()));
+    if (progress_) progress_->setStatus(destination);
 
     // Only the deepest folder of the chain is recorded, and only when this record created it.
     const FolderCreation chain = createFolderLevels(folder, NetworkRoot::Server);
@@ -75,17 +66,17 @@ void FileRecordHandler::process(const std::string& record) {
     // Rule 0 extracts whether or not the destination exists, so it is not asked: asking about a
     // name that does not exist yet costs a search of the whole folder under Wine.
     bool placed;
-    if (rule == 0 || !exists(destination))
-        placed = extractDirect(member, destination);
-    else if (rule >= 1 && rule <= 6)
-        placed = compareAndReplace(rule, member, destination);
+    if (rule.always() || !exists(destination))
+        placed = extractDirect(record.member, destination);
+    else if (rule.compares())
+        placed = compareAndReplace(rule, record.member, destination);
     else
         placed = true;  // the installed file stays; the record still counts as placed
     if (!placed) return;
 
-    if (!(flags & NotLogged)) log_.add(LogKind::File, destination);
-    if (flags & CountShared) SharedDllCounter::increment(destination);
-    if ((flags & RegisterLibrary) && registerServer(destination))
+    if (!record.has(FileRecord::NotLogged)) log_.add(LogKind::File, destination);
+    if (record.has(FileRecord::CountShared)) SharedDllCounter::increment(destination);
+    if (record.has(FileRecord::RegisterLibrary) && registerServer(destination))
         log_.add(LogKind::RegisteredLibrary, destination);
 }
 
@@ -95,7 +86,7 @@ bool FileRecordHandler::extractDirect(const std::string& member, const std::stri
     return archive_.extractCurrent(destination);
 }
 
-bool FileRecordHandler::compareAndReplace(long rule, const std::string& member,
+bool FileRecordHandler::compareAndReplace(ReplaceRule rule, const std::string& member,
                                           const std::string& destination) {
     // The archive copy goes beside the destination: a move scheduled for the restart must stay
     // on one volume, and it keeps its source until then.
@@ -107,18 +98,18 @@ bool FileRecordHandler::compareAndReplace(long rule, const std::string& member,
     }
 
     unsigned long long archiveVersion = 0, installedVersion = 0, archiveTime = 0, installedTime = 0;
-    Evidence evidence{nullptr, nullptr, nullptr, nullptr};
-    if (rule == 1 || rule == 2 || rule == 5 || rule == 6) {
+    ReplaceRule::Evidence evidence{nullptr, nullptr, nullptr, nullptr};
+    if (rule.comparesVersions()) {
         if (readVersion(temporary, archiveVersion)) evidence.archiveVersion = &archiveVersion;
         if (readVersion(destination, installedVersion))
             evidence.installedVersion = &installedVersion;
     }
-    if (!ruleReplaces(rule, evidence) && rule >= 3 && rule <= 6) {
+    if (!rule.replaces(evidence) && rule.comparesTimes()) {
         if (readLastWrite(temporary, archiveTime)) evidence.archiveTime = &archiveTime;
         if (readLastWrite(destination, installedTime)) evidence.installedTime = &installedTime;
     }
 
-    if (!ruleReplaces(rule, evidence)) {
+    if (!rule.replaces(evidence)) {
         DeleteFileA(temporary.c_str());
         return true;  // the installed file stays; the record still counts as placed
     }
@@ -131,22 +122,5 @@ bool FileRecordHandler::compareAndReplace(long rule, const std::string& member,
     case FileCopier::Outcome::Failed: break;
     }
     DeleteFileA(temporary.c_str());
-    return false;
-}
-
-bool FileRecordHandler::ruleReplaces(long rule, const Evidence& e) {
-    // Newer wins: the archive copy replaces an older installed version (or an equal one under
-    // rules 1 and 5).
-    if ((rule == 1 || rule == 2 || rule == 5 || rule == 6) && e.archiveVersion &&
-        e.installedVersion) {
-        const bool equalWins = rule == 1 || rule == 5;
-        if (equalWins ? *e.archiveVersion >= *e.installedVersion
-                      : *e.archiveVersion > *e.installedVersion)
-            return true;
-    }
-    if (rule >= 3 && rule <= 6 && e.archiveTime && e.installedTime) {
-        const bool equalWins = rule == 3 || rule == 5;
-        return equalWins ? *e.archiveTime >= *e.installedTime : *e.archiveTime > *e.installedTime;
-    }
     return false;
 }

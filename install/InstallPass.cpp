@@ -3,7 +3,7 @@
 #include "install/InstallPass.h"
 
 #include "common/FileException.h"
-#include "common/ProgressBarLength.h"
+#include "common/WorkerProgress.h"
 #include "install/ErrorLog.h"
 #include "install/FileRecordHandler.h"
 #include "install/FileTypeRecordHandler.h"
@@ -14,8 +14,6 @@
 #include "install/UninstallRegistration.h"
 #include "install/log/InstallLog.h"
 #include "setup/config/SetupConfig.h"
-
-#include <commctrl.h>
 
 #include <memory>
 #include <utility>
@@ -34,13 +32,10 @@ const DWORD kRecordPauseMs = 50;
 
 }  // namespace
 
-InstallPass::InstallPass(HWND notifyWindow, unsigned doneCommand, SetupConfig& configuration,
-                         HWND progressBar, HWND statusText, std::string installerVersion)
-    : notifyWindow_(notifyWindow),
-      doneCommand_(doneCommand),
+InstallPass::InstallPass(WorkerProgress& progress, SetupConfig& configuration,
+                         std::string installerVersion)
+    : progress_(progress),
       configuration_(configuration),
-      progressBar_(progressBar),
-      statusText_(statusText),
       installerVersion_(std::move(installerVersion)) {}
 
 InstallPass::~InstallPass() = default;
@@ -51,17 +46,15 @@ void InstallPass::run() {
     } catch (...) {
         // Whatever ends the pass early ends it quietly; what was done stays done.
     }
-    ::PostMessageA(notifyWindow_, WM_COMMAND, MAKEWPARAM(doneCommand_, 0), 0);
+    progress_.done();
 }
 
 void InstallPass::pass() {
     totalRecords_ = 0;
     for (const char* section : kRecordSections)
         totalRecords_ += configuration_.sectionLineCount(section);
-    ::SendMessageA(progressBar_, PBM_SETRANGE32, 0, static_cast<LPARAM>(totalRecords_));
-    ::SendMessageA(progressBar_, PBM_SETSTEP, 1, 0);
-    progress_ = DrawnProgress(static_cast<long>(totalRecords_), progressBarLength(progressBar_));
-    setStatus("");
+    progress_.setRange(static_cast<long>(totalRecords_));
+    progress_.setStatus("");
 
     imitation_ = configuration_.getBool("Imitation");
     log_ = &configuration_.openInstallLog(imitation_);
@@ -92,7 +85,7 @@ void InstallPass::processRecords(ErrorLog& errorLog, bool& archiveFailed) {
     const FieldExpander expand = [this](std::string& field) { configuration_.expand(field); };
     std::unique_ptr<FileRecordHandler> files;
     try {
-        files = std::make_unique<FileRecordHandler>(*log_, statusText_, expand);
+        files = std::make_unique<FileRecordHandler>(*log_, &progress_, expand);
     } catch (const FileException&) {
         archiveFailure_ = std::current_exception();
         archiveFailed = true;
@@ -113,7 +106,7 @@ void InstallPass::processRecords(ErrorLog& errorLog, bool& archiveFailed) {
     processSection(*files, "SYSTEM_FILES");
     restartNeeded_ = files->restartNeeded();
 
-    setStatus(configuration_.getOr("ProcessStatusRegistry", "Create registry keys"));
+    progress_.setStatus(configuration_.getOr("ProcessStatusRegistry", "Create registry keys"));
     RegistryRecordHandler registry(configuration_, *log_, errorLog);
     processSection(registry, "REGISTRY_ENTRIES");
     {
@@ -122,7 +115,7 @@ void InstallPass::processRecords(ErrorLog& errorLog, bool& archiveFailed) {
     }
     {
         ShortcutRecordHandler shortcuts(
-            *log_, errorLog, statusText_, expand,
+            *log_, errorLog, &progress_, expand,
             configuration_.getOr("ProcessStatusShortcuts", "Create shortcuts"));
         processSection(shortcuts, "SHORTCUTS");
     }
@@ -130,7 +123,7 @@ void InstallPass::processRecords(ErrorLog& errorLog, bool& archiveFailed) {
     // Also after a stop: what was placed must be removable.
     if (!imitation_) registerForRemoval(registry);
 
-    setStatus("");
+    progress_.setStatus("");
     if (!stopRequested()) configuration_.runAfterInstall();
     // Leaving this scope destroys the registry handler first and closes the archive last.
 }
@@ -163,7 +156,7 @@ void InstallPass::processSection(RecordHandler& handler, const char* section) {
             carriedOut = true;
         }
         thread::Sleep(kRecordPauseMs);
-        advance();
+        progress_.advance();
     }
     if (carriedOut) saveProgress();
 }
@@ -177,16 +170,4 @@ void InstallPass::saveProgress() {
         log_->write();
     } catch (...) {
     }
-}
-
-void InstallPass::advance() {
-    // Every message to the bar repaints it before the reply, which costs more than extracting a
-    // small file; told only of the steps that change its picture, it draws the same.
-    if (!progress_.step()) return;
-    ::SendMessageA(progressBar_, PBM_SETPOS, static_cast<WPARAM>(progress_.position()), 0);
-    progress_.told();
-}
-
-void InstallPass::setStatus(const std::string& text) {
-    ::SendMessageA(statusText_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }

@@ -2,10 +2,7 @@
 // product for removal and tells the Install page when it has finished.
 #pragma once
 
-#include "common/DrawnProgress.h"
 #include "common/Thread.h"
-
-#include <windows.h>
 
 #include <atomic>
 #include <cstddef>
@@ -17,26 +14,24 @@ class RecordHandler;
 class ErrorLog;
 class InstallLog;
 class RegistryRecordHandler;
+class WorkerProgress;
 
-// Created suspended on the heap by the Install page, started once, and posts exactly one
-// WM_COMMAND doneCommand (the page's CmdInstallDone) to notifyWindow when run() ends by
-// any path.
+// Created suspended on the heap by the Install page and started once. It reports to progress:
+// the range (one step per record of the nine sections), every record, the status lines, and
+// exactly one done() when run() ends by any path.
 //
-// The pass changes the page's progress bar and status text only through SendMessage, so the
-// page's thread must keep pumping messages until the done command arrives and must never block
-// on the pass before that. After the done command, wait() returns at once; only then may the
-// page delete the object (a Thread must outlive its thread).
+// After done(), wait() returns at once; only then may the page delete the object (a Thread must
+// outlive its thread).
 class InstallPass : public thread::Thread {
 public:
-    // Everything is borrowed: the configuration and the three windows must outlive the pass.
+    // Everything is borrowed: the configuration and progress must outlive the pass.
     // installerVersion is recorded in the product's user-data key.
-    InstallPass(HWND notifyWindow, unsigned doneCommand, SetupConfig& configuration,
-                HWND progressBar, HWND statusText, std::string installerVersion);
+    InstallPass(WorkerProgress& progress, SetupConfig& configuration, std::string installerVersion);
     ~InstallPass() override;
 
     // Asks the pass to skip the records still to come. Checked between records; the pass then
     // skips AfterInstall too, but still registers the product and its user data (so what was
-    // placed can be removed), writes error.log, and posts the done command. Callable from any
+    // placed can be removed), writes error.log, and reports done(). Callable from any
     // thread, any number of times.
     void requestStop() { stopRequested_.store(true); }
     bool stopRequested() const { return stopRequested_.load(); }
@@ -44,11 +39,11 @@ public:
     // Set when setup.zip could not be opened at the start of the pass: the FileException that
     // opening threw, for the page to show as the entry routine shows it. Nothing was placed or
     // registered then, and the installation log was discarded without writing, so an earlier
-    // setup.log stays as it was. Null otherwise. Read it after CmdInstallDone has arrived.
+    // setup.log stays as it was. Null otherwise. Read it after done() has been reported.
     std::exception_ptr archiveFailure() const { return archiveFailure_; }
 
     // True when a placed file could only be replaced at the next restart; the page hands it on
-    // to the finishing step's restart question. Read it after the done command has arrived.
+    // to the finishing step's restart question. Read it after done() has been reported.
     bool restartNeeded() const { return restartNeeded_; }
 
     // The bar's range as the pass set it: the records of the nine sections.
@@ -63,20 +58,13 @@ private:
     void registerForRemoval(RegistryRecordHandler& registry);
     void processSection(RecordHandler& handler, const char* section);
     void saveProgress();
-    // One record done: moves the bar when that changes what it draws.
-    void advance();
-    void setStatus(const std::string& text);
 
-    HWND notifyWindow_;
-    unsigned doneCommand_;
+    WorkerProgress& progress_;
     SetupConfig& configuration_;
-    HWND progressBar_;
-    HWND statusText_;
     std::string installerVersion_;
     bool imitation_ = false;
     InstallLog* log_ = nullptr;  // owned by the configuration
     std::size_t totalRecords_ = 0;
-    DrawnProgress progress_{0, 0};  // set up when the records have been counted
     std::atomic<bool> stopRequested_{false};
     std::exception_ptr archiveFailure_;
     bool restartNeeded_ = false;

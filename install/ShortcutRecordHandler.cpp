@@ -1,6 +1,7 @@
 // Shell links and Internet shortcuts.
 #include "install/ShortcutRecordHandler.h"
 
+#include "common/WorkerProgress.h"
 #include "install/ErrorLog.h"
 #include "install/RecordTokenizer.h"
 #include "install/RegistryFieldReader.h"
@@ -37,18 +38,17 @@ bool isFolder(const std::string& path) {
 
 }  // namespace
 
-ShortcutRecordHandler::ShortcutRecordHandler(InstallLog& log, ErrorLog& errorLog, HWND statusText,
-                                             FieldExpander expand, const std::string& status)
-    : log_(log), errorLog_(errorLog), statusText_(statusText), expand_(std::move(expand)) {
+ShortcutRecordHandler::ShortcutRecordHandler(InstallLog& log, ErrorLog& errorLog,
+                                             WorkerProgress* progress, FieldExpander expand,
+                                             const std::string& status)
+    : log_(log), errorLog_(errorLog), progress_(progress), expand_(std::move(expand)) {
     setStatus(status);
 }
 
 ShortcutRecordHandler::~ShortcutRecordHandler() { setStatus(""); }
 
 void ShortcutRecordHandler::setStatus(const std::string& text) const {
-    if (statusText_ != nullptr) {
-        ::SendMessageA(statusText_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    }
+    if (progress_ != nullptr) progress_->setStatus(text);
 }
 
 std::string ShortcutRecordHandler::nextField(ShortcutFieldReader& fields) const {

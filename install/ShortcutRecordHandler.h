@@ -12,18 +12,19 @@
 class InstallLog;
 class ErrorLog;
 class ShortcutFieldReader;
+class WorkerProgress;
 
 // Lives on the install pass's worker thread: it initialises COM for that thread, and every COM
 // object it makes is created and released there.
 class ShortcutRecordHandler : public RecordHandler {
 public:
-    // Sets the status text to status ("Create shortcuts" unless the language file has its own)
-    // and initialises COM (whatever the result). The log, the error log and the window are
-    // borrowed; statusText may be null. expand replaces the %NAME% references of each field
+    // Sets the status line to status ("Create shortcuts" unless the language file has its own)
+    // and initialises COM (whatever the result). The log, the error log and progress are
+    // borrowed; progress may be null. expand replaces the %NAME% references of each field
     // (none when it is empty).
-    ShortcutRecordHandler(InstallLog& log, ErrorLog& errorLog, HWND statusText,
+    ShortcutRecordHandler(InstallLog& log, ErrorLog& errorLog, WorkerProgress* progress,
                           FieldExpander expand, const std::string& status = "Create shortcuts");
-    // Empties the status text; COM is uninitialised after it.
+    // Empties the status line; COM is uninitialised after it.
     ~ShortcutRecordHandler() override;
 
     void process(const std::string& record) override;
@@ -42,7 +43,7 @@ private:
 
     InstallLog& log_;
     ErrorLog& errorLog_;
-    HWND statusText_;
+    WorkerProgress* progress_;
     FieldExpander expand_;
     win::ComInit com_;
 };

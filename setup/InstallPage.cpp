@@ -1,10 +1,12 @@
 // Page 8, Install: runs the install pass with its progress bar and status line.
 //
-// The pass talks to this page with SendMessage, so this thread must never block on it while it
-// runs: leaving during the pass asks it to stop and keeps the page's modal loop pumping until
-// its completion command arrives. Only then does the wizard end, so the installation log is
-// never written while the pass can still add to it.
+// The pass reports to the page's ProgressControls, which tell the controls with SendMessage, so
+// this thread must never block on it while it runs: leaving during the pass asks it to stop and
+// keeps the page's modal loop pumping until its completion command arrives. Only then does the
+// wizard end, so the installation log is never written while the pass can still add to it.
 #include "common/ErrorReport.h"
+#include "common/ProgressControls.h"
+#include "common/SentMessageWait.h"
 #include "install/InstallPass.h"
 #include "resources/setup/SetupResources.h"
 #include "setup/Commands.h"
@@ -19,30 +21,20 @@
 
 namespace {
 
-// Waits for the pass's thread to end while answering the messages it sends to the page's
-// controls; posted messages stay queued, so nothing else runs meanwhile.
-void waitAnsweringSentMessages(HANDLE thread) {
-    for (;;) {
-        DWORD result = ::MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE);
-        if (result != WAIT_OBJECT_0 + 1) return;
-        MSG message;
-        ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-}
-
 class InstallPage : public PageHandler {
 public:
     InstallPage(SetupConfig& config, HWND dialog)
-        : PageHandler(config), cancel_(::GetDlgItem(dialog, IDCANCEL)) {}
+        : PageHandler(config),
+          cancel_(::GetDlgItem(dialog, IDCANCEL)),
+          progress_(dialog, ::GetDlgItem(dialog, IDC_PROGRESS), ::GetDlgItem(dialog, IDC_STATUS),
+                    cmd::CmdInstallDone) {}
 
     ~InstallPage() override { stopPass(); }
 
     bool onInitDialog(HWND dialog) override {
         setDialogTexts(dialog, config(), "ProcessTitle", {{IDCANCEL, "ProcessCancel"}});
         try {
-            pass_ = std::make_unique<InstallPass>(
-                dialog, cmd::CmdInstallDone, config(), ::GetDlgItem(dialog, IDC_PROGRESS),
-                ::GetDlgItem(dialog, IDC_STATUS), setup::kSetupVersion);
+            pass_ = std::make_unique<InstallPass>(progress_, config(), setup::kSetupVersion);
         } catch (const thread::GenericError&) {
             return false;  // no pass: nothing runs, only leaving is possible
         }
@@ -89,7 +81,7 @@ private:
     // The pass has posted its completion (or never ran).
     void endAfterPass(HWND dialog) {
         if (pass_) {
-            waitAnsweringSentMessages(pass_->handle());
+            waitServingSentMessages(pass_->handle());
             keepRestartNeed();
             std::exception_ptr failure = pass_->archiveFailure();
             pass_.reset();
@@ -109,7 +101,7 @@ private:
     void stopPass() {
         if (!pass_) return;
         pass_->requestStop();
-        waitAnsweringSentMessages(pass_->handle());
+        waitServingSentMessages(pass_->handle());
         keepRestartNeed();
         pass_.reset();
     }
@@ -120,6 +112,7 @@ private:
     }
 
     HWND cancel_;
+    ProgressControls progress_;  // outlives the pass, which reports to it
     std::unique_ptr<InstallPass> pass_;
     bool passEnded_ = false;
     bool confirming_ = false;

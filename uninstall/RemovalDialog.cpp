@@ -1,6 +1,7 @@
 // The removal dialog and its thread.
 #include "uninstall/RemovalDialog.h"
 
+#include "common/SentMessageWait.h"
 #include "install/log/UninstallTexts.h"
 #include "uninstall/DetailsDialog.h"
 #include "uninstall/RemovalThread.h"
@@ -52,8 +53,9 @@ bool RemovalDialog::onInitDialog(HWND dialog) {
     enable(IDC_UN_OK, false);
     enable(IDC_UN_DETAILS, false);
     centreOnDesktop(dialog);
-    thread_ = std::make_unique<RemovalThread>(window(), document(),
-                                              ::GetDlgItem(window(), IDC_UN_PROGRESS));
+    progress_ = std::make_unique<ProgressControls>(
+        window(), ::GetDlgItem(window(), IDC_UN_PROGRESS), nullptr, CMD_UN_FINISHED);
+    thread_ = std::make_unique<RemovalThread>(*progress_, window(), document());
     thread_->start();
     return true;
 }
@@ -94,14 +96,8 @@ void RemovalDialog::onDestroy(HWND) { waitForThread(); }
 
 void RemovalDialog::waitForThread() {
     if (!thread_) return;
-    // The thread may still send to this thread's windows (a dialog ended by an error), so keep
-    // serving sent messages while waiting, or both would wait for each other.
-    HANDLE handle = thread_->handle();
-    while (::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) ==
-           WAIT_OBJECT_0 + 1) {
-        MSG message;
-        ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-    }
+    // The thread may still send to this thread's windows (a dialog ended by an error).
+    waitServingSentMessages(thread_->handle());
     thread_.reset();
 }
 

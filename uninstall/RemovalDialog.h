@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/ProgressControls.h"
 #include "common/WinHandles.h"
 #include "uninstall/DialogHandler.h"
 
@@ -26,6 +27,7 @@ private:
     void waitForThread();
 
     win::Bitmap checkMark_;  // shown by the six marks; freed with the dialog, when nothing paints
+    std::unique_ptr<ProgressControls> progress_;  // outlives the thread, which reports to it
     std::unique_ptr<RemovalThread> thread_;
 };
 

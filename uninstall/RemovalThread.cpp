@@ -4,14 +4,12 @@
 // everything else, so that a removal ended part-way can be started again and finish.
 #include "uninstall/RemovalThread.h"
 
-#include <commctrl.h>
-
 #include <vector>
 
-#include "common/ProgressBarLength.h"
 #include "common/RestartFileOps.h"
 #include "common/RunEntry.h"
 #include "common/SharedDllCounter.h"
+#include "common/WorkerProgress.h"
 #include "install/log/LogReader.h"
 #include "uninstall/BeforeUninstallEntry.h"
 #include "uninstall/CommandLines.h"
@@ -59,8 +57,9 @@ void forEachLine(const LogReader& log, const char* section, Step step) {
 
 }  // namespace
 
-RemovalThread::RemovalThread(HWND dialog, UninstallDocument& document, HWND progressBar)
-    : dialog_(dialog), document_(document), progressBar_(progressBar) {}
+RemovalThread::RemovalThread(WorkerProgress& progress, HWND promptOwner,
+                             UninstallDocument& document)
+    : progress_(progress), promptOwner_(promptOwner), document_(document) {}
 
 void RemovalThread::run() {
     try {
@@ -69,23 +68,12 @@ void RemovalThread::run() {
         // The dialog must still learn that the walk is over, or it could never be closed.
         endedThroughError_.store(true);
     }
-    ::PostMessageA(dialog_, WM_COMMAND, MAKEWPARAM(CMD_UN_FINISHED, 0), 0);
+    progress_.done();
 }
 
-void RemovalThread::advance() {
-    if (progress_.step()) showPosition();
-}
-
-void RemovalThread::showPosition() {
-    if (progress_.lastTold() == progress_.position()) return;
-    ::SendMessageA(progressBar_, PBM_SETPOS, static_cast<WPARAM>(progress_.position()), 0);
-    progress_.told();
-}
-
-void RemovalThread::stageDone(int command) {
-    showPosition();
+void RemovalThread::stageDone(unsigned command) {
     thread::Sleep(kPause);
-    ::SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    progress_.stageDone(command);
 }
 
 void RemovalThread::walk() {
@@ -95,8 +83,7 @@ void RemovalThread::walk() {
     const LogReader& counted = document_.log();
     std::size_t total = 0;
     for (const char* section : kCountedSections) total += counted.count(section);
-    ::SendMessageA(progressBar_, PBM_SETRANGE32, 0, static_cast<LPARAM>(total));
-    progress_ = DrawnProgress(static_cast<long>(total), progressBarLength(progressBar_));
+    progress_.setRange(static_cast<long>(total));
 
     runBeforeUninstall(log);
     // Libraries that go with the application files in any case; a shared or system library
@@ -115,7 +102,7 @@ void RemovalThread::walk() {
             removedLast.push_back(path);
         else
             removeApplicationFile(path);
-        advance();
+        progress_.advance();
     });
     stageDone(CMD_UN_APPFILES_DONE);
 
@@ -125,7 +112,7 @@ void RemovalThread::walk() {
     };
     forEachLine(log, "APPFOLDERS", [this, &removeFolderOrReport](const std::string& path) {
         removeFolderOrReport(path);
-        advance();
+        progress_.advance();
     });
     stageDone(CMD_UN_PROGFOLDERS_DONE);
     // The application folder still holds the log and the uninstaller's program: a folder left
@@ -133,14 +120,14 @@ void RemovalThread::walk() {
     std::vector<std::string> foldersLeft;
     forEachLine(log, "APPDIR", [this, &foldersLeft](const std::string& path) {
         if (!removeEmptyFolder(path)) foldersLeft.push_back(path);
-        advance();
+        progress_.advance();
     });
     stageDone(CMD_UN_APPFOLDERS_DONE);
 
     forEachLine(log, "REGENTRY", [this, &log](const std::string& line) {
         deleteKey(line, log);
         thread::Sleep(kPause);
-        advance();
+        progress_.advance();
     });
     for (const std::string& path : removedLast) removeApplicationFile(path);
     for (const std::string& path : foldersLeft) removeFolderOrReport(path);
@@ -193,7 +180,7 @@ void RemovalThread::removeSharedFile(const LogReader& log, const std::string& pa
             SharedDllCounter::remove(path);
         }
     }
-    advance();
+    progress_.advance();
 }
 
 void RemovalThread::removeApplicationFile(const std::string& path) {
@@ -213,7 +200,7 @@ void RemovalThread::askAboutSharedFile(const std::string& path) {
         answerForAll_ = true;
         return;
     }
-    switch (askSharedFile(dialog_, document_, path)) {
+    switch (askSharedFile(promptOwner_, document_, path)) {
     case IDC_UN_YES: removeShared_ = true; break;
     case IDC_UN_YES_TO_ALL:
         removeShared_ = true;

@@ -7,26 +7,26 @@
 #include <atomic>
 #include <string>
 
-#include "common/DrawnProgress.h"
 #include "common/Thread.h"
 
 class LogReader;
+class WorkerProgress;
 
 namespace uninstall {
 
 class UninstallDocument;
 
-// Created suspended by the removal dialog and started once. Talks to the dialog only by sending
-// the progress and stage messages and by posting CMD_UN_FINISHED, which it posts on every way
-// out of the walk, an exception included; after that the thread only returns, so the dialog may
-// wait for it and delete it.
+// Created suspended by the removal dialog and started once. Reports to progress: the range (the
+// lines of the counted sections), every line, each stage's end (CMD_UN_SHARED_DONE to
+// CMD_UN_REGISTRY_DONE), and done() on every way out of the walk, an exception included; after
+// that the thread only returns, so the dialog may wait for it and delete it.
 class RemovalThread : public thread::Thread {
 public:
-    // dialog, document and progressBar are borrowed and must outlive the thread; dialog and
-    // progressBar are null in a silent removal, which shows no window.
-    RemovalThread(HWND dialog, UninstallDocument& document, HWND progressBar);
+    // progress and document are borrowed and must outlive the thread. promptOwner owns the
+    // shared-file question; it is null in a silent removal, which shows no window.
+    RemovalThread(WorkerProgress& progress, HWND promptOwner, UninstallDocument& document);
 
-    // True when the walk ended through an exception. Read after CMD_UN_FINISHED has arrived.
+    // True when the walk ended through an exception. Read after done() has been reported.
     bool endedThroughError() const { return endedThroughError_.load(); }
 
 protected:
@@ -45,15 +45,11 @@ private:
     bool isRemovedLast(const std::string& path) const;
     // Asks the user about one shared file and remembers the answer (and whether it is for all).
     void askAboutSharedFile(const std::string& path);
-    void advance();
-    // Tells the bar the position counted so far, if it has not heard it yet.
-    void showPosition();
-    void stageDone(int command);
+    void stageDone(unsigned command);
 
-    HWND dialog_;
+    WorkerProgress& progress_;
+    HWND promptOwner_;
     UninstallDocument& document_;
-    HWND progressBar_;
-    DrawnProgress progress_{0, 0};  // set up when the walk has counted the lines
     bool answerForAll_ = false;
     bool removeShared_ = false;
     std::atomic<bool> endedThroughError_{false};

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "common/WorkerProgress.h"
 #include "uninstall/RemovalThread.h"
 #include "uninstall/UninstallDocument.h"
 #include "uninstall/UninstallProcess.h"
@@ -15,6 +16,16 @@ namespace {
 constexpr int kRemoved = 0;
 constexpr int kItemsLeft = 1;
 constexpr int kFailed = -1;
+
+// No window shows the walk's progress.
+class NoProgress : public WorkerProgress {
+public:
+    void setRange(long) override {}
+    void advance() override {}
+    void setStatus(const std::string&) override {}
+    void stageDone(unsigned) override {}
+    void done() override {}
+};
 
 // The failure list as the details window shows it, one item per CR LF line.
 void writeFailureList(const std::vector<std::string>& failures) {
@@ -30,9 +41,10 @@ int runSilentRemoval(const std::string& applicationFolder) {
     try {
         UninstallDocument document;
         document.open(applicationFolder);
-        // No dialog: the walk's progress and stage messages go nowhere, and it answers the
-        // shared-file question itself (keep), as a silent run cannot ask.
-        RemovalThread walk(nullptr, document, nullptr);
+        // No dialog: the walk's progress goes nowhere, and it answers the shared-file question
+        // itself (keep), as a silent run cannot ask.
+        NoProgress progress;
+        RemovalThread walk(progress, nullptr, document);
         walk.start();
         walk.wait();
         if (walk.endedThroughError()) return kFailed;

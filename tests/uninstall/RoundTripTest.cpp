@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/ProgressControls.h"
 #include "install/InstallPass.h"
 #include "setup/Commands.h"
 #include "setup/ProcessState.h"
@@ -40,8 +41,8 @@ bool runInstallPass(SetupConfig& config) {
     ::RegisterClassA(&pageClass);
     HWND page = ::CreateWindowA("FairwayTripPage", "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
                                 nullptr, nullptr);
-    auto pass = std::make_unique<InstallPass>(page, cmd::CmdInstallDone, config, page, page,
-                                              setup::kSetupVersion);
+    auto progress = std::make_unique<ProgressControls>(page, page, page, cmd::CmdInstallDone);
+    auto pass = std::make_unique<InstallPass>(*progress, config, setup::kSetupVersion);
     pass->start();
     const DWORD deadline = ::GetTickCount() + 60000;
     while (::GetWindowLongPtrA(page, GWLP_USERDATA) == 0 && ::GetTickCount() < deadline) {
@@ -53,7 +54,8 @@ bool runInstallPass(SetupConfig& config) {
     if (done && pass->wait(10000) == WAIT_OBJECT_0) {
         pass.reset();
     } else {
-        pass.release();  // its thread may still run: never delete it then
+        pass.release();  // its thread may still run: never delete it or its progress then
+        progress.release();
     }
     ::DestroyWindow(page);
     return done;

@@ -29,22 +29,6 @@ const PageTitle kPages[] = {
     {PageFinish, "Finish", "FinishTitle"},
 };
 
-std::string replaceRule(long rule) {
-    switch (rule) {
-    case 0: return "replaces an existing file always";
-    case 1: return "replaces an existing file when its version is the same or newer";
-    case 2: return "replaces an existing file when its version is newer";
-    case 3: return "replaces an existing file when it is as new or newer by date";
-    case 4: return "replaces an existing file when it is newer by date";
-    case 5:
-        return "replaces an existing file when its version is the same or newer, else when it is "
-               "as new or newer by date";
-    case 6:
-        return "replaces an existing file when its version is newer, else when it is newer by date";
-    default: return "never replaces an existing file (but records it as installed)";
-    }
-}
-
 std::string valueType(const std::string& letter) {
     const char c = letter.empty() ? 's' : letter[0];
     return c == 'd' || c == 'D' ? "number, hexadecimal" : c == 'b' || c == 'B' ? "bytes" : "text";
@@ -74,10 +58,10 @@ void printList(const InstallPlan& plan, std::ostream& out) {
         if (s.outcome != "removed") out << s.outcome << " " << s.kind << " " << s.what << "\n";
 }
 
-void printText(const Package& package, const InstallPlan& plan, std::ostream& out) {
-    const std::string product = package.get("ProductName");
-    out << product << " " << package.get("ProductVersion") << " by " << package.get("CompanyName")
-        << ", in "
+// The product, where its folders come from, the windows setup shows and the folders it asks for.
+void printWizard(const Package& package, std::ostream& out) {
+    out << package.get("ProductName") << " " << package.get("ProductVersion") << " by "
+        << package.get("CompanyName") << ", in "
         << (package.languageFound.empty() ? package.languageFileName + " (missing)"
                                           : package.languageFound)
         << "\n";
@@ -102,15 +86,17 @@ void printText(const Package& package, const InstallPlan& plan, std::ostream& ou
         << (package.pages.enabled[PageProgramGroup] ? " (the Program folder page may change it)"
                                                     : "")
         << "\n";
+}
 
+void printInstallPass(const Package& package, const InstallPlan& plan, std::ostream& out) {
     out << "\nThe install pass:\n";
     for (const std::string& f : plan.folders) out << "  creates folder " << f << "\n";
     for (const PlannedFile& f : plan.files) {
         if (f.member.empty()) continue;  // setup.log, below
         out << "  places " << f.member << " -> " << f.destination << " (" << f.size << " bytes; "
-            << replaceRule(f.rule);
-        if (f.flags & 4) out << "; counted as shared";
-        if (f.flags & 2) out << "; registered as a library";
+            << f.rule.description();
+        if (f.flags & FileRecord::CountShared) out << "; counted as shared";
+        if (f.flags & FileRecord::RegisterLibrary) out << "; registered as a library";
         if (!f.recorded) out << "; not recorded, so removal leaves it";
         out << ")\n";
     }
@@ -124,7 +110,7 @@ void printText(const Package& package, const InstallPlan& plan, std::ostream& ou
             << (s.arguments.empty() ? "" : " " + s.arguments) << "\n";
     for (const std::string& l : plan.libraries)
         out << "  registers the library " << l << " (when it exports DllRegisterServer)\n";
-    if (package.settings.getBool("EnableUninstaller") && !product.empty())
+    if (package.settings.getBool("EnableUninstaller") && !package.get("ProductName").empty())
         out << "  enters \"" << package.get("AddRemoveProgramsDescription")
             << "\" in the list of installed programs, removed by \"" << package.get("AppDir")
             << "\\uninstall.exe\", and writes its own data:\n";
@@ -140,7 +126,9 @@ void printText(const Package& package, const InstallPlan& plan, std::ostream& ou
     if (package.showRunApplication)
         out << "Finish offers to start " << package.get("Application_Pathname")
             << (package.runApplicationChecked ? " (checked)" : "") << "\n";
+}
 
+void printRemoval(const Package& package, const InstallPlan& plan, std::ostream& out) {
     out << "\nThe uninstaller then:\n";
     const std::string before = package.setupIni.getString("RUNAPPS", "BeforeUninstall");
     if (!before.empty()) out << "  runs " << package.expanded(before) << " first\n";
@@ -158,6 +146,12 @@ void printText(const Package& package, const InstallPlan& plan, std::ostream& ou
         out << "  " << s.kind << " " << s.what << " (" << s.why << ")\n";
     }
     if (!any) out << "and leaves nothing that setup made.\n";
+}
+
+void printText(const Package& package, const InstallPlan& plan, std::ostream& out) {
+    printWizard(package, out);
+    printInstallPass(package, plan, out);
+    printRemoval(package, plan, out);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // readers, and setup.log's sections filled by the same rules, then the removal walk over them.
 #include "tools/setupkit/InstallPlan.h"
 
+#include "install/FileRecord.h"
 #include "install/FolderLevels.h"
 #include "install/RecordTokenizer.h"
 #include "install/RegistryFieldReader.h"
@@ -54,7 +55,7 @@ public:
         section("FILE_TYPES", &Planner::fileType);
         section("SHORTCUTS", &Planner::shortcut);
         registration();
-        plan_.files.push_back({"", plan_.setupLog, 0, 0, 0, true});
+        plan_.files.push_back({"", plan_.setupLog, 0, ReplaceRule(), 0, true});
         planRemoval();
         return plan_;
     }
@@ -99,16 +100,15 @@ private:
             if (!folderThere(level)) makeFolder(level, true);  // every level it creates
     }
 
-    void file(const std::string& record) {
-        if (RecordTokenizer::fieldCount(record) < 3) return skip("fewer than three fields");
-        RecordTokenizer fields(record);
-        fields.next();
+    void file(const std::string& text) {
+        FileRecord record;
+        if (!FileRecord::parse(text, record, [this](std::string& field) { field = expand(field); }))
+            return skip("fewer than three fields");
         PlannedFile f;
-        f.member = expand(fields.next());
-        f.destination = expand(fields.next());
-        std::string flags = expand(fields.next()), rule = expand(fields.next());
-        f.flags = RecordTokenizer::toNumber(flags);
-        f.rule = RecordTokenizer::toNumber(rule);
+        f.member = record.member;
+        f.destination = record.destination;
+        f.flags = record.flags;
+        f.rule = record.rule;
         const int member = archive_ ? archive_->find(f.member) : -1;
         if (member < 0) return skip("the member \"" + f.member + "\" is not in setup.zip");
         if (!archive_->members()[member].damage.empty())
@@ -123,18 +123,18 @@ private:
                     if (!folderThere(level)) makeFolder(level, level == levels.back());
             }
         }
-        f.recorded = (f.flags & 8) == 0;
+        f.recorded = !record.has(FileRecord::NotLogged);
         if (f.recorded) {
             addOnce(category_ == "APPLICATION" ? appFiles_
                     : category_ == "SHARED"    ? sharedFiles_
                                                : stdFiles_,
                     f.destination);
         }
-        if (f.flags & 4)
+        if (record.has(FileRecord::CountShared))
             plan_.values.push_back({"HKLM",
                                     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
                                     f.destination, "d", "count + 1"});
-        if (f.flags & 2) plan_.libraries.push_back(f.destination);
+        if (record.has(FileRecord::RegisterLibrary)) plan_.libraries.push_back(f.destination);
         plan_.files.push_back(f);
     }
 
@@ -280,6 +280,14 @@ private:
     // The uninstaller's walk over the log: files, then folders and keys newest first, each
     // folder and key only when nothing is left inside it.
     void planRemoval() {
+        const std::vector<std::string> leftFiles = planFileRemoval();
+        planFolderRemoval(leftFiles);
+        const std::vector<std::string> leftKeys = planKeyRemoval();
+        planValueRemoval(leftKeys);
+    }
+
+    // Returns the files removal leaves.
+    std::vector<std::string> planFileRemoval() {
         std::vector<RemovalStep>& steps = plan_.removal;
         std::vector<std::string> leftFiles;
         for (const std::string& f : sharedFiles_)
@@ -298,6 +306,11 @@ private:
                 steps.push_back(
                     {"file", f.destination, "stays", "flag 8 keeps it out of setup.log"});
             }
+        return leftFiles;
+    }
+
+    void planFolderRemoval(const std::vector<std::string>& leftFiles) {
+        std::vector<RemovalStep>& steps = plan_.removal;
         std::vector<std::string> leftFolders;
         auto occupied = [&](const std::string& folder) {
             for (const std::string& f : leftFiles)
@@ -325,45 +338,59 @@ private:
                     {"folder", folder, "stays",
                      "setup made it on the way to a deeper folder and recorded only that one"});
         }
+    }
 
+    // Why removal leaves a recorded key ("root,path"), or empty when it goes.
+    static std::string whyKeyStays(const std::string& entry,
+                                   const std::vector<std::string>& leftKeys) {
+        const std::size_t comma = entry.find(',');
+        const std::string root = entry.substr(0, comma), path = entry.substr(comma + 1);
+        const std::size_t slash = path.rfind('\\');
+        const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (slash == std::string::npos && root != "HKCR")
+            return "a key directly below a root is never removed";
+        if (folded(last) == "SOFTWARE") return "a key named SOFTWARE is never removed";
+        if (last.empty()) return "a key path ending in a backslash is never removed";
+        for (const std::string& k : leftKeys)
+            if (k.compare(0, entry.size() + 1, entry + "\\") == 0)
+                return "a key removal leaves lies below it";
+        return std::string();
+    }
+
+    // Returns the keys ("root,path") removal leaves.
+    std::vector<std::string> planKeyRemoval() {
+        std::vector<RemovalStep>& steps = plan_.removal;
         std::vector<std::string> leftKeys;
         for (const PlannedKey& k : plan_.keys)
             if (!k.recorded) leftKeys.push_back(k.root + "," + k.path);
         for (auto it = regEntries_.rbegin(); it != regEntries_.rend(); ++it) {
             const std::string& entry = *it;
-            const std::size_t comma = entry.find(',');
-            const std::string root = entry.substr(0, comma), path = entry.substr(comma + 1);
-            const std::size_t slash = path.rfind('\\');
-            const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-            std::string why;
-            if (slash == std::string::npos && root != "HKCR")
-                why = "a key directly below a root is never removed";
-            else if (folded(last) == "SOFTWARE")
-                why = "a key named SOFTWARE is never removed";
-            else if (last.empty())
-                why = "a key path ending in a backslash is never removed";
-            for (const std::string& k : leftKeys)
-                if (why.empty() && k.compare(0, entry.size() + 1, entry + "\\") == 0)
-                    why = "a key removal leaves lies below it";
+            const std::string why = whyKeyStays(entry, leftKeys);
             if (!why.empty()) leftKeys.push_back(entry);
-            steps.push_back({"key", root + "\\" + path, why.empty() ? "removed" : "stays", why});
+            const std::size_t comma = entry.find(',');
+            steps.push_back({"key", entry.substr(0, comma) + "\\" + entry.substr(comma + 1),
+                             why.empty() ? "removed" : "stays", why});
         }
         for (const PlannedKey& k : plan_.keys)
             if (!k.recorded)
                 steps.push_back(
                     {"key", k.root + "\\" + k.path, "stays",
                      "setup created it as the parent of a key it recorded, and did not record it"});
+        return leftKeys;
+    }
+
+    void planValueRemoval(const std::vector<std::string>& leftKeys) {
         for (const PlannedValue& v : plan_.values) {
             const std::string key = v.root + "," + v.path;
             const bool keyGoes =
                 std::find(regEntries_.begin(), regEntries_.end(), key) != regEntries_.end() &&
                 std::find(leftKeys.begin(), leftKeys.end(), key) == leftKeys.end();
-            if (!keyGoes)
-                steps.push_back({"value", v.root + "\\" + v.path + "|" + v.name,
-                                 v.path.find("SharedDLLs") != std::string::npos ? "asks" : "stays",
-                                 v.path.find("SharedDLLs") != std::string::npos
-                                     ? "the count is lowered, and its value removed with the file"
-                                     : "its key stays"});
+            if (keyGoes) continue;
+            const bool counted = v.path.find("SharedDLLs") != std::string::npos;
+            plan_.removal.push_back(
+                {"value", v.root + "\\" + v.path + "|" + v.name, counted ? "asks" : "stays",
+                 counted ? "the count is lowered, and its value removed with the file"
+                         : "its key stays"});
         }
     }
 

@@ -3,6 +3,8 @@
 // with the installer's own readers and log rules. Nothing is changed on the machine.
 #pragma once
 
+#include "install/FileRecord.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,7 +16,8 @@ struct Package;
 
 struct PlannedFile {
     std::string member, destination;
-    long flags = 0, rule = 0;
+    long flags = 0;  // FileRecord::Flag
+    ReplaceRule rule;
     std::uint64_t size = 0;
     bool recorded = true;  // flag 8 keeps it out of setup.log
 };

@@ -8,6 +8,8 @@
 #include "tools/setupkit/Windows1252.h"
 #include "tools/setupkit/ZipWriter.h"
 
+#include "install/FileRecord.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -151,6 +153,7 @@ std::vector<std::string> folderRecords(const std::vector<std::string>& destinati
 }
 
 struct Request {
+    std::string stagingName;  // as given
     fs::path staging;
     fs::path folder;
     bool timeGiven = false;
@@ -177,10 +180,8 @@ int usage(std::ostream& err, const std::string& why) {
     return kUsageError;
 }
 
-}  // namespace
-
-int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
-    Request request;
+// Reads the command line into request; 0, or the usage error already reported.
+int readRequest(const Arguments& args, std::ostream& err, Request& request) {
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--time") {
@@ -207,6 +208,7 @@ int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!request.signing.wanted() &&
         (!request.signing.key.empty() || !request.signing.passFile.empty()))
         return usage(err, "--key and --pass-file go with --sign");
+    request.stagingName = positional[0];
     request.staging = fs::u8path(positional[0]);
     request.folder = fs::u8path(positional[1]);
     std::error_code error;
@@ -216,195 +218,280 @@ int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
         if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"))
             request.timeGiven = readSeconds(epoch, request.time);
     }
+    return 0;
+}
 
-    std::vector<std::string> problems;
-    auto complain = [&problems](const std::string& where, const std::string& what) {
-        problems.push_back(where + ": " + what);
-    };
+// One pack run: every problem is collected first, and nothing is written while there is one.
+class Packer {
+public:
+    explicit Packer(const Request& request) : request_(request) {}
 
-    PackList list;
-    const fs::path listPath = request.staging / kPackListName;
-    if (fs::exists(listPath, error)) {
+    // Reads and checks everything; false when there were problems.
+    bool prepare() {
+        readPackList();
+        listStagedFiles();
+        readStagedFiles();
+        collectCarriedFiles();
+        makeRecords();
+        return problems_.empty();
+    }
+
+    void reportProblems(std::ostream& err) const {
+        for (const std::string& problem : problems_) err << "setupkit pack: " << problem << "\n";
+        err << "setupkit pack: nothing written; " << problems_.size()
+            << (problems_.size() == 1 ? " problem" : " problems") << "\n";
+    }
+
+    // Writes setup.zip, the files beside it and Setup.ini's record sections; false once one
+    // cannot be written, with why on err.
+    bool write(std::ostream& out, std::ostream& err) {
+        std::string archive;
+        if (!signPrograms(err) || !buildArchive(archive, err) || !writeSetupFolderFiles(err))
+            return false;
+        const fs::path zipPath = request_.folder / "setup.zip";
+        if (!writeFile(zipPath, archive)) {
+            err << "setupkit pack: cannot write " << zipPath.u8string() << "\n";
+            return false;
+        }
+        if (!writeRecords(err)) return false;
+        std::size_t fileRecords = 0;
+        for (const auto& section : records_) fileRecords += section.second.size();
+        out << "packed " << members_ << " members into " << zipPath.u8string() << " ("
+            << archive.size() << " bytes), placed " << besideSetup_ << " files beside setup, wrote "
+            << folders_.size() << " folder and " << fileRecords << " file records into Setup.ini\n";
+        return request_.singleFile.empty() || writeSingle(archive, out, err);
+    }
+
+private:
+    void complain(const std::string& where, const std::string& what) {
+        problems_.push_back(where + ": " + what);
+    }
+
+    void readPackList() {
+        std::error_code error;
+        const fs::path listPath = request_.staging / kPackListName;
+        if (!fs::exists(listPath, error)) return;
         std::string text;
-        if (!readFile(listPath, text)) {
-            complain(kPackListName, "cannot be read");
-        } else {
-            std::vector<std::string> listProblems;
-            list = PackList::parse(text, listProblems);
-            for (const std::string& problem : listProblems) complain(kPackListName, problem);
+        if (!readFile(listPath, text)) return complain(kPackListName, "cannot be read");
+        std::vector<std::string> listProblems;
+        list_ = PackList::parse(text, listProblems);
+        for (const std::string& problem : listProblems) complain(kPackListName, problem);
+    }
+
+    void listStagedFiles() {
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(request_.staging, error), end; !error && it != end;
+             it.increment(error)) {
+            const std::string path =
+                it->path().lexically_relative(request_.staging).generic_u8string();
+            if (it->is_directory(error)) continue;
+            if (path == kPackListName) continue;
+            if (!it->is_regular_file(error)) {
+                complain(path, "is not a plain file (a broken link?); pack takes files only");
+                continue;
+            }
+            StagedFile file;
+            file.path = path;
+            newest_ = std::max(newest_, lastWriteSeconds(it->path()));
+            files_.push_back(file);
+        }
+        if (error) complain(request_.stagingName, "cannot be read to the end: " + error.message());
+        std::sort(files_.begin(), files_.end(),
+                  [](const StagedFile& a, const StagedFile& b) { return a.path < b.path; });
+    }
+
+    // Each file's options, member name and data, checked.
+    void readStagedFiles() {
+        std::map<std::string, std::string> byFoldedName;  // setup compares member names this way
+        for (StagedFile& file : files_) {
+            file.options = list_.optionsFor(file.path);
+            if (inArchive(file)) {
+                const std::string why = nameProblem(file.path, file.member);
+                if (!why.empty()) {
+                    complain(file.path, why);
+                    continue;
+                }
+                auto [other, fresh] = byFoldedName.emplace(lowerAscii(file.member), file.path);
+                if (!fresh)
+                    complain(file.path, "differs from \"" + other->second +
+                                            "\" only in letter case; setup finds members "
+                                            "without regard to case, so it would install one "
+                                            "of them twice");
+            }
+            if (inSetupFolder(file) && lowerAscii(file.path) == "setup.zip")
+                complain(file.path,
+                         "is the archive pack writes; leave it out of the staging folder");
+            if (!readFile(request_.staging / fs::u8path(file.path), file.data)) {
+                complain(file.path, "cannot be read");
+                continue;
+            }
+            if (file.options.text) convertText(file);
+        }
+        for (const PackRule* rule : list_.unmatched())
+            complain(kPackListName, "line " + std::to_string(rule->line) + ": \"" + rule->pattern +
+                                        "\" matches no staged file");
+    }
+
+    void convertText(StagedFile& file) {
+        std::string converted;
+        ConversionProblem problem;
+        if (!utf8ToWindows1252(file.data, converted, problem))
+            complain(file.path, "line " + std::to_string(problem.line) + ": " + problem.what);
+        else
+            file.data = withCrLf(converted);
+    }
+
+    // For --single-file: the setup folder's own files as the single file will unpack them.
+    void collectCarriedFiles() {
+        if (request_.singleFile.empty()) return;
+        for (const StagedFile& file : files_) {
+            if (!inSetupFolder(file)) continue;
+            const std::string why = carried_.add(file.path, file.data);
+            if (!why.empty()) complain(file.path, why);
         }
     }
 
-    std::vector<StagedFile> files;
-    std::int64_t newest = 0;
-    for (fs::recursive_directory_iterator it(request.staging, error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string path = it->path().lexically_relative(request.staging).generic_u8string();
-        if (it->is_directory(error)) continue;
-        if (path == kPackListName) continue;
-        if (!it->is_regular_file(error)) {
-            complain(path, "is not a plain file (a broken link?); pack takes files only");
-            continue;
+    // Every program is signed before it goes into setup.zip or the setup folder; false, with
+    // nothing written, when one cannot be.
+    bool signPrograms(std::ostream& err) {
+        if (!request_.signing.wanted()) return true;
+        for (StagedFile& file : files_) {
+            if (!isProgram(file.data)) continue;
+            std::string why;
+            if (!signProgram(request_.signing, file.path, file.data, why)) {
+                err << "setupkit pack: " << why << "\nsetupkit pack: nothing written\n";
+                return false;
+            }
+            if (!request_.singleFile.empty() && inSetupFolder(file))
+                carried_.add(file.path, file.data);
         }
-        StagedFile file;
-        file.path = path;
-        newest = std::max(newest, lastWriteSeconds(it->path()));
-        files.push_back(file);
+        return true;
     }
-    if (error) complain(positional[0], "cannot be read to the end: " + error.message());
-    std::sort(files.begin(), files.end(),
-              [](const StagedFile& a, const StagedFile& b) { return a.path < b.path; });
 
-    std::map<std::string, std::string> byFoldedName;  // setup compares member names this way
-    for (StagedFile& file : files) {
-        file.options = list.optionsFor(file.path);
-        if (inArchive(file)) {
-            const std::string why = nameProblem(file.path, file.member);
+    // The single file of what was just written, signed last when signing.
+    bool writeSingle(const std::string& archive, std::ostream& out, std::ostream& err) {
+        carried_.put("setup.zip", archive);
+        carried_.put("Setup.ini", ini_);
+        std::string why;
+        std::uintmax_t size = 0;
+        const fs::path target = fs::u8path(request_.singleFile);
+        const std::string title = IniDocument(ini_).getString("GENERAL_INFO", "ProductName");
+        if (!writeSingleFile(target, title, carried_, request_.signing, why, size)) {
+            err << "setupkit pack: " << request_.singleFile << ": " << why << "\n";
+            return false;
+        }
+        out << "wrote the single file " << target.u8string() << " (" << size << " bytes"
+            << (request_.signing.wanted() ? ", signed" : "") << ")\n";
+        return true;
+    }
+
+    // The records, in the order of the members.
+    void makeRecords() {
+        std::vector<std::string> applicationDestinations;
+        for (const StagedFile& file : files_) {
+            if (!inArchive(file) || file.member.empty()) continue;
+            FileRecord record;
+            record.member = file.member;
+            std::string why = fieldProblem("label=", file.options.label, record.label);
+            if (why.empty() && !file.options.destination.empty())
+                why = fieldProblem("to=", file.options.destination, record.destination);
             if (!why.empty()) {
                 complain(file.path, why);
                 continue;
             }
-            auto [other, fresh] = byFoldedName.emplace(lowerAscii(file.member), file.path);
-            if (!fresh)
-                complain(file.path, "differs from \"" + other->second +
-                                        "\" only in letter case; setup finds members without "
-                                        "regard to case, so it would install one of them twice");
+            std::string& destination = record.destination;
+            if (destination.empty()) {
+                destination = std::string(sectionFolder(file.options.section)) + "\\" +
+                              backslashed(file.member);
+            } else if (destination.back() == '\\') {
+                const std::size_t slash = file.member.rfind('/');
+                destination +=
+                    slash == std::string::npos ? file.member : file.member.substr(slash + 1);
+            }
+            if (file.options.section == FileSection::Application)
+                applicationDestinations.push_back(destination);
+            record.flags = file.options.flags;
+            record.rule = ReplaceRule(file.options.rule);
+            records_[sectionName(file.options.section)].push_back(record.format());
         }
-        if (inSetupFolder(file) && lowerAscii(file.path) == "setup.zip")
-            complain(file.path, "is the archive pack writes; leave it out of the staging folder");
-        if (!readFile(request.staging / fs::u8path(file.path), file.data)) {
-            complain(file.path, "cannot be read");
-            continue;
-        }
-        if (file.options.text) {
-            std::string converted;
-            ConversionProblem problem;
-            if (!utf8ToWindows1252(file.data, converted, problem))
-                complain(file.path, "line " + std::to_string(problem.line) + ": " + problem.what);
-            else
-                file.data = withCrLf(converted);
-        }
-    }
-    CarriedFolder carried;  // for --single-file: the setup folder's files as it unpacks them
-    for (const StagedFile& file : files) {
-        if (request.singleFile.empty() || !inSetupFolder(file)) continue;
-        const std::string why = carried.add(file.path, file.data);
-        if (!why.empty()) complain(file.path, why);
-    }
-    for (const PackRule* rule : list.unmatched())
-        complain(kPackListName, "line " + std::to_string(rule->line) + ": \"" + rule->pattern +
-                                    "\" matches no staged file");
-
-    // The records, in the order of the members.
-    std::map<std::string, std::vector<std::string>> records;
-    std::vector<std::string> applicationDestinations;
-    for (const StagedFile& file : files) {
-        if (!inArchive(file) || file.member.empty()) continue;
-        std::string label, destination;
-        std::string why = fieldProblem("label=", file.options.label, label);
-        if (why.empty() && !file.options.destination.empty())
-            why = fieldProblem("to=", file.options.destination, destination);
-        if (!why.empty()) {
-            complain(file.path, why);
-            continue;
-        }
-        if (destination.empty()) {
-            destination =
-                std::string(sectionFolder(file.options.section)) + "\\" + backslashed(file.member);
-        } else if (destination.back() == '\\') {
-            const std::size_t slash = file.member.rfind('/');
-            destination += slash == std::string::npos ? file.member : file.member.substr(slash + 1);
-        }
-        if (file.options.section == FileSection::Application)
-            applicationDestinations.push_back(destination);
-        records[sectionName(file.options.section)].push_back(
-            label + "," + file.member + "," + destination + "," +
-            std::to_string(file.options.flags) + "," + std::to_string(file.options.rule));
+        folders_ = folderRecords(applicationDestinations);
     }
 
-    if (!problems.empty()) {
-        for (const std::string& problem : problems) err << "setupkit pack: " << problem << "\n";
-        err << "setupkit pack: nothing written; " << problems.size()
-            << (problems.size() == 1 ? " problem" : " problems") << "\n";
-        return 2;
+    bool buildArchive(std::string& archive, std::ostream& err) {
+        std::vector<ZipMember> members;
+        for (const StagedFile& file : files_)
+            if (inArchive(file)) members.push_back({file.member, file.data});
+        members_ = members.size();
+        const std::int64_t time = request_.timeGiven ? request_.time : newest_;
+        try {
+            archive = buildZip(members, dosDateTimeFromUnix(time));
+        } catch (const std::exception& e) {
+            err << "setupkit pack: setup.zip: " << e.what() << "\n";
+            return false;
+        }
+        return true;
     }
 
-    const std::int64_t time = request.timeGiven ? request.time : newest;
-    // Every program is signed before it goes into setup.zip or the setup folder.
-    for (StagedFile& file : files) {
-        std::string why;
-        if (request.signing.wanted() && isProgram(file.data) &&
-            !signProgram(request.signing, file.path, file.data, why)) {
-            err << "setupkit pack: " << why << "\nsetupkit pack: nothing written\n";
-            return 2;
+    bool writeSetupFolderFiles(std::ostream& err) {
+        std::error_code error;
+        fs::create_directories(request_.folder, error);
+        for (const StagedFile& file : files_) {
+            if (!inSetupFolder(file)) continue;
+            const fs::path target = request_.folder / fs::u8path(file.path);
+            fs::create_directories(target.parent_path(), error);
+            if (!writeFile(target, file.data)) {
+                err << "setupkit pack: cannot write " << target.u8string() << "\n";
+                return false;
+            }
+            ++besideSetup_;
         }
-        if (request.signing.wanted() && inSetupFolder(file)) carried.add(file.path, file.data);
-    }
-    std::vector<ZipMember> members;
-    for (const StagedFile& file : files)
-        if (inArchive(file)) members.push_back({file.member, file.data});
-    std::string archive;
-    try {
-        archive = buildZip(members, dosDateTimeFromUnix(time));
-    } catch (const std::exception& e) {
-        err << "setupkit pack: setup.zip: " << e.what() << "\n";
-        return 2;
+        return true;
     }
 
-    fs::create_directories(request.folder, error);
-    std::size_t besideSetup = 0;
-    for (const StagedFile& file : files) {
-        if (!inSetupFolder(file)) continue;
-        const fs::path target = request.folder / fs::u8path(file.path);
-        fs::create_directories(target.parent_path(), error);
-        if (!writeFile(target, file.data)) {
-            err << "setupkit pack: cannot write " << target.u8string() << "\n";
-            return 2;
+    bool writeRecords(std::ostream& err) {
+        std::error_code error;
+        const fs::path iniPath = request_.folder / "Setup.ini";
+        std::string ini;
+        if (fs::exists(iniPath, error) && !readFile(iniPath, ini)) {
+            err << "setupkit pack: cannot read " << iniPath.u8string() << "\n";
+            return false;
         }
-        ++besideSetup;
-    }
-    if (!writeFile(request.folder / "setup.zip", archive)) {
-        err << "setupkit pack: cannot write " << (request.folder / "setup.zip").u8string() << "\n";
-        return 2;
+        std::vector<RecordSection> sections = {{"APPLICATION_FOLDERS", folders_},
+                                               {"APPLICATION_FILES", records_["APPLICATION_FILES"]},
+                                               {"SHARED_FILES", records_["SHARED_FILES"]},
+                                               {"SYSTEM_FILES", records_["SYSTEM_FILES"]}};
+        ini_ = replaceRecordSections(ini, sections);
+        if (!writeFile(iniPath, ini_)) {
+            err << "setupkit pack: cannot write " << iniPath.u8string() << "\n";
+            return false;
+        }
+        return true;
     }
 
-    const fs::path iniPath = request.folder / "Setup.ini";
-    std::string ini;
-    if (fs::exists(iniPath, error) && !readFile(iniPath, ini)) {
-        err << "setupkit pack: cannot read " << iniPath.u8string() << "\n";
+    const Request& request_;
+    std::vector<std::string> problems_;
+    PackList list_;
+    std::vector<StagedFile> files_;
+    std::int64_t newest_ = 0;
+    std::map<std::string, std::vector<std::string>> records_;
+    std::vector<std::string> folders_;
+    std::size_t members_ = 0;
+    std::size_t besideSetup_ = 0;
+    CarriedFolder carried_;  // for --single-file
+    std::string ini_;        // Setup.ini as written
+};
+
+}  // namespace
+
+int runPack(const Arguments& args, std::ostream& out, std::ostream& err) {
+    Request request;
+    if (const int status = readRequest(args, err, request)) return status;
+    Packer packer(request);
+    if (!packer.prepare()) {
+        packer.reportProblems(err);
         return 2;
     }
-    const std::vector<std::string> folders = folderRecords(applicationDestinations);
-    std::vector<RecordSection> sections = {{"APPLICATION_FOLDERS", folders},
-                                           {"APPLICATION_FILES", records["APPLICATION_FILES"]},
-                                           {"SHARED_FILES", records["SHARED_FILES"]},
-                                           {"SYSTEM_FILES", records["SYSTEM_FILES"]}};
-    const std::string newIni = replaceRecordSections(ini, sections);
-    if (!writeFile(iniPath, newIni)) {
-        err << "setupkit pack: cannot write " << iniPath.u8string() << "\n";
-        return 2;
-    }
-    std::size_t fileRecords = 0;
-    for (const auto& section : records) fileRecords += section.second.size();
-    out << "packed " << members.size() << " members into "
-        << (request.folder / "setup.zip").u8string() << " (" << archive.size() << " bytes), placed "
-        << besideSetup << " files beside setup, wrote " << folders.size() << " folder and "
-        << fileRecords << " file records into Setup.ini\n";
-    if (!request.singleFile.empty()) {
-        carried.put("setup.zip", archive);
-        carried.put("Setup.ini", newIni);
-        std::string why;
-        std::uintmax_t size = 0;
-        const fs::path target = fs::u8path(request.singleFile);
-        if (!writeSingleFile(target, IniDocument(newIni).getString("GENERAL_INFO", "ProductName"),
-                             carried, request.signing, why, size)) {
-            err << "setupkit pack: " << request.singleFile << ": " << why << "\n";
-            return 2;
-        }
-        out << "wrote the single file " << target.u8string() << " (" << size << " bytes"
-            << (request.signing.wanted() ? ", signed" : "") << ")\n";
-    }
-    return 0;
+    return packer.write(out, err) ? 0 : 2;
 }
 
 }  // namespace setupkit

@@ -1,6 +1,8 @@
 // Reading pack.list and applying its rules.
 #include "tools/setupkit/PackList.h"
 
+#include "install/FileRecord.h"
+
 #include <cstdlib>
 
 namespace setupkit {
@@ -52,11 +54,11 @@ bool apply(const std::string& option, PackOptions& options, std::string& reason)
         else if (name == "binary")
             options.text = false;
         else if (name == "shared")
-            options.flags |= 4;
+            options.flags |= FileRecord::CountShared;
         else if (name == "register")
-            options.flags |= 2;
+            options.flags |= FileRecord::RegisterLibrary;
         else if (name == "unlogged")
-            options.flags |= 8;
+            options.flags |= FileRecord::NotLogged;
         else {
             reason = "unknown option \"" + option + "\"";
             return false;

@@ -26,7 +26,7 @@ struct PackOptions {
     FileSection section = FileSection::Application;
     std::string label = "file";  // the record's first field, which setup ignores
     std::string destination;     // empty: the section's folder and the staged path
-    int flags = 0;               // 2 register, 4 count as shared, 8 keep out of setup.log
+    int flags = 0;               // FileRecord::Flag
     int rule = 0;                // replace rule
 };
 

@@ -3,6 +3,7 @@
 #include "TestSetup.h"
 
 #include "common/FileException.h"
+#include "common/ProgressControls.h"
 #include "install/InstallPass.h"
 #include "install/log/InstallLog.h"
 #include "setup/Commands.h"
@@ -94,8 +95,8 @@ void runPass(SetupConfig& config, PassResult& result) {
     HWND page = recorderWindow(result.page);
     HWND bar = recorderWindow(result.page);
     HWND status = recorderWindow(result.page);
-    auto pass = std::make_unique<InstallPass>(page, cmd::CmdInstallDone, config, bar, status,
-                                              setup::kSetupVersion);
+    auto progress = std::make_unique<ProgressControls>(page, bar, status, cmd::CmdInstallDone);
+    auto pass = std::make_unique<InstallPass>(*progress, config, setup::kSetupVersion);
     result.page.pass = pass.get();
     pass->start();
     const DWORD deadline = ::GetTickCount() + 30000;
@@ -116,7 +117,8 @@ void runPass(SetupConfig& config, PassResult& result) {
         pass.reset();
     } else {
         ADD_FAILURE() << "no completion command within 30 s";
-        pass.release();  // its thread may still run: never delete it then
+        pass.release();  // its thread may still run: never delete it or its progress then
+        progress.release();
     }
     ::DestroyWindow(page);
     ::DestroyWindow(bar);

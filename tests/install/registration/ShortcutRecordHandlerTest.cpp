@@ -3,6 +3,7 @@
 #include "TestSetup.h"
 
 #include "install/ErrorLog.h"
+#include "common/WorkerProgress.h"
 #include "install/ShortcutRecordHandler.h"
 #include "install/log/InstallLog.h"
 
@@ -189,23 +190,28 @@ TEST_F(Shortcuts, FailuresGiveTheirErrorTexts) {
     EXPECT_EQ(files(), Texts{log_->targetPath()}) << "nothing saved, nothing recorded";
 }
 
+// Keeps the status lines it is told, for the handler's own status.
+class StatusRecorder : public WorkerProgress {
+public:
+    void setRange(long) override {}
+    void advance() override {}
+    void setStatus(const std::string& text) override { lines.push_back(text); }
+    void stageDone(unsigned) override {}
+    void done() override {}
+    Texts lines;
+};
+
 TEST(ShortcutStatus, HandlerShowsItsStatusWhileItLives) {
     std::string zip = storedZip({});
     TestSetup setup("shortcut-status", kIni, &zip);
     InstallLog log(setup.config().appDir(), false);
     ErrorLog errors(setup.config().appDir(), log);
-    HWND status =
-        ::CreateWindowA("STATIC", "before", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(status, nullptr);
-    char text[64];
+    StatusRecorder status;
     {
-        ShortcutRecordHandler handler(log, errors, status, setup.expander());
-        ::GetWindowTextA(status, text, sizeof text);
-        EXPECT_STREQ(text, "Create shortcuts");
+        ShortcutRecordHandler handler(log, errors, &status, setup.expander());
+        EXPECT_EQ(status.lines, Texts{"Create shortcuts"});
     }
-    ::GetWindowTextA(status, text, sizeof text);
-    EXPECT_STREQ(text, "");
-    ::DestroyWindow(status);
+    EXPECT_EQ(status.lines, (Texts{"Create shortcuts", ""}));
 }
 
 }  // namespace
