@@ -128,18 +128,15 @@ void contentLines(const std::string& root, const std::string& relative, ULONGLON
 }
 
 // When the test program started, as a file time.
-ULONGLONG runStart() {
-    static const ULONGLONG start = [] {
-        FILETIME now;
-        GetSystemTimeAsFileTime(&now);
-        return (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-    }();
-    return start;
-}
+const ULONGLONG kRunStart = [] {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+}();
 
 std::string contentSnapshot(const std::string& root) {
     std::vector<std::string> lines;
-    contentLines(root, "", runStart(), lines);
+    contentLines(root, "", kRunStart, lines);
     std::sort(lines.begin(), lines.end());
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
@@ -191,10 +188,12 @@ DWORD runToEnd(const std::string& commandLine, const std::string& folder) {
     return process.waitForExit(180s).value_or(0xFFFF0000u);
 }
 
-void uninstallSilently(const std::string& product) {
+// The silent uninstaller's exit code; 0 when the product is not installed.
+DWORD uninstallSilently(const std::string& product) {
     const std::string key = std::string(kUninstallRoot) + "\\" + product;
     if (auto command = regString(HKEY_LOCAL_MACHINE, key, "UninstallString"))
-        runToEnd(*command + " /S", "");
+        return runToEnd(*command + " /S", "");
+    return 0;
 }
 
 struct Package {
