@@ -38,7 +38,27 @@ function(pebrix_small_drive_fixture)
     set_tests_properties(small_drive_unmount PROPERTIES FIXTURES_CLEANUP small_drive)
 endfunction()
 
-# pebrix_add_test(<target> [GUI] [MACHINE] [SMALL_DRIVE] [TIMEOUT seconds] [LOCKS lock...]
+# The kill trials' drive (tests/kill): a tmpfs of its own, large enough for a small product
+# and its temporaries, so that everything a killed run leaves lies in one small tree.
+set(PEBRIX_KILL_DRIVE_LETTER "k")
+set(PEBRIX_KILL_DRIVE_SIZE "160m")
+set(PEBRIX_KILL_DRIVE_DIR "${CMAKE_BINARY_DIR}/kill-drive")
+
+function(pebrix_kill_drive_fixture)
+    if(TEST kill_drive_mount)
+        return()
+    endif()
+    set(script ${CMAKE_SOURCE_DIR}/tests/support/small-drive.sh)
+    add_test(NAME kill_drive_mount COMMAND sh ${script} mount ${PEBRIX_KILL_DRIVE_DIR}
+             ${PEBRIX_WINEPREFIX} ${PEBRIX_KILL_DRIVE_LETTER} ${PEBRIX_KILL_DRIVE_SIZE})
+    add_test(NAME kill_drive_unmount COMMAND sh ${script} unmount ${PEBRIX_KILL_DRIVE_DIR}
+             ${PEBRIX_WINEPREFIX} ${PEBRIX_KILL_DRIVE_LETTER})
+    set_tests_properties(kill_drive_mount PROPERTIES FIXTURES_SETUP kill_drive)
+    set_tests_properties(kill_drive_unmount PROPERTIES FIXTURES_CLEANUP kill_drive)
+endfunction()
+
+# pebrix_add_test(<target> [GUI] [MACHINE] [SMALL_DRIVE] [KILL_DRIVE] [TIMEOUT seconds]
+#                 [LOCKS lock...]
 #                 [LABELS ...])
 #   Registers one test program (a GoogleTest binary or any program that exits 0 on success).
 #   GUI: the test uses the one virtual display and its focus, so GUI tests never run at the same
@@ -48,10 +68,11 @@ endfunction()
 #   runs beside them.
 #   SMALL_DRIVE: the test fills the small drive (PEBRIX_SMALL_DRIVE_LETTER, environment
 #   PEBRIX_SMALL_DRIVE), which is mounted for it; one such test at a time.
+#   KILL_DRIVE: the test runs on the kill trials' drive (environment PEBRIX_KILL_DRIVE).
 #   LOCKS: further named resources (prefix_restart: the test schedules or carries out
 #   restart-time renames in the shared prefix).
 function(pebrix_add_test target)
-    cmake_parse_arguments(ARG "GUI;MACHINE;SMALL_DRIVE" "TIMEOUT" "LOCKS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;MACHINE;SMALL_DRIVE;KILL_DRIVE" "TIMEOUT" "LOCKS;LABELS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -64,6 +85,12 @@ function(pebrix_add_test target)
         set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED small_drive
             ENVIRONMENT "${PEBRIX_TEST_ENV};PEBRIX_SMALL_DRIVE=${PEBRIX_SMALL_DRIVE_LETTER}:")
         list(APPEND locks small_drive)
+    endif()
+    if(ARG_KILL_DRIVE)
+        pebrix_kill_drive_fixture()
+        set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED kill_drive
+            ENVIRONMENT "${PEBRIX_TEST_ENV};PEBRIX_KILL_DRIVE=${PEBRIX_KILL_DRIVE_LETTER}:")
+        list(APPEND locks kill_drive)
     endif()
     if(ARG_GUI)
         list(APPEND locks display machine)

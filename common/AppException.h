@@ -1,17 +1,14 @@
-// Base of the uninstaller's error family: one kind number tells its top-level report which
-// error it holds, so the report can switch on it after a single catch clause.
+// Root of the product's own error classes: WinException, FileException, ModelException,
+// ConfigurationError and the thread library's errors. One layout in every program, so the
+// common library is built once; a top-level report tells the classes apart by catching them.
 #pragma once
 
 class AppException {
 public:
-    enum Kind { Win = 0, File = 1, Model = 3 };
-
-    explicit AppException(int kind) : appKind_(kind) {}
     virtual ~AppException() = default;
 
-    // Named apart from FileException::kind(), which is the file error kind of that class.
-    int appKind() const { return appKind_; }
-
-private:
-    int appKind_;
+protected:
+    AppException() = default;
+    AppException(const AppException&) = default;
+    AppException& operator=(const AppException&) = default;
 };

@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
-class ConfigurationError {
+#include "common/AppException.h"
+
+class ConfigurationError : public AppException {
 public:
     explicit ConfigurationError(std::string message) : message_(std::move(message)) {}
     // The whole text the user is shown.

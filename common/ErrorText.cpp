@@ -11,7 +11,7 @@ std::string winErrorText(const char* message, std::uint32_t code) {
     return text;
 }
 
-std::string fileErrorText(int kind, const std::string& path) {
+std::string fileErrorText(FileErrorKind kind, const std::string& path) {
     std::string text = fileErrorKindText(kind);
     text += ": \"";
     text += path;

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "common/FileException.h"
+
 // "<message>, Error <code>", the code as a signed decimal number.
 std::string winErrorText(const char* message, std::uint32_t code);
 
 // "<kind text>: \"<path>\"".
-std::string fileErrorText(int kind, const std::string& path);
+std::string fileErrorText(FileErrorKind kind, const std::string& path);

@@ -1,7 +1,7 @@
 // Texts of the file error kinds.
 #include "common/FileException.h"
 
-const char* fileErrorKindText(int kind) {
+const char* fileErrorKindText(FileErrorKind kind) {
     switch (kind) {
     case FileNoError: return "No error occurred";
     case FileNotFound: return "File not found";
@@ -10,6 +10,6 @@ const char* fileErrorKindText(int kind) {
     case FileSeekError: return "There was an error trying to set the file pointer";
     case FileDiskFull: return "The disk is full";
     case FileEndOfFile: return "The end of file was reached";
-    default: return "Unknown error";
     }
+    return "Unknown error";
 }

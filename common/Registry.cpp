@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/WinHandles.h"
+#include "common/RegKey.h"
 
 HKEY registryRootKey(RegistryRoot root) {
     switch (root) {
@@ -31,16 +31,12 @@ const char* registryRootName(HKEY key) {
 bool readRegistryText(const std::string& keyPath, const std::string& valueName, std::string& text) {
     win::RegKey key;
     std::string path = "Software\\" + keyPath;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, key.receive()) !=
-        ERROR_SUCCESS)
-        return false;
+    if (key.open(HKEY_LOCAL_MACHINE, path, KEY_READ) != ERROR_SUCCESS) return false;
     // The system need not terminate a stored string: one byte more than it may write.
     char data[260 + 1] = {};
     DWORD size = 260;
     DWORD type = 0;
-    if (::RegQueryValueExA(key.get(), valueName.c_str(), nullptr, &type,
-                           reinterpret_cast<BYTE*>(data), &size) != ERROR_SUCCESS)
-        return false;
+    if (key.queryValue(valueName.c_str(), &type, data, &size) != ERROR_SUCCESS) return false;
     switch (type) {
     case REG_SZ:
     case REG_EXPAND_SZ: text.assign(data, ::strnlen(data, size)); return true;

@@ -3,9 +3,11 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "common/FileSystem.h"
 #include "common/ModuleFileName.h"
 #include "common/RestartText.h"
 #include "common/WinHandles.h"
@@ -13,14 +15,10 @@
 
 namespace {
 
-bool exists(const std::string& path) {
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // The 95 family carries out WinInit.Ini before long names are available, so a path that exists
 // is written by its short name; a path that does not exist yet has none.
 std::string shortNameIfExists(const std::string& path) {
-    if (!exists(path)) return path;
+    if (!win::pathExists(path)) return path;
     DWORD needed = ::GetShortPathNameA(path.c_str(), nullptr, 0);
     if (needed == 0) return path;
     std::vector<char> buffer(needed + 1);
@@ -72,20 +70,83 @@ bool scheduleReplacement(const std::string& source, const std::string& destinati
                          MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != FALSE;
 }
 
+// A copy of source made new beside destination, written through the handle that created it and
+// flushed, so that a rename can put it in place whole. The name has setup's temporary form
+// (~st....tmp), which the next run and the uninstaller remove when an ended run left it.
+bool copyBeside(const std::string& source, const std::string& destination, std::string& name) {
+    const std::size_t slash = destination.find_last_of('\\');
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : destination.substr(0, slash);
+    win::Handle in(::CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!in) return false;
+    win::Handle out;
+    const unsigned start = (::GetTickCount() ^ (::GetCurrentThreadId() << 8)) & 0xFFFF;
+    for (unsigned i = 0; i <= 0xFFFF && !out; ++i) {
+        const unsigned number = (start + i) & 0xFFFF;
+        if (number == 0) continue;
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%X", number);
+        name = folder + "\\~st" + digits + ".tmp";
+        // Made new, never opened if it exists: a planted name is passed over.
+        out.reset(::CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!out && ::GetLastError() != ERROR_FILE_EXISTS &&
+            ::GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    if (!out) return false;
+    std::vector<char> buffer(1 << 16);
+    bool complete = true;
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(in.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                        nullptr)) {
+            complete = false;
+            break;
+        }
+        if (got == 0) break;
+        DWORD written = 0;
+        if (!::WriteFile(out.get(), buffer.data(), got, &written, nullptr) || written != got) {
+            complete = false;
+            break;
+        }
+    }
+    FILETIME created, lastWrite;
+    if (complete && ::GetFileTime(in.get(), &created, nullptr, &lastWrite))
+        ::SetFileTime(out.get(), &created, nullptr, &lastWrite);
+    if (complete && !::FlushFileBuffers(out.get())) complete = false;
+    if (!::CloseHandle(out.release())) complete = false;
+    if (!complete) ::DeleteFileA(name.c_str());
+    return complete;
+}
+
 }  // namespace
 
-bool replaceInUseNT(const std::string& source, const std::string& destination) {
+bool replaceInUseNT(const std::string& source, const std::string& destination, bool* replacedNow) {
+    if (replacedNow) *replacedNow = false;
     std::string spare;
     // Without "dll" in the file name there is no spare name: straight to the scheduled move.
     if (!spareName(destination, 1).empty()) {
         for (int number = 1; number <= 998; ++number) {
             spare = spareName(destination, number);
-            if (!exists(spare)) break;
+            if (!win::pathExists(spare)) break;
         }
-        if (::MoveFileExA(destination.c_str(), spare.c_str(), MOVEFILE_COPY_ALLOWED) &&
-            ::CopyFileA(source.c_str(), destination.c_str(), TRUE) &&
-            ::MoveFileExA(spare.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
-            return true;
+        // The new content is complete beside the destination before anything is renamed, so
+        // an end at any moment leaves the installed file whole: the old one in place, or the
+        // old one under the spare name and the new one in place, never a file cut short.
+        std::string beside;
+        if (copyBeside(source, destination, beside)) {
+            if (::MoveFileExA(destination.c_str(), spare.c_str(), MOVEFILE_COPY_ALLOWED)) {
+                if (::MoveFileExA(beside.c_str(), destination.c_str(), 0)) {
+                    ::MoveFileExA(spare.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+                    if (replacedNow) *replacedNow = true;
+                    return true;
+                }
+                ::MoveFileExA(spare.c_str(), destination.c_str(), 0);  // put the old one back
+            }
+            ::DeleteFileA(beside.c_str());
+        }
     }
     return scheduleReplacement(source, destination);
 }

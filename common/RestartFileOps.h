@@ -4,11 +4,14 @@
 
 #include <string>
 
-// NT family, for a destination in use: renames it to a spare name beside it (".dll" of the
-// file name replaced by the first free 001..998), copies the source in, and deletes the spare
-// at restart. When that cannot be done (no "dll" in the file name, a step fails), schedules
-// source -> destination for the restart instead. true when either way succeeded.
-bool replaceInUseNT(const std::string& source, const std::string& destination);
+// NT family, for a destination in use: copies the source beside it first, then renames the
+// destination to a spare name beside it (".dll" of the file name replaced by the first free
+// 001..998) and the copy to the destination, and deletes the spare at restart; the source stays.
+// When that cannot be done (no "dll" in the file name, a step fails), schedules source ->
+// destination for the restart instead. true when either way succeeded; *replacedNow (when
+// given) tells which: true when the destination holds the source's content already.
+bool replaceInUseNT(const std::string& source, const std::string& destination,
+                    bool* replacedNow = nullptr);
 
 // Windows 95 family: enters "destination=source" right after the "[Rename]" header of
 // <Windows folder>\WinInit.Ini (header appended when missing). An empty destination is written

@@ -2,6 +2,7 @@
 #include "common/RunEntry.h"
 
 #include "common/NumberParsing.h"
+#include "common/ProgramQuoting.h"
 
 namespace {
 
@@ -64,6 +65,4 @@ std::string RunEntry::commandLine(bool quoteProgram) const {
     return head + " " + arguments;
 }
 
-bool RunEntry::programNeedsQuoting() const {
-    return program.find(' ') != std::string::npos && (program.empty() || program[0] != '"');
-}
+bool RunEntry::programNeedsQuoting() const { return ::programNeedsQuoting(program); }

@@ -28,13 +28,13 @@ struct RunEntry {
     // quoteProgram puts the program in double quotes (an unquoted path with a blank that names
     // an existing file, so that a shorter path cannot run in its place).
     std::string commandLine(bool quoteProgram = false) const;
-    // True when the program path contains a blank and is not already quoted: only then quoting
-    // it can change which file runs.
+    // The blank-path rule (common/ProgramQuoting.h) for the program field.
     bool programNeedsQuoting() const;
 
 #ifdef _WIN32
-    // Starts the program with the entry's show command and waits unless no-wait is set. A
-    // program that cannot be started is skipped without a report.
+    // Starts the program with the entry's show command under the blank-path rule
+    // (common/ProcessStart.h) and waits unless no-wait is set. A program that cannot be
+    // started is skipped without a report.
     void run() const;
 #endif
 };

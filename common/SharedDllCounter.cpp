@@ -3,33 +3,30 @@
 
 #include <windows.h>
 
-#include "common/WinHandles.h"
+#include "common/RegKey.h"
 
 namespace {
 
 const char kSharedDlls[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
 bool openSharedDlls(REGSAM access, win::RegKey& key) {
-    return ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, access, key.receive()) ==
-           ERROR_SUCCESS;
+    return key.open(HKEY_LOCAL_MACHINE, kSharedDlls, access) == ERROR_SUCCESS;
 }
 
 // A count is four bytes of number; a value of another shape (a string, say) is unreadable.
-bool readCount(HKEY key, const std::string& path, DWORD& count) {
+bool readCount(const win::RegKey& key, const std::string& path, DWORD& count) {
     DWORD value = 0;
     DWORD size = sizeof value;
     DWORD type = 0;
-    if (::RegQueryValueExA(key, path.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                           &size) != ERROR_SUCCESS ||
+    if (key.queryValue(path.c_str(), &type, &value, &size) != ERROR_SUCCESS ||
         size != sizeof value || (type != REG_DWORD && type != REG_BINARY))
         return false;
     count = value;
     return true;
 }
 
-void writeCount(HKEY key, const std::string& path, DWORD count) {
-    ::RegSetValueExA(key, path.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count),
-                     sizeof count);
+void writeCount(win::RegKey& key, const std::string& path, DWORD count) {
+    key.setValue(path.c_str(), REG_DWORD, &count, sizeof count);
 }
 
 }  // namespace
@@ -38,11 +35,11 @@ long SharedDllCounter::increment(const std::string& path) {
     win::RegKey key;
     if (!openSharedDlls(KEY_QUERY_VALUE | KEY_SET_VALUE, key)) return -1;
     DWORD count = 0;
-    if (readCount(key.get(), path, count))
+    if (readCount(key, path, count))
         ++count;
     else
         count = 1;
-    writeCount(key.get(), path, count);
+    writeCount(key, path, count);
     return static_cast<long>(count);
 }
 
@@ -50,10 +47,10 @@ long SharedDllCounter::decrement(const std::string& path) {
     win::RegKey key;
     if (!openSharedDlls(KEY_QUERY_VALUE | KEY_SET_VALUE, key)) return -1;
     DWORD count = 0;
-    if (!readCount(key.get(), path, count)) return -1;
+    if (!readCount(key, path, count)) return -1;
     if (count > 0) {
         --count;
-        writeCount(key.get(), path, count);
+        writeCount(key, path, count);
     }
     return static_cast<long>(count);
 }
@@ -61,5 +58,5 @@ long SharedDllCounter::decrement(const std::string& path) {
 void SharedDllCounter::remove(const std::string& path) {
     win::RegKey key;
     if (!openSharedDlls(KEY_SET_VALUE, key)) return;
-    ::RegDeleteValueA(key.get(), path.c_str());
+    key.deleteValue(path.c_str());
 }

@@ -136,7 +136,6 @@ void Semaphore::unlock(LONG count) {
 
 // ---- CritSect
 
-#ifndef PEBRIX_UNINSTALLER
 namespace {
 // Older systems report a lack of memory here by raising an exception, not by a result.
 void initializeSection(void* section) {
@@ -146,25 +145,16 @@ void enterSection(void* section) {
     ::EnterCriticalSection(static_cast<CRITICAL_SECTION*>(section));
 }
 }  // namespace
-#endif
 
 CritSect::CritSect() {
-#ifdef PEBRIX_UNINSTALLER
-    ::InitializeCriticalSection(&section_);
-#else
     if (guardedCall(&initializeSection, &section_) != 0)
         throw Error("Can't create critical section.");
-#endif
 }
 
 CritSect::~CritSect() { ::DeleteCriticalSection(&section_); }
 
 void CritSect::lock() {
-#ifdef PEBRIX_UNINSTALLER
-    ::EnterCriticalSection(&section_);
-#else
     if (guardedCall(&enterSection, &section_) != 0) throw Error("Can't lock critical section.");
-#endif
 }
 
 void CritSect::unlock() { ::LeaveCriticalSection(&section_); }

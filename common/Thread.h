@@ -6,12 +6,14 @@
 
 #include <windows.h>
 
+#include "common/AppException.h"
 #include "common/WinHandles.h"
 
 namespace thread {
 
-// Base of every error of this library; both texts are borrowed literals.
-class GenericError {
+// Base of every error of this library, one of the product's error family; both texts are
+// borrowed literals.
+class GenericError : public AppException {
 public:
     GenericError(const char* className, const char* message)
         : className_(className), message_(message) {}

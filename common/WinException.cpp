@@ -3,11 +3,4 @@
 
 #include <windows.h>
 
-WinException::WinException(const char* message)
-    :
-#ifdef PEBRIX_UNINSTALLER
-      AppException(AppException::Win),
-#endif
-      code_(::GetLastError()),
-      message_(message) {
-}
+WinException::WinException(const char* message) : code_(::GetLastError()), message_(message) {}

@@ -1,4 +1,5 @@
 // Owners for Win32 handles: one small class per kind of handle, so no release is forgotten.
+// Registry keys have an owner of their own with the registry's calls (common/RegKey.h).
 //
 // Every owner starts empty, closes what it holds in its destructor and in reset(), hands the raw
 // handle to an API with get(), and gives ownership away with release(). Owners return what the
@@ -72,15 +73,6 @@ struct FindTraits {
 };
 using FindHandle = UniqueHandle<FindTraits>;
 
-struct RegKeyTraits {
-    using Type = HKEY;
-    static Type empty() { return nullptr; }
-    // The predefined roots are never closed by an owner.
-    static bool valid(Type h) { return h != nullptr; }
-    static void close(Type h) { ::RegCloseKey(h); }
-};
-using RegKey = UniqueHandle<RegKeyTraits>;
-
 struct LibraryTraits {
     using Type = HMODULE;
     static Type empty() { return nullptr; }
@@ -115,6 +107,16 @@ struct IconTraits {
     static void close(Type h) { ::DestroyIcon(h); }
 };
 using Icon = UniqueHandle<IconTraits>;
+
+// A menu that no window holds: the system destroys a window's menu with the window, so an
+// owner gives the menu away (release()) once a window has taken it.
+struct MenuTraits {
+    using Type = HMENU;
+    static Type empty() { return nullptr; }
+    static bool valid(Type h) { return h != nullptr; }
+    static void close(Type h) { ::DestroyMenu(h); }
+};
+using Menu = UniqueHandle<MenuTraits>;
 
 struct ViewTraits {
     using Type = void*;
@@ -171,7 +173,9 @@ private:
     HGDIOBJ old_;
 };
 
-// COM for the calling thread (apartment model); uninitialises only when it succeeded.
+// COM for the calling thread (apartment model); uninitialises only when it succeeded. The one
+// COM scope of the product: callers that need a first initialisation check result() == S_OK
+// (S_FALSE: the thread had COM already).
 class ComInit {
 public:
     ComInit() : hr_(::CoInitialize(nullptr)) {}

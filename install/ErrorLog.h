@@ -20,7 +20,7 @@ public:
 
     // Nothing when no text was collected. Otherwise writes every text followed by CR LF (flushed
     // per line), empties the list, and adds path() to the install log as an application file.
-    // Throws FileException(path(), 5) when the file cannot be opened or written.
+    // Throws FileException(path(), FileDiskFull) when the file cannot be opened or written.
     void write();
 
     const std::string& path() const { return path_; }

@@ -30,11 +30,17 @@ FileCopier::Outcome FileCopier::replace(const std::string& source, const std::st
     const WindowsVersion version;
     if (version.isNT()) {
         if (!mayBeInUse(error)) return Outcome::Failed;
-        if (!replaceInUseNT(source, destination)) return Outcome::Failed;
+        bool replacedNow = false;
+        if (!replaceInUseNT(source, destination, &replacedNow)) return Outcome::Failed;
         restartNeeded_ = true;
-        // replaceInUseNT may have copied the source in already (the file in use renamed aside)
-        // or scheduled source -> destination; in the second case the source must still exist
-        // at the restart. Deleting it at the restart, after that move, covers both.
+        if (replacedNow) {
+            // The file in use was renamed aside (it goes at the restart) and a copy of the
+            // source put in its place: the source is not needed any more.
+            DeleteFileA(source.c_str());
+            return Outcome::Replaced;
+        }
+        // source -> destination is scheduled, so the source must still exist at the restart;
+        // deleting it at the restart, after that move, leaves nothing behind if the move fails.
         MoveFileExA(source.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
         return Outcome::AtRestart;
     }

@@ -1,6 +1,7 @@
 // Carrying out file records: extraction, replace rules, counting and registration.
 #include "install/FileRecordHandler.h"
 
+#include "common/FileSystem.h"
 #include "common/FileVersionInfo.h"
 #include "common/ServerRegistration.h"
 #include "common/SharedDllCounter.h"
@@ -29,10 +30,6 @@ bool readLastWrite(const std::string& path, unsigned long long& time) {
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
     time = combine(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
     return true;
-}
-
-bool exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace
@@ -66,7 +63,7 @@ void FileRecordHandler::process(const std::string& text) {
     // Rule 0 extracts whether or not the destination exists, so it is not asked: asking about a
     // name that does not exist yet costs a search of the whole folder under Wine.
     bool placed;
-    if (rule.always() || !exists(destination))
+    if (rule.always() || !win::pathExists(destination))
         placed = extractDirect(record.member, destination);
     else if (rule.compares())
         placed = compareAndReplace(rule, record.member, destination);

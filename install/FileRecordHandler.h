@@ -15,8 +15,9 @@ class WorkerProgress;
 
 class FileRecordHandler : public RecordHandler {
 public:
-    // Opens the archive (FileException(archiveName, 1) when it cannot be). log and progress are
-    // borrowed; progress (may be null) hears each record's destination as its status line.
+    // Opens the archive (FileException(archiveName, FileNotFound) when it cannot be). log and
+    // progress are borrowed; progress (may be null) hears each record's destination as its status
+    // line.
     FileRecordHandler(InstallLog& log, WorkerProgress* progress, FieldExpander expand,
                       const std::string& archiveName = "setup.zip");
 

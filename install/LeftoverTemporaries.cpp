@@ -2,6 +2,7 @@
 #include "install/LeftoverTemporaries.h"
 
 #include "common/ModuleFileName.h"
+#include "common/RegKey.h"
 #include "common/WinHandles.h"
 #include "install/log/TemporaryName.h"
 
@@ -20,19 +21,13 @@ std::string upper(std::string text) {
 // The NT family's list of moves for the next restart, as one text (its NULs kept).
 std::string pendingRenames() {
     win::RegKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", 0,
-                      KEY_QUERY_VALUE, key.receive()) != ERROR_SUCCESS)
+    if (key.open(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager",
+                 KEY_QUERY_VALUE) != ERROR_SUCCESS)
         return {};
-    DWORD size = 0;
-    if (RegQueryValueExA(key.get(), "PendingFileRenameOperations", nullptr, nullptr, nullptr,
-                         &size) != ERROR_SUCCESS ||
-        size == 0)
-        return {};
-    std::vector<char> data(size + 1, '\0');
-    if (RegQueryValueExA(key.get(), "PendingFileRenameOperations", nullptr, nullptr,
-                         reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
-        return {};
-    return std::string(data.data(), size);
+    DWORD type = 0;
+    std::vector<char> data;
+    if (key.queryValue("PendingFileRenameOperations", type, data) != ERROR_SUCCESS) return {};
+    return std::string(data.data(), data.size());
 }
 
 // The 95 family's list: WinInit.Ini, which names existing files by their short names.

@@ -3,7 +3,7 @@
 
 #include "common/ModulePath.h"
 #include "common/Registry.h"
-#include "common/WinHandles.h"
+#include "common/RegKey.h"
 #include "install/ErrorLog.h"
 #include "install/RecordTokenizer.h"
 #include "install/RegistryData.h"
@@ -50,12 +50,8 @@ void RegistryRecordHandler::process(const RegistryRecord& record) {
 
 bool RegistryRecordHandler::createKey(HKEY root, const std::string& keyPath) {
     win::RegKey key;
-    if (::RegOpenKeyExA(root, keyPath.c_str(), 0, KEY_ALL_ACCESS, key.receive()) == ERROR_SUCCESS) {
-        return false;
-    }
-    DWORD disposition = 0;
-    if (::RegCreateKeyExA(root, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_ALL_ACCESS, nullptr, key.receive(), &disposition) != ERROR_SUCCESS) {
+    if (key.open(root, keyPath, KEY_ALL_ACCESS) == ERROR_SUCCESS) return false;
+    if (key.create(root, keyPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) {
         errorLog_.add("Cannot create key:", keyPath);
         return false;
     }
@@ -66,9 +62,7 @@ bool RegistryRecordHandler::setValue(HKEY root, const std::string& keyPath,
                                      const std::string& valueName, const std::string& valueType,
                                      const std::string& data) {
     win::RegKey key;
-    if (::RegOpenKeyExA(root, keyPath.c_str(), 0, KEY_ALL_ACCESS, key.receive()) != ERROR_SUCCESS) {
-        return false;
-    }
+    if (key.open(root, keyPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return false;
     if (valueName.empty() || valueType.empty() || data.empty()) return true;
 
     DWORD type = 0;
@@ -95,8 +89,8 @@ bool RegistryRecordHandler::setValue(HKEY root, const std::string& keyPath,
         break;
     default: return false;
     }
-    return ::RegSetValueExA(key.get(), valueName.c_str(), 0, type, bytes.data(),
-                            static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+    return key.setValue(valueName.c_str(), type, bytes.data(), static_cast<DWORD>(bytes.size())) ==
+           ERROR_SUCCESS;
 }
 
 bool RegistryRecordHandler::processFileType(const std::string& record) {
@@ -115,8 +109,7 @@ bool RegistryRecordHandler::processFileType(const std::string& record) {
 
     {
         win::RegKey existing;
-        if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, extension.c_str(), 0, KEY_READ,
-                            existing.receive()) == ERROR_SUCCESS) {
+        if (existing.open(HKEY_CLASSES_ROOT, extension, KEY_READ) == ERROR_SUCCESS) {
             return true;  // the extension belongs to someone already: leave it alone
         }
     }
@@ -137,16 +130,11 @@ bool RegistryRecordHandler::processFileType(const std::string& record) {
 bool RegistryRecordHandler::createClassKey(const std::string& keyPath,
                                            const std::string* defaultValue) {
     win::RegKey key;
-    DWORD disposition = 0;
-    if (::RegCreateKeyExA(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_ALL_ACCESS, nullptr, key.receive(), &disposition) != ERROR_SUCCESS) {
-        return false;
-    }
+    if (key.create(HKEY_CLASSES_ROOT, keyPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return false;
     if (defaultValue != nullptr)
-        ::RegSetValueExA(key.get(), nullptr, 0, REG_SZ,
-                         reinterpret_cast<const BYTE*>(defaultValue->c_str()),
-                         static_cast<DWORD>(defaultValue->size() + 1));
-    key.reset();
+        key.setValue(nullptr, REG_SZ, defaultValue->c_str(),
+                     static_cast<DWORD>(defaultValue->size() + 1));
+    key.close();
     recordKey("HKCR", keyPath);
     return true;
 }

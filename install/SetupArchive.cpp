@@ -51,7 +51,7 @@ void SetupArchive::open(const std::string& name) {
     buffer_.reset(new (std::nothrow) char[kBufferSize]);
     if (!archive_ || !buffer_) {
         close();
-        throw FileException(name, 1);
+        throw FileException(name, FileNotFound);
     }
     if (!index_) index_ = std::make_unique<MemberIndex>();
     index_->build(static_cast<unzFile>(archive_));

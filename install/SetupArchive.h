@@ -19,8 +19,8 @@ public:
 
     // Opens the archive by the name given (the installer passes the bare "setup.zip", resolved
     // against the current folder), reads its member names once and allocates the transfer
-    // buffer. Throws FileException(name, 1) when the archive cannot be opened or the buffer not
-    // allocated; a damaged directory is reported by the lookups that meet it, as before.
+    // buffer. Throws FileException(name, FileNotFound) when the archive cannot be opened or the
+    // buffer not allocated; a damaged directory is reported by the lookups that meet it, as before.
     void open(const std::string& name = "setup.zip");
     void close();
     bool isOpen() const { return archive_ != nullptr; }

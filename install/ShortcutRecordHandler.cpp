@@ -1,6 +1,7 @@
 // Shell links and Internet shortcuts.
 #include "install/ShortcutRecordHandler.h"
 
+#include "common/FileSystem.h"
 #include "common/WorkerProgress.h"
 #include "install/ErrorLog.h"
 #include "install/RecordTokenizer.h"
@@ -30,11 +31,6 @@ const IID kIidUniformResourceLocatorA = {
     0xFBF23B80, 0xE3F0, 0x101B, {0x84, 0x88, 0x00, 0xAA, 0x00, 0x3E, 0x56, 0xF8}};
 // Lets "www.example.org" stand for "http://www.example.org".
 const DWORD kSetUrlUseDefaultProtocol = 2;
-
-bool isFolder(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 }  // namespace
 
@@ -91,12 +87,12 @@ bool ShortcutRecordHandler::makeFolder(const std::string& folder) {
         const UINT drive = ::GetDriveTypeA(root.c_str());
         if (drive == DRIVE_UNKNOWN || drive == DRIVE_NO_ROOT_DIR) return false;
     }
-    if (isFolder(folder)) return true;
+    if (win::folderExists(folder)) return true;
     for (const std::string& level : shortcutFolderLevels(folder)) {
         if (::CreateDirectoryA(level.c_str(), nullptr)) log_.add(LogKind::Folder, level);
     }
     if (::CreateDirectoryA(folder.c_str(), nullptr)) log_.add(LogKind::Folder, folder);
-    return isFolder(folder);
+    return win::folderExists(folder);
 }
 
 void ShortcutRecordHandler::writeShellLink(const std::string& path, ShortcutFieldReader& fields) {

@@ -7,13 +7,13 @@
 
 #include <shellapi.h>
 
+#include "common/ProcessStart.h"
 #include "common/WinException.h"
 #include "resources/setup/SetupResources.h"
 #include "setup/BackgroundPainter.h"
 #include "setup/Commands.h"
 #include "setup/ErrorCarrier.h"
 #include "setup/ProcessState.h"
-#include "setup/ProgramStart.h"
 #include "setup/RequirementCheck.h"
 #include "setup/SystemRestart.h"
 #include "setup/ViewerWaitThread.h"
@@ -154,7 +154,9 @@ void BackgroundWindow::runApplication() {
     config_.setCurrentPage(PageEnd);
     if (config_.runApplicationChosen()) {
         const std::string application = config_.get("Application_Pathname");
-        startProgram(application, wizard::folderPart(application));
+        StartOptions options;
+        options.currentFolder = wizard::folderPart(application);
+        startProgram(application, std::string(), options);
     }
     ::PostMessageA(window(), cmd::CmdFinish, 0, 0);
 }

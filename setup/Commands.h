@@ -26,6 +26,7 @@ enum : unsigned {
     ReinstallCancel = 1047,         // Reinstall dialog: leave setup
     CmdInstallDone = 1048,          // posted by the install pass to the Install page as WM_COMMAND
     CmdRunApplication = 1049,       // the readme viewer has ended: run the application, finish
+    CmdInstallProgress = 1050,      // posted by the install pass: apply its progress to the page
 };
 
 }  // namespace cmd

@@ -1,8 +1,8 @@
 // Page 8, Install: runs the install pass with its progress bar and status line.
 //
-// The pass reports to the page's ProgressControls, which tell the controls with SendMessage, so
-// this thread must never block on it while it runs: leaving during the pass asks it to stop and
-// keeps the page's modal loop pumping until its completion command arrives. Only then does the
+// The pass reports to the page's ProgressControls, which post their notices to this page, so
+// this thread must never block on the pass while it runs: leaving during the pass asks it to stop
+// and keeps the page's modal loop pumping until its completion command arrives. Only then does the
 // wizard end, so the installation log is never written while the pass can still add to it.
 #include "common/ErrorReport.h"
 #include "common/ProgressControls.h"
@@ -27,7 +27,7 @@ public:
         : PageHandler(config),
           cancel_(::GetDlgItem(dialog, IDCANCEL)),
           progress_(dialog, ::GetDlgItem(dialog, IDC_PROGRESS), ::GetDlgItem(dialog, IDC_STATUS),
-                    cmd::CmdInstallDone) {}
+                    cmd::CmdInstallProgress, cmd::CmdInstallDone) {}
 
     ~InstallPage() override { stopPass(); }
 
@@ -44,8 +44,10 @@ public:
     }
 
     bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
+        if (progress_.handleCommand(id)) return true;
         switch (id) {
         case cmd::CmdInstallDone:
+            progress_.apply();  // the bar and the status line as the pass left them
             passEnded_ = true;
             if (!confirming_) endAfterPass(dialog);
             return true;
@@ -88,7 +90,7 @@ private:
             if (failure) {
                 // The archive could not be opened: nothing was installed. Show what the entry
                 // routine would show, and end the run with its exit code.
-                setup::setFailureExitCode(reportSetupError(failure));
+                setup::setFailureExitCode(reportError(failure, kSetupErrorPolicy));
                 endPage(dialog, cmd::CmdFinish);
                 return;
             }

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "common/WinHandles.h"
+#include "common/ProcessStart.h"
+#include "common/RegKey.h"
 #include "resources/setup/SetupResources.h"
 #include "setup/Commands.h"
 #include "setup/DialogHandler.h"
 #include "setup/DialogTexts.h"
-#include "setup/ProgramStart.h"
 #include "setup/WizardRules.h"
 #include "setup/config/SetupConfig.h"
 
@@ -45,14 +45,12 @@ public:
 };
 
 // A text value of at most kMaxValueBytes; false when it cannot be read as text.
-bool readText(HKEY key, const char* name, std::string& out) {
+bool readText(const win::RegKey& key, const char* name, std::string& out) {
     // The stored text need not end in a terminator: keep one byte spare for it.
     char buffer[kMaxValueBytes + 1] = {};
     DWORD size = kMaxValueBytes;
     DWORD type = 0;
-    if (::RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
-        ERROR_SUCCESS)
-        return false;
+    if (key.queryValue(name, &type, buffer, &size) != ERROR_SUCCESS) return false;
     if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
     buffer[size < kMaxValueBytes ? size : kMaxValueBytes] = '\0';
     out = buffer;
@@ -69,28 +67,28 @@ bool startUninstaller(const SetupConfig& config) {
     win::RegKey key;
     const std::string path =
         "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + config.productName();
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, key.receive()) !=
-        ERROR_SUCCESS)
-        return false;
+    if (key.open(HKEY_LOCAL_MACHINE, path, KEY_QUERY_VALUE) != ERROR_SUCCESS) return false;
     std::string command;
-    if (!readText(key.get(), "UninstallString", command)) return false;
+    if (!readText(key, "UninstallString", command)) return false;
     const std::string program = wizard::unquotedProgram(command);
-    return startProgram(command, wizard::folderPart(program));
+    StartOptions options;
+    options.currentFolder = wizard::folderPart(program);
+    return static_cast<bool>(startProgram(command, std::string(), options));
 }
 
 }  // namespace
 
 bool reinstallCheck(SetupConfig& config) {
     win::RegKey productKey;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, productKeyPath(config).c_str(), 0, KEY_QUERY_VALUE,
-                        productKey.receive()) != ERROR_SUCCESS)
+    if (productKey.open(HKEY_LOCAL_MACHINE, productKeyPath(config), KEY_QUERY_VALUE) !=
+        ERROR_SUCCESS)
         return true;  // a first installation
 
     DialogFactoryFor<ReinstallHandler> factory(config);
     const INT_PTR answer = runModalDialog(IDD_REINSTALL, nullptr, factory);
 
     if (answer == cmd::ReinstallYes) {
-        productKey.reset();
+        productKey.close();
         if (startUninstaller(config)) return false;  // the uninstaller takes over
         ::MessageBoxA(nullptr, config.get("ReinstallDialogError1").c_str(), "Setup",
                       MB_OK | MB_ICONWARNING);
@@ -98,11 +96,11 @@ bool reinstallCheck(SetupConfig& config) {
     }
     if (answer == cmd::ReinstallNo) {
         std::string value;
-        if (readText(productKey.get(), "AppDir", value)) {
+        if (readText(productKey, "AppDir", value)) {
             config.set("DefaultInstallationPath", value);
             config.setAppDir(value);
         }
-        if (readText(productKey.get(), "AppShortcutFolder", value)) {
+        if (readText(productKey, "AppShortcutFolder", value)) {
             config.set("DefaultShortcutFolderName", value);
             config.setOutputProgramGroup(value);
         }

@@ -25,10 +25,6 @@ std::string unquotedProgram(const std::string& command) {
     return command.substr(1, command.size() - 2);
 }
 
-bool mayNeedQuoting(const std::string& program) {
-    return !program.empty() && program[0] != '"' && program.find(' ') != std::string::npos;
-}
-
 std::string browsedTarget(const std::string& folder, const std::string& directoryName) {
     std::string target = folder;
     if (target.empty() || target.back() != '\\') target += '\\';

@@ -20,10 +20,6 @@ std::string folderPart(const std::string& path);
 // first and last characters when it begins with one, else the whole text.
 std::string unquotedProgram(const std::string& command);
 
-// True when quoting the program path could change which file runs: it has a blank and is not
-// quoted already. (Whether it names an existing file is the caller's question.)
-bool mayNeedQuoting(const std::string& program);
-
 // The target folder after browsing to folder: folder, a backslash unless it ends with one, and
 // the default directory name. "D:\" + Tool gives D:\Tool, "D:\Apps" gives D:\Apps\Tool.
 std::string browsedTarget(const std::string& folder, const std::string& directoryName);

@@ -97,27 +97,14 @@ private:
     std::unique_ptr<SetupConfig> config_;
 };
 
-// COM for the interface thread; anything but S_OK counts as failure.
-class ComScope {
-public:
-    ComScope() {
-        const HRESULT result = ::CoInitialize(nullptr);
-        if (result != S_OK) {
-            if (SUCCEEDED(result)) ::CoUninitialize();
-            throw WinException("Couldn't initialize COM");
-        }
-    }
-    ~ComScope() { ::CoUninitialize(); }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-};
-
 int runSetup(int argc, char** argv) {
     ConfigurationScope configuration;
     SetupConfig& config = configuration.config();
     int exitCode = 0;
     {
-        ComScope com;
+        // COM for the interface thread; anything but S_OK counts as failure.
+        win::ComInit com;
+        if (com.result() != S_OK) throw WinException("Couldn't initialize COM");
         initCommonControls(WindowsVersion());
         readCommandLine(config, argc, argv);
         setup::setConfig(&config);
@@ -154,6 +141,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     try {
         return runSetup(__argc, __argv);
     } catch (...) {
-        return reportSetupError(std::current_exception());
+        return reportError(std::current_exception(), kSetupErrorPolicy);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "common/ProcessStart.h"
 #include "common/WinHandles.h"
 #include "uninstall/CommandLines.h"
 #include "uninstall/UninstallProcess.h"
@@ -24,7 +25,9 @@ int runFirstStart(bool silent) {
     const std::string commandLine = relaunchCommandLine(copyPath, handleValue, program, silent);
     // The copy's own path as the program name, so a blank in the temporary folder cannot make
     // the system run some shorter path in its place.
-    const win::Handle copy = startProgram(copyPath, commandLine, true);
+    StartOptions options;
+    options.inheritHandles = true;
+    const win::Handle copy = startProcess(copyPath, commandLine, options);
     if (!copy) {
         if (!silent) ::MessageBoxA(nullptr, "Cannot create child process", "Error", MB_OK);
         return -1;

@@ -36,16 +36,13 @@ void MainWindow::registerClass(HICON large, HICON small) {
 }
 
 void MainWindow::create() {
-    HMENU menu = ::LoadMenuA(instance(), MAKEINTRESOURCEA(IDM_UN_MAIN));
+    win::Menu menu(::LoadMenuA(instance(), MAKEINTRESOURCEA(IDM_UN_MAIN)));
     const std::string title = document_.text(TXT_UN_MAIN_TITLE);
     window_ =
         ::CreateWindowExA(0, kMainWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                          0, 0, 200, 46, nullptr, menu, instance(), this);
-    if (window_ == nullptr) {
-        WinException failure("Can't create application window");
-        if (menu != nullptr) ::DestroyMenu(menu);
-        throw failure;
-    }
+                          0, 0, 200, 46, nullptr, menu.get(), instance(), this);
+    if (window_ == nullptr) throw WinException("Can't create application window");
+    menu.release();  // the window destroys it
 }
 
 void MainWindow::onCommand(int id) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "common/ErrorReport.h"
 #include "common/OutOfMemoryHandler.h"
 #include "common/RestartFileOps.h"
 #include "common/WinException.h"
@@ -12,7 +13,6 @@
 #include "uninstall/ErrorCarrier.h"
 #include "uninstall/MainWindow.h"
 #include "uninstall/TextTemplate.h"
-#include "uninstall/UninstallErrorReport.h"
 #include "uninstall/UninstallIds.h"
 #include "uninstall/UninstallProcess.h"
 
@@ -90,7 +90,7 @@ int runRelaunchedCopy(HINSTANCE programInstance, char** argv, bool silent) {
         moveAtRestart(copyPath, std::string());
         return code;
     } catch (...) {
-        reportError(std::current_exception());
+        reportError(std::current_exception(), kUninstallErrorPolicy);
         moveAtRestart(copyPath, std::string());
         return -1;
     }

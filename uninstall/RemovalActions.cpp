@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "common/RegKey.h"
 #include "common/Registry.h"
 #include "common/RestartFileOps.h"
 #include "common/WinHandles.h"
@@ -22,16 +23,12 @@ bool isAbsence(DWORD error) {
 }
 
 // The default value of an open key as text; false when it has none that is a string.
-bool readDefaultString(HKEY key, std::string& text) {
-    DWORD type = 0, size = 0;
-    if (::RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        type != REG_SZ)
-        return false;
-    // The stored string need not end in a NUL: read with room for one more byte.
-    std::vector<char> data(size + 1, '\0');
-    if (::RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                           &size) != ERROR_SUCCESS)
-        return false;
+bool readDefaultString(const win::RegKey& key, std::string& text) {
+    DWORD type = 0;
+    std::vector<char> data;
+    if (key.queryValue(nullptr, type, data) != ERROR_SUCCESS || type != REG_SZ) return false;
+    // The stored string need not end in a NUL, and ends at the first one it holds.
+    data.push_back('\0');
     text = data.data();
     return true;
 }
@@ -89,21 +86,17 @@ void deleteKey(const std::string& line, const LogReader& log) {
     if (root == nullptr) return;
     // The 95 family deletes whole subtrees, which would take other products' data with it.
     win::RegKey opened;
-    if (::RegOpenKeyExA(root, key.keyPath.c_str(), 0, KEY_READ, opened.receive()) != ERROR_SUCCESS)
-        return;
+    if (opened.open(root, key.keyPath, KEY_READ) != ERROR_SUCCESS) return;
     DWORD subkeys = 0;
-    if (::RegQueryInfoKeyA(opened.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
-                           nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
-        subkeys != 0)
-        return;
+    if (opened.subkeyCount(subkeys) != ERROR_SUCCESS || subkeys != 0) return;
     if (key.extensionKey) {
         std::string programId;
-        if (!readDefaultString(opened.get(), programId) || programId.empty() ||
+        if (!readDefaultString(opened, programId) || programId.empty() ||
             !recordsClassesKey(log, programId))
             return;
     }
-    opened.reset();
-    ::RegDeleteKeyA(root, key.keyPath.c_str());
+    opened.close();
+    win::RegKey::deleteKey(root, key.keyPath);
 }
 
 }  // namespace uninstall

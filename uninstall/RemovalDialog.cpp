@@ -53,20 +53,25 @@ bool RemovalDialog::onInitDialog(HWND dialog) {
     enable(IDC_UN_OK, false);
     enable(IDC_UN_DETAILS, false);
     centreOnDesktop(dialog);
-    progress_ = std::make_unique<ProgressControls>(
-        window(), ::GetDlgItem(window(), IDC_UN_PROGRESS), nullptr, CMD_UN_FINISHED);
+    progress_ =
+        std::make_unique<ProgressControls>(window(), ::GetDlgItem(window(), IDC_UN_PROGRESS),
+                                           nullptr, CMD_UN_PROGRESS, CMD_UN_FINISHED);
     thread_ = std::make_unique<RemovalThread>(*progress_, window(), document());
     thread_->start();
     return true;
 }
 
 bool RemovalDialog::onCommand(HWND, unsigned id, unsigned) {
+    if (progress_ && progress_->handleCommand(id)) return true;
     if (id >= CMD_UN_SHARED_DONE && id <= CMD_UN_REGISTRY_DONE) {
         show(kCheckMarks[id - CMD_UN_SHARED_DONE], true);
         return true;
     }
     switch (id) {
-    case CMD_UN_FINISHED: finished(); return true;
+    case CMD_UN_FINISHED:
+        if (progress_) progress_->apply();  // the bar as the walk left it
+        finished();
+        return true;
     case IDC_UN_DETAILS: {
         DialogFactoryFor<DetailsDialog> details(document());
         runModalDialog(IDD_UN_DETAILS, nullptr, details);
@@ -96,7 +101,8 @@ void RemovalDialog::onDestroy(HWND) { waitForThread(); }
 
 void RemovalDialog::waitForThread() {
     if (!thread_) return;
-    // The thread may still send to this thread's windows (a dialog ended by an error).
+    // The shared-file prompt, which this dialog owns, makes the system send to this thread while
+    // the walk runs (a dialog ended by an error).
     waitServingSentMessages(thread_->handle());
     thread_.reset();
 }

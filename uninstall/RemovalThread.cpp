@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "common/FileSystem.h"
+#include "common/ProcessStart.h"
 #include "common/RestartFileOps.h"
 #include "common/RunEntry.h"
 #include "common/SharedDllCounter.h"
@@ -31,15 +33,6 @@ constexpr DWORD kPause = 200;
 
 const char* const kCountedSections[] = {"SHAREDFILES", "STDFILES", "APPFILES",
                                         "APPFOLDERS",  "APPDIR",   "REGENTRY"};
-
-bool pathExists(const std::string& path) {
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool isExistingFile(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
 
 bool samePath(const std::string& a, const std::string& b) {
     return !a.empty() && ::lstrcmpiA(systemPath(a).c_str(), systemPath(b).c_str()) == 0;
@@ -148,11 +141,11 @@ void RemovalThread::runBeforeUninstall(const LogReader& log) {
         }
     }
     if (entry.empty()) return;
-    beforeUninstallEntry(entry, isExistingFile).run();
+    beforeUninstallEntry(entry, win::fileExists).run();
 }
 
 void RemovalThread::unregister(const std::string& commandLine) {
-    const win::Handle process = startProgram(nullptr, commandLine, false);
+    const win::Handle process = startProcess(std::string(), commandLine);
     if (!process) {
         if (!silentRun()) ::MessageBoxA(nullptr, "Cannot unregister DLL", "Error", MB_OK);
         return;
@@ -162,7 +155,7 @@ void RemovalThread::unregister(const std::string& commandLine) {
 
 void RemovalThread::unregisterBeforeDeleting(const LogReader& log, const std::string& path) {
     std::size_t index = 0;
-    if (!pathExists(path) || !registeredLibraryIndex(log, path, index)) return;
+    if (!win::pathExists(path) || !registeredLibraryIndex(log, path, index)) return;
     unregister(unregistrationCommandLine(programFilePath(), document_.applicationFolder(), index));
 }
 
@@ -172,7 +165,7 @@ void RemovalThread::removeSharedFile(const LogReader& log, const std::string& pa
         // No count kept: the file goes without asking, so its registration goes with it.
         unregisterBeforeDeleting(log, path);
         deleteNowOrAtRestart(path);
-    } else if (count == 0 && pathExists(path)) {
+    } else if (count == 0 && win::pathExists(path)) {
         if (!answerForAll_) askAboutSharedFile(path);
         if (removeShared_) {
             unregisterBeforeDeleting(log, path);

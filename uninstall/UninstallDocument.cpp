@@ -5,7 +5,7 @@
 
 #include "common/FileException.h"
 #include "install/log/UninstallTexts.h"
-#include "uninstall/ModelException.h"
+#include "common/ModelException.h"
 #include "uninstall/UninstallProcess.h"
 
 namespace uninstall {

@@ -53,6 +53,8 @@
 #define CMD_UN_APPFOLDERS_DONE 1038
 #define CMD_UN_REGISTRY_DONE 1039
 #define CMD_UN_FINISHED 1040
+// From the removal thread: apply its progress to the bar.
+#define CMD_UN_PROGRESS 1041
 
 // Texts of setup.log's [COMMON] section (the language file's UNINSTALL_DIALOG lines), by key.
 #define TXT_UN_MAIN_TITLE 1001

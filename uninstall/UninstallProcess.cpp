@@ -34,18 +34,4 @@ std::string temporaryFolder() {
 
 std::string programFilePath() { return moduleFileName(nullptr); }
 
-win::Handle startProgram(const char* applicationName, const std::string& commandLine,
-                         bool inheritHandles) {
-    std::vector<char> writable(commandLine.begin(), commandLine.end());
-    writable.push_back('\0');  // CreateProcessA may write into its command line
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    if (!::CreateProcessA(applicationName, writable.data(), nullptr, nullptr,
-                          inheritHandles ? TRUE : FALSE, 0, nullptr, nullptr, &startup, &started))
-        return win::Handle();
-    const win::Handle thread(started.hThread);
-    return win::Handle(started.hProcess);
-}
-
 }  // namespace uninstall

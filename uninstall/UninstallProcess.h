@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "common/WinHandles.h"
-
 namespace uninstall {
 
 HINSTANCE instance();
@@ -27,11 +25,5 @@ void setInstalledProgramPath(const std::string& path);
 
 // The running program file's full path.
 std::string programFilePath();
-
-// Starts a program with default start-up information, the caller's environment and folder.
-// applicationName may be null (the command line's first field names the program). Returns the
-// process handle, empty when the start failed.
-win::Handle startProgram(const char* applicationName, const std::string& commandLine,
-                         bool inheritHandles);
 
 }  // namespace uninstall

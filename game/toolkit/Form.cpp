@@ -56,9 +56,9 @@ Form::Form(std::string caption, Frame frame) : caption_(std::move(caption)), fra
 Form::~Form() {
     if (hwnd_) {
         ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+        menu_.release();  // the window destroys it
         ::DestroyWindow(hwnd_);
     }
-    if (menu_) ::DestroyMenu(menu_);
 }
 
 void Form::add(Element& element) {
@@ -71,7 +71,7 @@ void Form::load() {
     registerClass(&Form::windowProc);
     HWND h =
         ::CreateWindowExA(frame_.exStyle, kWindowClass, caption_.c_str(), frame_.style, left_, top_,
-                          width_, height_, nullptr, menu_, ::GetModuleHandleA(nullptr), this);
+                          width_, height_, nullptr, menu_.get(), ::GetModuleHandleA(nullptr), this);
     if (!h) return;
     // The element list is complete only after the derived form's constructor, so the element
     // kinds are sorted out here rather than in add().
@@ -132,7 +132,7 @@ void Form::unload() {
 
 void Form::destroyed() {
     hwnd_ = nullptr;
-    menu_ = nullptr;  // the system destroys a window's menu with it
+    menu_.release();  // the system destroys a window's menu with it
     tracking_ = false;
     focusOnReturn_ = nullptr;
     for (Element* e : elements_) e->destroyWindow();
@@ -186,9 +186,13 @@ void Form::moveTo(int left, int top) {
 void Form::centre() { moveTo((screenWidth() - width_) / 2, (screenHeight() - height_) / 2); }
 
 void Form::setMenu(HMENU menu) {
-    if (menu_ && menu_ != menu) ::DestroyMenu(menu_);
-    menu_ = menu;
-    if (hwnd_) ::SetMenu(hwnd_, menu_);
+    // The previous menu goes only after the window has let go of it.
+    win::Menu previous;
+    if (menu_.get() != menu) {
+        previous.reset(menu_.release());
+        menu_.reset(menu);
+    }
+    if (hwnd_) ::SetMenu(hwnd_, menu_.get());
 }
 
 void Form::setBackground(PictureRef picture, COLORREF fill) {

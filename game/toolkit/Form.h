@@ -2,6 +2,7 @@
 // and the load / show / show modal / unload life of a form.
 #pragma once
 
+#include "common/WinHandles.h"
 #include "game/toolkit/ChildControls.h"
 #include "game/toolkit/Element.h"
 
@@ -111,7 +112,7 @@ private:
     std::string caption_;
     Frame frame_;
     HWND hwnd_ = nullptr;
-    HMENU menu_ = nullptr;
+    win::Menu menu_;  // the window destroys it with itself, so it is given away then
     win::Icon icon_;
     PictureRef background_;
     win::Brush fill_;

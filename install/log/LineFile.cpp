@@ -9,7 +9,7 @@ LineFile::LineFile(const std::string& path, Mode mode)
     : path_(path),
       writtenPath_(mode == Mode::ReplaceWhenClosed ? temporaryNameFor(path) : path),
       file_(std::fopen(writtenPath_.c_str(), "wb")) {
-    if (!file_) throw FileException(path_, 5);
+    if (!file_) throw FileException(path_, FileDiskFull);
 }
 
 LineFile::~LineFile() {
@@ -29,12 +29,12 @@ void LineFile::close() {
     file_ = nullptr;
     const bool closed = !file || std::fclose(file) == 0;
     if (writtenPath_ == path_) {
-        if (!closed) throw FileException(path_, 5);
+        if (!closed) throw FileException(path_, FileDiskFull);
         return;
     }
     if (closed && file && replaceFile(writtenPath_, path_)) return;
     std::remove(writtenPath_.c_str());
-    throw FileException(path_, 5);
+    throw FileException(path_, FileDiskFull);
 }
 
 void LineFile::fail() {
@@ -43,5 +43,5 @@ void LineFile::fail() {
     file_ = nullptr;
     std::fclose(file);
     if (writtenPath_ != path_) std::remove(writtenPath_.c_str());
-    throw FileException(path_, 5);
+    throw FileException(path_, FileDiskFull);
 }

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <string>
 
-// Every failure throws FileException(path, 5): the logs report any write problem that way.
+// Every failure throws FileException(path, FileDiskFull): the logs report any write problem that
+// way.
 class LineFile {
 public:
     enum class Mode {

@@ -41,7 +41,7 @@ void LogReader::open(const std::string& folder, const std::string& fileName) {
     path += fileName;
 
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw FileException(fileName, 2);
+    if (!file) throw FileException(fileName, FileCannotOpen);
     std::string bytes;
     char chunk[16384];
     for (;;) {
@@ -49,7 +49,7 @@ void LogReader::open(const std::string& folder, const std::string& fileName) {
         bytes.append(chunk, got);
         if (got < sizeof chunk) break;
     }
-    if (std::ferror(file.get())) throw FileException(fileName, 2);
+    if (std::ferror(file.get())) throw FileException(fileName, FileCannotOpen);
     load(bytes);
 }
 

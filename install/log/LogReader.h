@@ -12,7 +12,8 @@ public:
     LogReader() = default;
 
     // Loads folder + "\" + fileName (the backslash only when folder is not empty and does not end
-    // with one). Throws FileException(fileName, 2) when the file cannot be opened or read.
+    // with one). Throws FileException(fileName, FileCannotOpen) when the file cannot be opened or
+    // read.
     void open(const std::string& folder, const std::string& fileName);
     // Loads from raw file bytes, as open() does after reading the file.
     void load(const std::string& fileBytes);

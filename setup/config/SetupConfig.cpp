@@ -2,6 +2,7 @@
 #include "setup/config/SetupConfig.h"
 
 #include "common/FileException.h"
+#include "common/FileSystem.h"
 #include "common/ModulePath.h"
 #include "install/log/EarlierInstallLog.h"
 #include "install/log/InstallLog.h"
@@ -30,11 +31,6 @@ public:
 private:
     std::string folder_;
 };
-
-bool fileExists(const char* name) {
-    const DWORD attributes = GetFileAttributesA(name);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
 
 // The UNINSTALL_DIALOG lines after those [COMMON] carries that translate the uninstaller's fixed
 // texts, copied verbatim into their own section: a line is taken when its key is one of those
@@ -67,7 +63,7 @@ void SetupConfig::load() {
     loadSetupFolder(WindowsSystemFolders(), files, loaded_);
     // Deliberately the current folder, not the setup folder: the install pass opens the
     // archive by this same bare name.
-    if (!fileExists("setup.zip")) throw FileException("setup.zip", FileNotFound);
+    if (!win::fileExists("setup.zip")) throw FileException("setup.zip", FileNotFound);
 }
 
 void SetupConfig::setTargetFolder(const std::string& folder) {

@@ -5,9 +5,14 @@
 //   uninstall APP_FOLDER              the uninstaller's removal walk, from Yes to its OK button
 //   delete FOLDER                     a bare delete loop over the same kind of tree
 //   lookup ARCHIVE...                 SetupArchive's open and member lookups, per member
-//   warmup                            one window made and destroyed, before anything is timed
+//   program FOLDER TARGET COMMAND...  any other program's run (the comparison installer and its
+//                                     uninstaller), timed like setup's
+//   window FOLDER COMMAND...          from a program's start to its first visible window
+//   hold READY_FILE                   a window held open until "release"; see holdWindow
+//   release                           ends the held window
 // Times are seconds. "first" is when the first file under the target was complete, from the
 // moment the program was started (Wine reports a file's change time as the host's ctime).
+#include "common/WinHandles.h"
 #include "install/SetupArchive.h"
 #include "UiDriver.h"
 #include "uninstall/UninstallIds.h"
@@ -110,6 +115,13 @@ std::string selfPath() {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     return path;
+}
+
+// The command line of a program and its arguments, each quoted where it needs it.
+std::string commandLineOf(int count, char** words) {
+    std::string line;
+    for (int i = 0; i < count; ++i) line += (i ? " " : "") + ui::quoteArgument(words[i]);
+    return line;
 }
 
 // Times a program from its start to its end, and when its first file was done.
@@ -250,13 +262,50 @@ int lookups(int count, char** archives) {
     return 0;
 }
 
-// The first window of a Wine session starts the session's desktop process (about 0.3 s); made
-// here, before the rounds, it is not charged to whichever contender happens to run first.
-int warmUp() {
-    HWND window = CreateWindowA("STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+const char* const kReleaseEvent = "PebrixBenchmarkRelease";
+
+// Wine's desktop process quits a few seconds after the session's last window closes, and the
+// next program that makes a window pays for starting it again (0.09 -> 0.19 s a start): a
+// window of this process keeps it up from before the first round to after the last. The ready
+// file is written once the window exists, so the rounds start only then.
+int holdWindow(const std::string& readyFile) {
+    win::Handle release(CreateEventA(nullptr, TRUE, FALSE, kReleaseEvent));
+    if (!release) return 1;
+    HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "benchmark", WS_POPUP | WS_VISIBLE, 0,
+                                  0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     if (!window) return 1;
+    std::ofstream(readyFile) << "ready\n";
+    const HANDLE wakers[] = {release.get()};
+    for (;;) {
+        const DWORD woke = MsgWaitForMultipleObjects(1, wakers, FALSE, INFINITE, QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0) break;
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
     DestroyWindow(window);
-    std::printf("warm=1\n");
+    return 0;
+}
+
+int releaseWindow() {
+    win::Handle release(OpenEventA(EVENT_MODIFY_STATE, FALSE, kReleaseEvent));
+    if (!release || !SetEvent(release.get())) return 1;
+    std::printf("released=1\n");
+    return 0;
+}
+
+// From a program's start to its first visible top-level window, as the user sees it come up;
+// the program is ended then. Polled every millisecond: the figure is about a tenth of a second.
+int firstWindow(const std::string& folder, const std::string& commandLine) {
+    const auto start = Clock::now();
+    ui::Process program = ui::Process::start(commandLine, folder);
+    const auto deadline = start + std::chrono::seconds(60);
+    while (ui::topLevelWindows(program.id()).empty()) {
+        if (!program.running() || Clock::now() > deadline) return 2;
+        Sleep(1);
+    }
+    const double wall = seconds(start, Clock::now());
+    program.kill();
+    std::printf("wall=%.4f\n", wall);
     return 0;
 }
 
@@ -276,7 +325,12 @@ int main(int argc, char** argv) {
         if (command == "uninstall" && argc == 3) return removal(argv[2]);
         if (command == "delete" && argc == 3) return deleteLoop(argv[2]);
         if (command == "lookup" && argc > 2) return lookups(argc - 2, argv + 2);
-        if (command == "warmup" && argc == 2) return warmUp();
+        if (command == "program" && argc > 4)
+            return timedRun(commandLineOf(argc - 4, argv + 4), argv[2], argv[3]);
+        if (command == "window" && argc > 3)
+            return firstWindow(argv[2], commandLineOf(argc - 3, argv + 3));
+        if (command == "hold" && argc == 3) return holdWindow(argv[2]);
+        if (command == "release" && argc == 2) return releaseWindow();
     } catch (const std::exception& e) {
         std::printf("error=%s\n", e.what());
         return 1;

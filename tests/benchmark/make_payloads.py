@@ -2,7 +2,8 @@
 """Builds the benchmark's archives: make_payloads.py OUTDIR
 
 big.zip (5 x 40 MiB), mixed.zip (200 files of 1 KiB to 1 MiB), many.zip (2,000 x 8 KiB in 10
-folders) and lookup_N.zip (N x 1 KiB for the lookup curve). Data is half random and half text,
+folders), start.zip (a small product of 10 x 100 KiB, for start-up to the first window) and
+lookup_N.zip (N x 1 KiB for the lookup curve). Data is half random and half text,
 so deflate works about as hard as on a real product. Archives already there are kept (the
 uninstaller, which changes with every build, is added to a copy by run_benchmark.py).
 """
@@ -45,6 +46,8 @@ def main():
           ((f'files{i % 8}/item{i:03d}.dat', data(rng, s)) for i, s in enumerate(sizes)))
     write(os.path.join(out, 'many.zip'),
           ((f'folder{i % 10}/file{i:04d}.dat', data(rng, 8192)) for i in range(2000)))
+    write(os.path.join(out, 'start.zip'),
+          ((f'item{i}.dat', data(rng, 100 * 1024)) for i in range(10)))
     for n in LOOKUP_SIZES:
         write(os.path.join(out, f'lookup_{n}.zip'),
               ((f'sub{i % 16}/member{i:05d}.txt', data(rng, 1024)) for i in range(n)))

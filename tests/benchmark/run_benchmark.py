@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""The on-demand benchmark: setup's silent install against a bare minizip loop and native unzip,
-the uninstaller against a bare delete loop, and the member lookup curve (see README.md).
+"""The on-demand benchmark: setup's silent install against a bare minizip loop, native unzip and,
+when `makensis` is on the machine, the comparison installer; the uninstallers against a bare
+delete loop; start-up to the first window; and the member lookup curve (see README.md).
 
 run_benchmark.py BUILD_DIR DIST_DIR WORK_DIR [--rounds N] [--payloads P,...] [--update-readme]
 
 Expects a Wine session (WINEPREFIX, DISPLAY, one wineserver); scripts/benchmark.sh sets it up.
 Measurements are interleaved: every round runs each payload's contenders in a rotated order, and
-ratios are taken within a round, so load from other work on the machine falls on both sides.
+ratios are taken within a round, so load from other work on the machine falls on both sides. The
+machine's load (the 1-minute average of runnable processes) is read before every timed run and
+printed beside each figure, so a figure taken on a busy machine shows as such.
 """
 import argparse
 import os
@@ -19,6 +22,7 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PAYLOADS = ('big', 'mixed', 'many')
+START_PAYLOAD = 'start'  # a small product, for start-up to the first window
 LOOKUP_SIZES = (250, 500, 1000, 2000, 4000)
 RECORD_PAUSE = 0.05  # setup's pause after every record
 
@@ -41,13 +45,45 @@ def wine(work, *args):
     return lines
 
 
+def load_average():
+    with open('/proc/loadavg') as f:
+        return float(f.read().split()[0])
+
+
+class HeldWindow:
+    """A window of the benchmark program held open from before the first round to after the last
+    (see holdWindow in Benchmark.cpp)."""
+
+    def __init__(self, work):
+        self.ready = os.path.join(work, 'held-window.ready')
+        if os.path.exists(self.ready):
+            os.remove(self.ready)
+        self.process = subprocess.Popen(
+            ['wine', os.path.join(BUILD, 'tests/benchmark/pebrix_benchmark.exe'), 'hold',
+             win(self.ready)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 60
+        while not os.path.exists(self.ready):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                sys.exit('the held window did not come up')
+            time.sleep(0.05)
+
+    def close(self):
+        wine(os.path.dirname(self.ready), 'release')
+        try:
+            self.process.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
 def remove(path):
     shutil.rmtree(path, ignore_errors=True)
 
 
-def setup_folder(work, payload, archive, uninstaller):
-    """setup.exe as shipped, its English texts, the payload as setup.zip and a silent Setup.ini
-    with one folder record per folder and one file record per member."""
+def setup_folder(work, payload, archive, uninstaller, silent=True):
+    """setup.exe as shipped, its English texts, the payload as setup.zip and a Setup.ini with one
+    folder record per folder and one file record per member: silent, or the wizard from its
+    Welcome page (for start-up)."""
     folder = os.path.join(work, 'setup_' + payload)
     app = os.path.join(work, 'app_' + payload)
     os.makedirs(folder, exist_ok=True)
@@ -65,11 +101,13 @@ def setup_folder(work, payload, archive, uninstaller):
         members = [i.filename for i in zf.infolist() if not i.filename.endswith('/')]
     folders = sorted({os.path.dirname(m) for m in members if '/' in m})
     lines = ['[GENERAL_INFO]', 'ProductName=Pebrix Benchmark ' + payload, 'ProductVersion=1.0',
-             '[SETUP_INFO]', 'SetupType=1', 'DefaultInstallationPath=' + win(app),
+             '[SETUP_INFO]', 'SetupType=%d' % (1 if silent else 0),
+             'DefaultInstallationPath=' + win(app),
              # Only the payload that is removed again gets an uninstall entry.
              'EnableUninstaller=' + ('Y' if payload == 'many' else 'N'),
              'DefaultSetupLanguage=English', 'SetupLanguages=English', 'RequiredDiskSpace=0',
              '[DIALOGS]', 'SplashWindow=N', 'SetupWindow=N',
+             'WelcomeDialog=' + ('N' if silent else 'Y'),
              '[FINISH_DIALOG]', 'Show_ViewReadme_CheckBox=no', 'Show_RunApplication_CheckBox=no',
              '[APPLICATION_FOLDERS]', '%AppDir%']
     lines += ['%AppDir%\\' + f.replace('/', '\\') for f in folders]
@@ -81,8 +119,49 @@ def setup_folder(work, payload, archive, uninstaller):
     return folder, app, (1 + len(folders) + len(members)) * RECORD_PAUSE
 
 
+def comparison_installer(work, payload, archive):
+    """The comparison installer for the same members as setup.zip (uninstall.exe included): one
+    File line per member in its folder, deflate like setup.zip, an uninstaller that deletes
+    every file and folder by name. Built with makensis; kept while setup.zip is older."""
+    exe = os.path.join(work, 'comparison_%s.exe' % payload)
+    if os.path.exists(exe) and os.path.getmtime(exe) >= os.path.getmtime(archive):
+        return exe
+    source = os.path.join(work, 'comparison_%s_files' % payload)
+    remove(source)
+    with zipfile.ZipFile(archive) as zf:
+        zf.extractall(source)
+        members = [i.filename for i in zf.infolist() if not i.filename.endswith('/')]
+    by_folder = {}
+    for m in members:
+        by_folder.setdefault(os.path.dirname(m), []).append(m)
+    script = ['Unicode false', 'SetCompressor zlib', 'RequestExecutionLevel user',
+              'Name "Pebrix Benchmark %s"' % payload, 'OutFile "%s"' % exe,
+              'InstallDir "%s"' % win(os.path.join(work, 'comparison_app_' + payload)),
+              'Page directory', 'Page instfiles', 'Section']
+    for folder in sorted(by_folder):
+        script.append('SetOutPath "$INSTDIR%s"' % ('\\' + folder.replace('/', '\\')
+                                                  if folder else ''))
+        script += ['File "%s"' % os.path.join(source, m) for m in by_folder[folder]]
+    script += ['WriteUninstaller "$INSTDIR\\uninst.exe"', 'SectionEnd', 'Section "Uninstall"']
+    script += ['Delete "$INSTDIR\\%s"' % m.replace('/', '\\') for m in members]
+    script += ['RMDir "$INSTDIR\\%s"' % f.replace('/', '\\')
+               for f in sorted(by_folder, reverse=True) if f]
+    script += ['Delete "$INSTDIR\\uninst.exe"', 'RMDir "$INSTDIR"', 'SectionEnd', '']
+    nsi = os.path.join(work, 'comparison_%s.nsi' % payload)
+    with open(nsi, 'w') as f:
+        f.write('\n'.join(script))
+    with open(os.path.join(work, 'makensis.log'), 'w') as log:
+        subprocess.run(['makensis', '-V2', nsi], check=True, stdout=log, stderr=log)
+    remove(source)
+    return exe
+
+
 def spread(values):
     return '%.3g (%.3g-%.3g)' % (statistics.median(values), min(values), max(values))
+
+
+def load_text(values):
+    return '%.1f (%.1f-%.1f)' % (statistics.median(values), min(values), max(values))
 
 
 def main():
@@ -91,7 +170,7 @@ def main():
     parser.add_argument('build')
     parser.add_argument('dist')
     parser.add_argument('work')
-    parser.add_argument('--rounds', type=int, default=3)
+    parser.add_argument('--rounds', type=int, default=5)
     parser.add_argument('--payloads', default=','.join(PAYLOADS),
                         help='comma-separated subset, for quick runs while working on one')
     parser.add_argument('--update-readme', action='store_true')
@@ -108,80 +187,49 @@ def main():
         uninstaller = zf.extract('uninstall.exe', work)
     subprocess.run([sys.executable, os.path.join(HERE, 'make_payloads.py'), payload_dir],
                    check=True)
+    # The comparison installer is optional: without makensis its columns are left out.
+    comparing = shutil.which('makensis') is not None
 
     results = {}  # (payload, contender) -> list of per-round figures
-    def add(key, value):
+    loads = {}  # the same keys -> the machine's load before each of those runs
+    def add(key, value, load):
         results.setdefault(key, []).append(value)
+        loads.setdefault(key, []).append(load)
 
-    wine(work, 'warmup')
     folders = {p: setup_folder(work, p, os.path.join(payload_dir, p + '.zip'), uninstaller)
                for p in chosen}
-    for r in range(args.rounds):
-        for payload in chosen:
-            folder, app, pacing = folders[payload]
-            archive = os.path.join(folder, 'setup.zip')  # the same members as setup extracts
-            bare_target = os.path.join(work, 'bare_' + payload)
-            unzip_target = os.path.join(work, 'unzip_' + payload)
-            contenders = ['setup', 'bare', 'unzip']
-            contenders = contenders[r % 3:] + contenders[:r % 3]
-            for contender in contenders:
-                if contender == 'setup':
-                    remove(app)
-                    fig = wine(work, 'setup', win(folder), win(app))[0]
-                    add((payload, 'setup'), float(fig['wall']) - pacing)
-                    add((payload, 'setup first'), float(fig['first']))
-                    if payload == 'many':
-                        fig = wine(work, 'uninstall', win(app))[0]
-                        add(('many', 'uninstall'), float(fig['wall']) - float(fig['pacing']))
-                    remove(app)
-                elif contender == 'bare':
-                    remove(bare_target)
-                    fig = wine(work, 'bare', win(archive), win(bare_target))[0]
-                    add((payload, 'bare'), float(fig['wall']))
-                    add((payload, 'bare first'), float(fig['first']))
-                    if payload == 'many':
-                        fig = wine(work, 'delete', win(bare_target))[0]
-                        add(('many', 'delete'), float(fig['wall']))
-                    remove(bare_target)
-                else:
-                    remove(unzip_target)
-                    start = time.monotonic()
-                    subprocess.run(['unzip', '-qo', archive, '-d', unzip_target], check=True)
-                    add((payload, 'unzip'), time.monotonic() - start)
-                    remove(unzip_target)
-        lookup = wine(work, 'lookup', *[win(os.path.join(payload_dir, 'lookup_%d.zip' % n))
-                                        for n in LOOKUP_SIZES])
-        for n, fig in zip(LOOKUP_SIZES, lookup):
-            add(('lookup', n), float(fig['per_member']) * 1e6)
-            add(('lookup open', n), float(fig['open']))
-        print('round %d of %d done' % (r + 1, args.rounds), file=sys.stderr)
+    start_folder = setup_folder(work, START_PAYLOAD,
+                                os.path.join(payload_dir, START_PAYLOAD + '.zip'), uninstaller,
+                                silent=False)[0]
+    comparison = {}
+    if comparing:
+        for p in chosen + (START_PAYLOAD,):
+            archive = os.path.join(folders[p][0] if p in folders else start_folder, 'setup.zip')
+            comparison[p] = comparison_installer(work, p, archive)
 
-    def ratios(a, b):
-        return [x / y for x, y in zip(results[a], results[b])]
+    held = HeldWindow(work)
+    try:
+        for r in range(args.rounds):
+            for payload in chosen:
+                run_round(r, payload, folders[payload], comparison.get(payload), work, add)
+            starters = [('setup', [win(os.path.join(start_folder, 'setup.exe'))])]
+            if comparing:
+                starters.append(('comparison', [win(comparison[START_PAYLOAD])]))
+            for name, command in starters[r % len(starters):] + starters[:r % len(starters)]:
+                load = load_average()
+                fig = wine(work, 'window', win(start_folder), *command)[0]
+                add(('start', name), float(fig['wall']), load)
+            load = load_average()
+            lookup = wine(work, 'lookup', *[win(os.path.join(payload_dir, 'lookup_%d.zip' % n))
+                                            for n in LOOKUP_SIZES])
+            for n, fig in zip(LOOKUP_SIZES, lookup):
+                add(('lookup', n), float(fig['per_member']) * 1e6, load)
+                add(('lookup open', n), float(fig['open']), load)
+            print('round %d of %d done' % (r + 1, args.rounds), file=sys.stderr)
+    finally:
+        held.close()
 
-    out = ['Medians of %d interleaved rounds, (min-max) in brackets; seconds of work beside the '
-           'pacing (setup: 50 ms per record; uninstaller: 200 ms per stage and key).' % args.rounds,
-           '', '| payload | setup | bare loop | native unzip | setup / bare loop | '
-           'first file: setup, bare loop |', '|---|---|---|---|---|---|']
-    for p in chosen:
-        out.append('| %s | %s | %s | %s | **%s** | %s, %s |' % (
-            p, spread(results[(p, 'setup')]), spread(results[(p, 'bare')]),
-            spread(results[(p, 'unzip')]), spread(ratios((p, 'setup'), (p, 'bare'))),
-            spread(results[(p, 'setup first')]), spread(results[(p, 'bare first')])))
-    if 'many' in chosen:
-        out += ['', '| removal of many | uninstaller | bare delete loop | '
-                'uninstaller / delete loop |', '|---|---|---|---|',
-                '| 2,001 files, 11 folders | %s | %s | **%s** |' % (
-                    spread(results[('many', 'uninstall')]), spread(results[('many', 'delete')]),
-                    spread(ratios(('many', 'uninstall'), ('many', 'delete'))))]
-    out += ['', '| members | open (s) | lookup per member (us) |', '|---|---|---|']
-    for n in LOOKUP_SIZES:
-        out.append('| %d | %s | %s |' % (n, spread(results[('lookup open', n)]),
-                                         spread(results[('lookup', n)])))
-    out.append('')
-    out.append('Lookup per member, 2,000 / 500 members: **%s**' %
-               spread(ratios(('lookup', 2000), ('lookup', 500))))
-    text = '\n'.join(out)
+    text = report(args.rounds, chosen, comparing, results, loads)
     print(text)
     if args.update_readme:
         readme = os.path.join(HERE, 'README.md')
@@ -193,6 +241,117 @@ def main():
         with open(readme, 'w') as f:
             f.write('%s<!-- figures -->\nMeasured %s.\n\n%s\n<!-- /figures -->%s' %
                     (head, stamp, text, tail))
+
+
+def run_round(r, payload, setup, comparison, work, add):
+    """One round of one payload: every contender once, in an order rotated by the round."""
+    folder, app, pacing = setup
+    archive = os.path.join(folder, 'setup.zip')  # the same members as setup extracts
+    contenders = ['setup', 'bare', 'unzip'] + (['comparison'] if comparison else [])
+    contenders = contenders[r % len(contenders):] + contenders[:r % len(contenders)]
+    for contender in contenders:
+        target = os.path.join(work, contender + '_' + payload)
+        if contender == 'setup':
+            target = app
+        remove(target)
+        load = load_average()
+        if contender == 'setup':
+            fig = wine(work, 'setup', win(folder), win(app))[0]
+            add((payload, 'setup'), float(fig['wall']) - pacing, load)
+            add((payload, 'setup first'), float(fig['first']), load)
+            if payload == 'many':
+                load = load_average()
+                fig = wine(work, 'uninstall', win(app))[0]
+                add(('many', 'uninstall'), float(fig['wall']) - float(fig['pacing']), load)
+        elif contender == 'bare':
+            fig = wine(work, 'bare', win(archive), win(target))[0]
+            add((payload, 'bare'), float(fig['wall']), load)
+            add((payload, 'bare first'), float(fig['first']), load)
+            if payload == 'many':
+                load = load_average()
+                fig = wine(work, 'delete', win(target))[0]
+                add(('many', 'delete'), float(fig['wall']), load)
+        elif contender == 'comparison':
+            # Silent, into the given folder: /D= must be the last argument, unquoted.
+            fig = wine(work, 'program', win(work), win(target), win(comparison), '/S',
+                       '/D=' + win(target))[0]
+            add((payload, 'comparison'), float(fig['wall']), load)
+            add((payload, 'comparison first'), float(fig['first']), load)
+            if payload == 'many':
+                # _?= runs the uninstaller where it lies and waits for it, as the bare loop's
+                # process is waited for; it leaves itself and the folder.
+                load = load_average()
+                fig = wine(work, 'program', win(work), win(target),
+                           win(os.path.join(target, 'uninst.exe')), '/S',
+                           '_?=' + win(target) + '\\')[0]
+                add(('many', 'comparison uninstall'), float(fig['wall']), load)
+        else:
+            start = time.monotonic()
+            subprocess.run(['unzip', '-qo', archive, '-d', target], check=True)
+            add((payload, 'unzip'), time.monotonic() - start, load)
+        remove(target)
+
+
+def report(rounds, chosen, comparing, results, loads):
+    def ratios(a, b):
+        return [x / y for x, y in zip(results[a], results[b])]
+
+    def load(*keys):
+        return load_text([v for k in keys for v in loads[k]])
+
+    out = ['Medians of %d interleaved rounds, (min-max) in brackets; seconds of work beside the '
+           'pacing (setup: 50 ms per record; uninstaller: 200 ms per stage and key). *Load* is '
+           "the machine's 1-minute load average before the row's timed runs, on %d CPUs."
+           % (rounds, os.cpu_count()), '']
+    cmp_head = ' comparison installer | comparison / bare loop |' if comparing else ''
+    cmp_rule = '---|---|' if comparing else ''
+    out += ['| payload | setup | bare loop | native unzip |%s setup / bare loop | '
+            'first file: setup, bare loop | load |' % cmp_head,
+            '|---|---|---|---|%s---|---|---|' % cmp_rule]
+    for p in chosen:
+        cmp_cells = ''
+        keys = [(p, 'setup'), (p, 'bare'), (p, 'unzip')]
+        if comparing:
+            cmp_cells = ' %s | %s |' % (spread(results[(p, 'comparison')]),
+                                        spread(ratios((p, 'comparison'), (p, 'bare'))))
+            keys.append((p, 'comparison'))
+        out.append('| %s | %s | %s | %s |%s **%s** | %s, %s | %s |' % (
+            p, spread(results[(p, 'setup')]), spread(results[(p, 'bare')]),
+            spread(results[(p, 'unzip')]), cmp_cells,
+            spread(ratios((p, 'setup'), (p, 'bare'))),
+            spread(results[(p, 'setup first')]), spread(results[(p, 'bare first')]),
+            load(*keys)))
+    if 'many' in chosen:
+        out += ['', '| removal of many | seconds | / bare delete loop | load |',
+                '|---|---|---|---|',
+                '| uninstaller | %s | **%s** | %s |' % (
+                    spread(results[('many', 'uninstall')]),
+                    spread(ratios(('many', 'uninstall'), ('many', 'delete'))),
+                    load(('many', 'uninstall'))),
+                '| bare delete loop (2,001 files, 11 folders) | %s | 1 | %s |' % (
+                    spread(results[('many', 'delete')]), load(('many', 'delete')))]
+        if comparing:
+            out.append('| comparison uninstaller (with its start) | %s | %s | %s |' % (
+                spread(results[('many', 'comparison uninstall')]),
+                spread(ratios(('many', 'comparison uninstall'), ('many', 'delete'))),
+                load(('many', 'comparison uninstall'))))
+    out += ['', '| start-up to the first window | seconds | load |', '|---|---|---|',
+            '| setup (its Welcome page) | %s | %s |' % (spread(results[('start', 'setup')]),
+                                                        load(('start', 'setup')))]
+    if comparing:
+        out += ['| comparison installer (its first page) | %s | %s |' % (
+                    spread(results[('start', 'comparison')]), load(('start', 'comparison'))),
+                '| setup / comparison installer | **%s** | |' % spread(
+                    ratios(('start', 'setup'), ('start', 'comparison')))]
+    out += ['', '| members | open (s) | lookup per member (us) | load |', '|---|---|---|---|']
+    for n in LOOKUP_SIZES:
+        out.append('| %d | %s | %s | %s |' % (n, spread(results[('lookup open', n)]),
+                                              spread(results[('lookup', n)]),
+                                              load(('lookup', n))))
+    out.append('')
+    out.append('Lookup per member, 2,000 / 500 members: **%s**' %
+               spread(ratios(('lookup', 2000), ('lookup', 500))))
+    return '\n'.join(out)
 
 
 if __name__ == '__main__':

@@ -28,8 +28,8 @@ TEST(FileErrorKindText, EveryKindAndOutsideTheTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        EXPECT_STREQ(c.text, fileErrorKindText(c.kind));
-        EXPECT_STREQ(c.text, FileException("x", c.kind).kindText());
+        EXPECT_STREQ(c.text, fileErrorKindText(static_cast<FileErrorKind>(c.kind)));
+        EXPECT_STREQ(c.text, FileException("x", static_cast<FileErrorKind>(c.kind)).kindText());
     }
 }
 
@@ -44,10 +44,10 @@ TEST(ErrorText, ReportFormats) {
     EXPECT_EQ("Couldn't initialize COM, Error 5", winErrorText("Couldn't initialize COM", 5));
     // The code is printed signed, as the report's %d does.
     EXPECT_EQ("RegisterClassEx, Error -2147467259", winErrorText("RegisterClassEx", 0x80004005u));
-    EXPECT_EQ("File not found: \"setup.zip\"", fileErrorText(1, "setup.zip"));
+    EXPECT_EQ("File not found: \"setup.zip\"", fileErrorText(FileNotFound, "setup.zip"));
     // A path is data: format directives in it stay as they are.
     EXPECT_EQ("Can not open file: \"C:\\100%s%d\\Setup.ini\"",
-              fileErrorText(2, "C:\\100%s%d\\Setup.ini"));
+              fileErrorText(FileCannotOpen, "C:\\100%s%d\\Setup.ini"));
 }
 
 TEST(SpareName, ReplacesTheLastDllOfTheFileNameOnly) {

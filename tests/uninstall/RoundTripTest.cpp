@@ -41,7 +41,8 @@ bool runInstallPass(SetupConfig& config) {
     ::RegisterClassA(&pageClass);
     HWND page = ::CreateWindowA("FairwayTripPage", "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
                                 nullptr, nullptr);
-    auto progress = std::make_unique<ProgressControls>(page, page, page, cmd::CmdInstallDone);
+    auto progress = std::make_unique<ProgressControls>(page, page, page, cmd::CmdInstallProgress,
+                                                       cmd::CmdInstallDone);
     auto pass = std::make_unique<InstallPass>(*progress, config, setup::kSetupVersion);
     pass->start();
     const DWORD deadline = ::GetTickCount() + 60000;

@@ -1,8 +1,9 @@
 // The running system's folders and keys, asked for the way setup asks for them.
 #include "tools/setupkit/FolderVariables.h"
 
+#include "common/FileSystem.h"
+#include "common/RegKey.h"
 #include "common/Registry.h"
-#include "common/WinHandles.h"
 #include "setup/config/WindowsSystemFolders.h"
 
 #include <windows.h>
@@ -25,15 +26,14 @@ std::string setupDirOf(const std::string& folder) {
 bool foldersAreLive() { return true; }
 
 bool folderExistsBefore(const std::string& path, const SettingsTable&) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return win::folderExists(path);
 }
 
 bool keyExistsBefore(const std::string& root, const std::string& path) {
     const HKEY base = registryRootKey(root);
     if (base == nullptr) return false;
     win::RegKey key;
-    return RegOpenKeyExA(base, path.c_str(), 0, KEY_READ, key.receive()) == ERROR_SUCCESS;
+    return key.open(base, path, KEY_READ) == ERROR_SUCCESS;
 }
 
 }  // namespace setupkit

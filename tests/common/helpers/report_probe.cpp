@@ -39,7 +39,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     try {
         fail(__argc > 1 ? __argv[1] : "");
     } catch (...) {
-        return reportSetupError(std::current_exception());
+        return reportError(std::current_exception(), kSetupErrorPolicy);
     }
     return 0;
 }

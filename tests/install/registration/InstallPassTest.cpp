@@ -1,17 +1,15 @@
-// The install pass end to end: a Setup.ini and a setup.zip in a private folder, windows of this
-// test standing in for the Install page's progress bar, status text and dialog.
+// The install pass end to end: a Setup.ini and a setup.zip in a private folder, and a recorder of
+// what the pass reports standing in for the Install page.
 #include "TestSetup.h"
 
 #include "common/FileException.h"
-#include "common/ProgressControls.h"
+#include "common/WorkerProgress.h"
 #include "install/InstallPass.h"
 #include "install/log/InstallLog.h"
 #include "setup/Commands.h"
 #include "setup/ProcessState.h"
 
 #include <gtest/gtest.h>
-
-#include <commctrl.h>
 
 #include <cstring>
 #include <functional>
@@ -26,64 +24,27 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-// What the pass sent to the page's controls and posted to the page.
-struct PageRecord {
-    long rangeLow = -1, rangeHigh = -1;
-    long step = -1;
-    int stepsTaken = 0;  // the position last set; this bar draws on 8 pixels, so with no more
-                         // records than that it hears of every step
+// What the pass reported, every call as it came (on the pass's thread).
+struct PageRecord : public WorkerProgress {
+    long rangeHigh = -1;
+    int stepsTaken = 0;
     Texts statusTexts;
     int doneCommands = 0;
-    int otherCommands = 0;
-    std::function<void(PageRecord&)> onStep;  // called on the page's thread after every step
+    int otherCommands = 0;                    // stage ends: the pass has none
+    std::function<void(PageRecord&)> onStep;  // called on the pass's thread after every step
     InstallPass* pass = nullptr;              // the pass being run, for onStep
+
+    void setRange(long total) override { rangeHigh = total; }
+    void advance() override {
+        ++stepsTaken;
+        if (onStep) onStep(*this);
+    }
+    void setStatus(const std::string& text) override { statusTexts.push_back(text); }
+    void stageDone(unsigned) override { ++otherCommands; }
+    void done() override { ++doneCommands; }
 };
 
-LRESULT CALLBACK recorderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* record = reinterpret_cast<PageRecord*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (record != nullptr) {
-        switch (message) {
-        case PBM_SETRANGE32:
-            record->rangeLow = static_cast<long>(wParam);
-            record->rangeHigh = static_cast<long>(lParam);
-            return 0;
-        case PBM_SETSTEP: record->step = static_cast<long>(wParam); return 0;
-        case PBM_SETPOS:  // the pass tells the position when the drawn bar changes
-            record->stepsTaken = static_cast<int>(wParam);
-            if (record->onStep) record->onStep(*record);
-            return 0;
-        case WM_SETTEXT:
-            record->statusTexts.push_back(reinterpret_cast<const char*>(lParam));
-            return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == cmd::CmdInstallDone && HIWORD(wParam) == 0 && lParam == 0) {
-                ++record->doneCommands;
-            } else {
-                ++record->otherCommands;
-            }
-            return 0;
-        }
-    }
-    return ::DefWindowProcA(window, message, wParam, lParam);
-}
-
-HWND recorderWindow(PageRecord& record) {
-    static const bool registered = [] {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = recorderProc;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = "PebrixPassRecorder";
-        return ::RegisterClassA(&wc) != 0;
-    }();
-    EXPECT_TRUE(registered);
-    HWND window = ::CreateWindowA("PebrixPassRecorder", "", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr,
-                                  ::GetModuleHandleA(nullptr), nullptr);
-    ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&record));
-    return window;
-}
-
-// Runs one pass as the Install page does: create, start, pump messages until the completion
-// command arrives, then look a little longer for a second one.
+// Runs one pass as the Install page does: create, start, wait for its end.
 struct PassResult {
     PageRecord page;
     std::exception_ptr archiveFailure;
@@ -92,37 +53,19 @@ struct PassResult {
 };
 
 void runPass(SetupConfig& config, PassResult& result) {
-    HWND page = recorderWindow(result.page);
-    HWND bar = recorderWindow(result.page);
-    HWND status = recorderWindow(result.page);
-    auto progress = std::make_unique<ProgressControls>(page, bar, status, cmd::CmdInstallDone);
-    auto pass = std::make_unique<InstallPass>(*progress, config, setup::kSetupVersion);
+    auto pass = std::make_unique<InstallPass>(result.page, config, setup::kSetupVersion);
     result.page.pass = pass.get();
     pass->start();
-    const DWORD deadline = ::GetTickCount() + 30000;
-    MSG msg;
-    while (result.page.doneCommands == 0 && ::GetTickCount() < deadline) {
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
-    }
-    result.finished = result.page.doneCommands > 0;
+    result.finished = pass->wait(30000) == WAIT_OBJECT_0;
     if (result.finished) {
-        EXPECT_EQ(pass->wait(5000), WAIT_OBJECT_0) << "the thread ends right after posting";
-        // Whatever the ended thread posted is in the queue by now: one drain shows a second
-        // completion command, no waiting needed.
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
         result.archiveFailure = pass->archiveFailure();
         result.totalRecords = pass->totalRecords();
         result.page.pass = nullptr;
         pass.reset();
     } else {
-        ADD_FAILURE() << "no completion command within 30 s";
-        pass.release();  // its thread may still run: never delete it or its progress then
-        progress.release();
+        ADD_FAILURE() << "the pass did not end within 30 s";
+        pass.release();  // its thread may still run: never delete it then
     }
-    ::DestroyWindow(page);
-    ::DestroyWindow(bar);
-    ::DestroyWindow(status);
 }
 
 // One product under a unique name, with its registry traces removed afterwards.
@@ -193,9 +136,7 @@ TEST_F(InstallPassTest, WithoutRecordSectionsOnlyTheRegistrationIsWritten) {
         ASSERT_TRUE(result.finished);
         EXPECT_EQ(result.page.doneCommands, 1);
         EXPECT_EQ(result.page.otherCommands, 0);
-        EXPECT_EQ(result.page.rangeLow, 0);
         EXPECT_EQ(result.page.rangeHigh, 0);
-        EXPECT_EQ(result.page.step, 1);
         EXPECT_EQ(result.page.stepsTaken, 0);
         EXPECT_EQ(result.page.statusTexts,
                   (Texts{"", "Create registry keys", "Create shortcuts", "", ""}));

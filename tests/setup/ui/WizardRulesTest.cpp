@@ -140,11 +140,6 @@ TEST(WizardText, ProgramPathsOfCommands) {
               "C:\\Program Files\\Tool\\uninstall.exe");
     EXPECT_EQ(wizard::unquotedProgram("C:\\Tool\\uninstall.exe"), "C:\\Tool\\uninstall.exe");
     EXPECT_EQ(wizard::unquotedProgram("\""), "");
-
-    EXPECT_TRUE(wizard::mayNeedQuoting("C:\\Program Files\\Tool\\tool.exe"));
-    EXPECT_FALSE(wizard::mayNeedQuoting("\"C:\\Program Files\\Tool\\tool.exe\""));
-    EXPECT_FALSE(wizard::mayNeedQuoting("C:\\Tool\\tool.exe"));
-    EXPECT_FALSE(wizard::mayNeedQuoting(""));
 }
 
 TEST(WizardText, StartSummaryAndSpaceLines) {

@@ -10,9 +10,9 @@ public:
         NotOpened = 2,  // the log was asked for before the document was opened
     };
 
-    explicit ModelException(int reason) : AppException(AppException::Model), reason_(reason) {}
-    int reason() const { return reason_; }
+    explicit ModelException(Reason reason) : reason_(reason) {}
+    Reason reason() const { return reason_; }
 
 private:
-    int reason_;
+    Reason reason_;
 };

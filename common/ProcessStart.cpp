@@ -1,0 +1,48 @@
+// Starting programs, and a run entry's program.
+#include "common/ProcessStart.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "common/FileSystem.h"
+#include "common/ProgramQuoting.h"
+#include "common/RunEntry.h"
+
+win::Handle startProcess(const std::string& applicationName, const std::string& commandLine,
+                         const StartOptions& options) {
+    // CreateProcessA may write into its command line: hand it a writable copy.
+    std::vector<char> writable(commandLine.begin(), commandLine.end());
+    writable.push_back('\0');
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (options.showCommand >= 0) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(options.showCommand);
+    }
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessA(applicationName.empty() ? nullptr : applicationName.c_str(),
+                          writable.data(), nullptr, nullptr, options.inheritHandles ? TRUE : FALSE,
+                          0, nullptr,
+                          options.currentFolder.empty() ? nullptr : options.currentFolder.c_str(),
+                          &startup, &started))
+        return win::Handle();
+    const win::Handle thread(started.hThread);
+    return win::Handle(started.hProcess);
+}
+
+win::Handle startProgram(const std::string& program, const std::string& tail,
+                         const StartOptions& options) {
+    if (programNeedsQuoting(program) && win::fileExists(program))
+        return startProcess(program, "\"" + program + "\"" + tail, options);
+    return startProcess(std::string(), program + tail, options);
+}
+
+void RunEntry::run() const {
+    StartOptions options;
+    options.showCommand = showCommand;
+    // A program that cannot be started is skipped without a report.
+    const win::Handle process = startProgram(program, " " + arguments, options);
+    if (process && waits()) ::WaitForSingleObject(process.get(), INFINITE);
+}
