@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs, idempotently, everything the build and the tests need on a Debian machine:
-# the i686 MinGW-w64 cross compiler, zlib for the target, Wine with 32-bit support, Xvfb and the
+# the i686 MinGW-w64 cross compiler, zlib for the target, Wine with 32-bit support and the 64-bit
+# Wine whose prefix the test bed runs one round trip in (tests/bed), Xvfb and the
 # independent readers the tests use as oracles, and the zip writers (Info-ZIP zip, 7-Zip, bsdtar)
 # whose archives the tests extract, the host zlib that setupkit reads setup.zip with natively,
 # and osslsigncode, which setupkit pack --sign runs (openssl makes the tests' certificate).
@@ -8,7 +9,7 @@
 set -eu
 
 need=""
-for pkg in g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386 xvfb xauth \
+for pkg in g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386 wine64 xvfb xauth \
            liblnk-utils zip unzip 7zip libarchive-tools cmake ninja-build dpkg-dev googletest \
            python3 x11-utils zlib1g-dev clang-format git \
            fonts-dejavu-core fonts-wine libclang-rt-14-dev clang osslsigncode openssl; do

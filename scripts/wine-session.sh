@@ -62,13 +62,24 @@ wine_session_begin() {
         done
         export DISPLAY=":$n"
     fi
+    wine_session_prefix "$WINEPREFIX" win32
+    if [ -z "${2:-}" ]; then wine_session_clean_system_folders; fi
+    wineserver -p
+}
+
+# wine_session_prefix <prefix> <win32|win64>: creates the prefix when it is missing, as a
+# 32-bit Windows or a 64-bit one (where 32-bit programs run as on 64-bit Windows: Program Files
+# (x86), SysWOW64, Wow6432Node), and prepares it for our displays. Once Debian's wine64 is
+# installed a new prefix is 64-bit unless WINEARCH says otherwise, so the test prefix names its
+# kind; WINEARCH is exported, since Wine refuses a prefix of the other kind.
+wine_session_prefix() {
+    export WINEPREFIX="$1" WINEARCH="$2"
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        echo "wine-session: creating the Wine prefix $WINEPREFIX"
+        echo "wine-session: creating the Wine prefix $WINEPREFIX ($WINEARCH)"
         mkdir -p "$WINEPREFIX"
         wineboot -i >/dev/null 2>&1 || true
         wineserver -w
     fi
-    if [ -z "${2:-}" ]; then wine_session_clean_system_folders; fi
     # This Wine does not pick up the symbol font of its own font package, so caption buttons would
     # show letters; the prefix's font folder is where it looks.
     fonts="$WINEPREFIX/drive_c/windows/Fonts"
@@ -81,7 +92,6 @@ wine_session_begin() {
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
         wineserver -w
     fi
-    wineserver -p
 }
 
 wine_session_end() {

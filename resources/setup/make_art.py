@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """Draws setup's built-in art: the wizard's side picture (setup.bmp, 120 x 260, 16 colours), a
-neutral setup motif that suits any product, and the program icon (setup.ico, 32 x 32 and
-16 x 16, 16 colours). The Pebrix package's own page picture is ../product/page_picture.py.
+neutral setup motif that suits any product, and the program icon (setup.ico, every size of
+../common/iconfile.py, with alpha). The Pebrix package's own page picture is
+../product/page_picture.py.
 
-The pictures are painted in full colour and reduced to the standard 16-colour palette with an
-ordered dither, which keeps them looking right on a 16-colour display. The build runs it:
+The side picture is painted in full colour and reduced to the standard 16-colour palette with an
+ordered dither, which keeps it looking right on a 16-colour display. The build runs it:
     python3 make_art.py <output folder>
 """
 import math
 import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+
+import iconfile  # noqa: E402
 
 PALETTE = [
     (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
@@ -133,45 +138,57 @@ def side_picture():
     return w, h, idx
 
 
-def icon_picture(size):
-    """The program icon: a setup box with a golf flag, the product's own sign."""
-    s = size / 32.0
-    px = [[None] * size for _ in range(size)]
-    for y in range(size):
-        for x in range(size):
-            fx, fy = (x + 0.5) / s, (y + 0.5) / s
-            # The box: front face, top and right side in perspective.
-            if 4 <= fx <= 22 and 13 <= fy <= 29:
-                px[y][x] = (0, 0, 255)
-            elif 22 < fx <= 28 and 13 - (fx - 22) <= fy <= 29 - (fx - 22):
-                px[y][x] = (0, 0, 128)
-            elif 7 <= fy < 13 and 4 + (13 - fy) <= fx <= 22 + (13 - fy) and fy >= 7:
-                px[y][x] = (0, 255, 255)
-            # A green band around the front.
-            if px[y][x] is not None and 20 <= fy <= 23 and fx <= 22:
-                px[y][x] = (0, 200, 0)
+def icon_shape(fx, fy, s):
+    """The program icon's colour at (fx, fy) in its 32-unit square, None outside: a setup box
+    with a golf flag, the product's own sign. s is pixels per unit (thin parts keep a pixel)."""
+    colour = None
+    # The box: front face, top and right side in perspective.
+    if 4 <= fx <= 22 and 13 <= fy <= 29:
+        colour = (0, 0, 255)
+    elif 22 < fx <= 28 and 13 - (fx - 22) <= fy <= 29 - (fx - 22):
+        colour = (0, 0, 128)
+    elif 7 <= fy < 13 and 4 + (13 - fy) <= fx <= 22 + (13 - fy):
+        colour = (0, 255, 255)
+    # A green band around the front.
+    if colour is not None and 20 <= fy <= 23 and fx <= 22:
+        colour = (0, 200, 0)
     # The flag on the box.
     pole_x = 16
+    if abs(fx - pole_x) < max(0.6, 0.9 / max(s, 0.6)) and 1 <= fy <= 10.5:
+        colour = (255, 255, 255)
+    if pole_x + 0.5 < fx < pole_x + 11 and 1 <= fy <= 8 and \
+            abs(fy - 4.5) <= (pole_x + 11 - fx) * 0.35:
+        colour = (255, 0, 0)
+    return colour
+
+
+def icon_picture(size):
+    """RGBA rows of the program icon at size x size, anti-aliased by 4 x 4 samples a pixel. A
+    black outline (a pixel wide at 32) keeps the shape readable on any desktop colour."""
+    s = size / 32.0
+    ring = max(1.0, size / 32.0) / s  # the outline's width in units
+    n = 4
+    rows = []
     for y in range(size):
+        row = []
         for x in range(size):
-            fx, fy = (x + 0.5) / s, (y + 0.5) / s
-            if abs(fx - pole_x) < 0.9 / max(s, 0.6) and 1 <= fy <= 10.5:
-                px[y][x] = (255, 255, 255)
-            if pole_x + 0.5 < fx < pole_x + 11 and 1 <= fy <= 8 and \
-                    abs(fy - 4.5) <= (pole_x + 11 - fx) * 0.35:
-                px[y][x] = (255, 0, 0)
-    # Outline the shape so it reads on any desktop colour.
-    idx = quantize(px, size, size, dither=False)
-    out = [row[:] for row in idx]
-    for y in range(size):
-        for x in range(size):
-            if idx[y][x] is None:
-                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                    xx, yy = x + dx, y + dy
-                    if 0 <= xx < size and 0 <= yy < size and idx[yy][xx] is not None:
-                        out[y][x] = 0
-                        break
-    return out
+            r = g = b = cover = 0.0
+            for sy in range(n):
+                for sx in range(n):
+                    fx, fy = (x + (sx + 0.5) / n) / s, (y + (sy + 0.5) / n) / s
+                    c = icon_shape(fx, fy, s)
+                    if c is None and any(icon_shape(fx + dx, fy + dy, s) is not None
+                                         for dx, dy in ((ring, 0), (-ring, 0), (0, ring), (0, -ring))):
+                        c = (0, 0, 0)
+                    if c is not None:
+                        r, g, b, cover = r + c[0], g + c[1], b + c[2], cover + 1
+            if cover:
+                row.append((round(r / cover), round(g / cover), round(b / cover),
+                            round(255 * cover / (n * n))))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
 
 
 def bmp_bits(idx, w, h, transparent=0):
@@ -201,34 +218,6 @@ def write_bmp(path, w, h, idx):
         f.write(head + info + pal + bits)
 
 
-def icon_image(size):
-    idx = icon_picture(size)
-    xor = bmp_bits(idx, size, size)
-    mask_stride = ((size + 31) // 32) * 4
-    mask = bytearray()
-    for y in range(size - 1, -1, -1):
-        row = bytearray(mask_stride)
-        for x in range(size):
-            if idx[y][x] is None:
-                row[x // 8] |= 0x80 >> (x % 8)
-        mask += row
-    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, len(xor) + len(mask),
-                       0, 0, 16, 0)
-    return info + palette_bytes() + xor + bytes(mask)
-
-
-def write_ico(path, sizes):
-    images = [icon_image(s) for s in sizes]
-    head = struct.pack("<HHH", 0, 1, len(images))
-    off = 6 + 16 * len(images)
-    entries = b""
-    for s, img in zip(sizes, images):
-        entries += struct.pack("<BBBBHHII", s, s, 16, 0, 1, 4, len(img), off)
-        off += len(img)
-    with open(path, "wb") as f:
-        f.write(head + entries + b"".join(images))
-
-
 if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit("usage: make_art.py <output folder>")
@@ -236,4 +225,4 @@ if __name__ == "__main__":
     os.makedirs(out, exist_ok=True)
     w, h, idx = side_picture()
     write_bmp(os.path.join(out, "setup.bmp"), w, h, idx)
-    write_ico(os.path.join(out, "setup.ico"), [32, 16])
+    iconfile.write_icon(os.path.join(out, "setup.ico"), icon_picture)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the uninstaller's pictures: the removal dialog's side picture (bitmap 134), the stage
-check mark (bitmap 163) and the program icon (icon 164, 32x32 and 16x16).
+check mark (bitmap 163) and the program icon (icon 164, every size of ../common/iconfile.py).
 
 Plain Python with no imaging library, so every build machine draws them; the build runs it:
     python3 draw_art.py <output folder>
@@ -9,6 +9,10 @@ import math
 import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+
+import iconfile  # noqa: E402
 
 
 class Canvas:
@@ -115,32 +119,6 @@ def bmp4(rows, palette):
     return b"BM" + struct.pack("<IHHI", offset + len(data), 0, 0, offset) + header + table + data
 
 
-def ico(images):
-    """An icon file of 32-bit images with alpha plus the AND mask older systems use."""
-    entries, blobs = b"", b""
-    offset = 6 + 16 * len(images)
-    for rows in images:
-        h, w = len(rows), len(rows[0])
-        xor = bytearray()
-        for row in reversed(rows):
-            for r, g, b, a in row:
-                xor += bytes((b, g, r, a))
-        mask_stride = ((w + 31) // 32) * 4
-        mask = bytearray()
-        for row in reversed(rows):
-            bits = bytearray(mask_stride)
-            for x, (_, _, _, a) in enumerate(row):
-                if a < 128:
-                    bits[x // 8] |= 0x80 >> (x % 8)
-            mask += bits
-        header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
-        blob = header + xor + mask
-        entries += struct.pack("<BBBBHHII", w, h, 0, 0, 1, 32, len(blob), offset)
-        blobs += blob
-        offset += len(blob)
-    return struct.pack("<HHH", 0, 1, len(images)) + entries + blobs
-
-
 def side_picture():
     """Bitmap 134: a neutral removal motif that suits any product, an arrow rising out of an
     open box on a blue ground (setup's page picture shows the arrow going in)."""
@@ -181,7 +159,9 @@ def check_mark():
 
 def icon_image(size):
     """Icon 164: a golf ball on a green disc with a red removal badge."""
-    c = Canvas(size, size, scale=4)
+    # Fewer samples per pixel for the large image: its edges are smooth at 2, and 4 would take
+    # the build seconds.
+    c = Canvas(size, size, scale=4 if size <= 48 else 2)
     u = size / 32.0
     c.ellipse(15 * u, 16 * u, 14 * u, 14 * u, (30, 110, 44, 255))
     c.ellipse(15 * u, 16 * u, 12.5 * u, 12.5 * u,
@@ -206,8 +186,7 @@ def main():
         f.write(bmp24(side_picture()))
     with open(os.path.join(out, "check.bmp"), "wb") as f:
         f.write(check_mark())
-    with open(os.path.join(out, "uninstall.ico"), "wb") as f:
-        f.write(ico([icon_image(32), icon_image(16)]))
+    iconfile.write_icon(os.path.join(out, "uninstall.ico"), icon_image)
 
 
 if __name__ == "__main__":

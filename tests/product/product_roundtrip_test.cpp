@@ -2,6 +2,7 @@
 // from the shortcut, remove through the uninstall entry, and compare the machine before and after.
 #include "tools/uidriver/TestFiles.h"
 #include "tools/uidriver/UiDriver.h"
+#include "tests/product/ProductMachine.h"
 #include "tests/uninstall/UninstallTestSupport.h"
 #include "tools/walk/Walkthrough.h"
 
@@ -48,17 +49,9 @@ bool copyTree(const std::string& from, const std::string& to) {
     return ok;
 }
 
-std::string programsFolder() {
-    char path[MAX_PATH] = {};
-    SHGetSpecialFolderPathA(nullptr, path, CSIDL_PROGRAMS, FALSE);
-    return path;
-}
+std::string programsFolder() { return product::specialFolder(CSIDL_PROGRAMS); }
 
-std::string programFilesFolder() {
-    char path[MAX_PATH] = {};
-    SHGetSpecialFolderPathA(nullptr, path, CSIDL_PROGRAM_FILES, FALSE);
-    return path;
-}
+std::string programFilesFolder() { return product::specialFolder(CSIDL_PROGRAM_FILES); }
 
 // The captions of the wizard's pages in the order they opened, as the English file names them.
 const std::vector<std::string> kEnglishPages = {"Select Language",
@@ -79,53 +72,6 @@ std::vector<std::string> wizardCaptions(const walk::InstallResult& r) {
         if (p.caption != "splash" && p.caption != "background") captions.push_back(p.caption);
     }
     return captions;
-}
-
-// "present" or "missing": a branch snapshot is empty for a missing key and for an empty one
-// alike, and an empty key left behind is a trace too.
-std::string keyPresence(HKEY root, const char* subKey) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return "missing";
-    RegCloseKey(key);
-    return "present";
-}
-
-// Everything the product may touch, as text.
-struct MachineState {
-    std::string programFiles, programs, halvane, uninstallKeys, companyUser, sharedDlls, topKeys;
-
-    static MachineState read() {
-        MachineState s;
-        s.topKeys = "HKLM\\SOFTWARE\\Halvane Software " +
-                    keyPresence(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software") +
-                    "\nHKCU\\Software\\Halvane Software " +
-                    keyPresence(HKEY_CURRENT_USER, "Software\\Halvane Software") + "\n";
-        s.programFiles = folderSnapshot(programFilesFolder());
-        s.programs = folderSnapshot(programsFolder());
-        s.halvane = registrySnapshot(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
-        s.uninstallKeys = registrySnapshot(
-            HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
-        s.companyUser = registrySnapshot(HKEY_CURRENT_USER, "Software\\Halvane Software");
-        s.sharedDlls = registrySnapshot(HKEY_LOCAL_MACHINE,
-                                        "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs");
-        return s;
-    }
-};
-
-void expectSame(const MachineState& before, const MachineState& after) {
-    auto same = [](const char* what, const std::string& a, const std::string& b) {
-        std::vector<std::string> diff = snapshotDiff(a, b);
-        std::string text;
-        for (const std::string& line : diff) text += line + "\n";
-        EXPECT_TRUE(diff.empty()) << what << " changed:\n" << text;
-    };
-    same("Program Files", before.programFiles, after.programFiles);
-    same("Start menu programs", before.programs, after.programs);
-    same("HKLM\\SOFTWARE\\Halvane Software", before.halvane, after.halvane);
-    same("the uninstall entries", before.uninstallKeys, after.uninstallKeys);
-    same("HKCU\\Software\\Halvane Software", before.companyUser, after.companyUser);
-    same("SharedDLLs", before.sharedDlls, after.sharedDlls);
-    same("the product's top registry keys", before.topKeys, after.topKeys);
 }
 
 // Resolves a saved shell link to its target path.
@@ -277,7 +223,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fileExists(dist() + "\\setup.exe")) << "build the dist target first";
         CoInitialize(nullptr);
-        before_ = MachineState::read();
+        before_ = product::MachineState::read();
         ASSERT_EQ(walk::readInstalledProduct().uninstallString, "")
             << "Pebrix is installed already";
     }
@@ -298,7 +244,7 @@ protected:
                                                   {{"TMP", temp.path()}, {"TEMP", temp.path()}});
         ASSERT_EQ(r.failure, "");
         EXPECT_EQ(r.closingText, "Uninstall successfully completed.");
-        expectSame(before_, MachineState::read());
+        product::expectSame(before_, product::MachineState::read());
         expectOnlyDeletionsAtRestart(temp.path());
     }
 
@@ -333,7 +279,7 @@ protected:
         return ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
 
-    MachineState before_;
+    product::MachineState before_;
 };
 
 TEST_F(ProductRoundTrip, InstallsPlaysFromItsShortcutAndUninstallsWithoutATrace) {
@@ -469,7 +415,7 @@ TEST_F(ProductRoundTrip, GermanTextsOnEveryPageAfterChoosingGerman) {
         }
     }
     EXPECT_EQ(u.closingText, "Die Deinstallation wurde erfolgreich abgeschlossen.");
-    expectSame(before_, MachineState::read());
+    product::expectSame(before_, product::MachineState::read());
 }
 
 TEST_F(ProductRoundTrip, ReinstallQuestionNoInstallsAgainYesRemoves) {
@@ -499,7 +445,7 @@ TEST_F(ProductRoundTrip, ReinstallQuestionNoInstallsAgainYesRemoves) {
     EXPECT_EQ(removed.exitCode, 0u);
     ASSERT_EQ(removed.removal.failure, "");
     EXPECT_EQ(removed.removal.closingText, "Uninstall successfully completed.");
-    expectSame(before_, MachineState::read());
+    product::expectSame(before_, product::MachineState::read());
 }
 
 TEST_F(ProductRoundTrip, ImitationWalksEveryPageAndLeavesNothing) {
@@ -512,7 +458,7 @@ TEST_F(ProductRoundTrip, ImitationWalksEveryPageAndLeavesNothing) {
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(r.exitCode, 0u);
     EXPECT_EQ(wizardCaptions(r), kEnglishPages);
-    expectSame(before_, MachineState::read());
+    product::expectSame(before_, product::MachineState::read());
 }
 
 // What an administrator does: install from the command line into a folder with a blank, see the
@@ -546,7 +492,7 @@ TEST_F(ProductRoundTrip, SilentCommandLineInstallAndRemovalLeaveNothing) {
     ASSERT_TRUE(removalCode.has_value());
     EXPECT_EQ(*removalCode, 0u);
     EXPECT_FALSE(fileExists(temp.path() + "\\uninstall-details.txt"));
-    expectSame(before_, MachineState::read());
+    product::expectSame(before_, product::MachineState::read());
     for (const std::string& path : untest::pendingDeletions()) {
         if (path.compare(0, temp.path().size(), temp.path()) == 0)
             untest::forgetPendingRename(path);

@@ -1,10 +1,15 @@
-"""The window icon (golf.ico, 32 x 32 and 16 x 16 with alpha) and the hand pointer of the click
-gesture (hand.cur, 32 x 32 monochrome)."""
+"""The program and window icon (golf.ico, every size of ../../common/iconfile.py, with alpha) and
+the hand pointer of the click gesture (hand.cur, 32 x 32 monochrome)."""
 
 import math
+import os
 import struct
+import sys
 
-from raster import Canvas, clamp, sd_circle, sd_ellipse, sd_polygon, sd_segment
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common"))
+
+import iconfile  # noqa: E402
+from raster import Canvas, clamp, sd_circle, sd_ellipse, sd_polygon, sd_segment  # noqa: E402
 
 
 def icon_image(size):
@@ -36,35 +41,8 @@ def icon_image(size):
     return rows
 
 
-def _dib(rows, size):
-    """An icon image entry: BITMAPINFOHEADER (double height), BGRA pixels, AND mask."""
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    pixels = bytearray()
-    for row in reversed(rows):
-        for r, g, b, a in row:
-            pixels += bytes((b, g, r, a))
-    mask_row = ((size + 31) // 32) * 4
-    mask = bytearray()
-    for row in reversed(rows):
-        bits = bytearray(mask_row)
-        for x, (_, _, _, a) in enumerate(row):
-            if a < 128:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        mask += bits
-    return header + bytes(pixels) + bytes(mask)
-
-
 def write_icon(path):
-    images = [(32, _dib(icon_image(32), 32)), (16, _dib(icon_image(16), 16))]
-    out = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for size, data in images:
-        out += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    for _, data in images:
-        out += data
-    with open(path, "wb") as f:
-        f.write(out)
+    iconfile.write_icon(path, icon_image)
 
 
 # The pointing hand: '#' outline (black), '.' inside (white), anything else transparent.
