@@ -242,7 +242,7 @@ class Refusals(PackCase):
 
 def read_single_file(path):
     """The title and the files a single file carries, read as the format says, independently of
-    setupkit's reader: the payload starts where the program's last section ends."""
+    setupkit's reader: the payload starts where the program's image ends."""
     data = read(path)
     assert data[:2] == b'MZ'
     pe = struct.unpack_from('<I', data, 0x3c)[0]
@@ -255,6 +255,11 @@ def read_single_file(path):
         raw_size, raw_start = struct.unpack_from('<II', data, table + 40 * i + 16)
         if raw_size:
             end = max(end, raw_start + raw_size)
+    # A COFF string table (long section names) after the sections belongs to the image too.
+    symbols, symbol_count = struct.unpack_from('<II', data, pe + 12)
+    if symbols:
+        strings = symbols + 18 * symbol_count
+        end = max(end, strings + max(4, struct.unpack_from('<I', data, strings)[0]))
     assert data[end:end + 8] == b'SKPAYLD1', data[end:end + 8]
     body_size, crc = struct.unpack_from('<QI', data, end + 8)
     body = data[end + 20:end + 20 + body_size]

@@ -177,12 +177,14 @@ TEST(SingleFileProgram, EndsWhereItsPayloadStarts) {
     const std::string_view stub = setupkit::embeddedStub();
     if (stub.empty()) GTEST_SKIP() << "this build carries no single-file program";
     EXPECT_EQ(imageEnd(stub.data(), stub.size()), stub.size());
-    const std::string single = std::string(stub) + buildPayload("T", {{"setup.exe", "MZ"}});
+    const std::string single =
+        std::string(stub) + buildPayload("T", {{"setup.exe", "MZ"}}, stub.size());
     const std::uint64_t start = imageEnd(single.data(), single.size());
     Header header;
     ASSERT_TRUE(readHeader(single.data() + start, single.size() - start, header));
     EXPECT_EQ(start, stub.size());
     EXPECT_EQ((start + kHeaderSize + header.bodySize + 7) / 8 * 8, single.size());
+    EXPECT_EQ(single.size() % 8, 0u) << "signing would pad it";
 }
 
 TEST(SingleFileProgram, ImageEndOfWhatIsNoProgram) {

@@ -65,7 +65,7 @@ bool writeSingleFile(const fs::path& target, const std::string& title, const Car
     }
     std::string bytes(stub);
     try {
-        bytes += singlefile::buildPayload(title, folder.entries());
+        bytes += singlefile::buildPayload(title, folder.entries(), bytes.size());
     } catch (const std::exception& e) {
         problem = e.what();
         return false;

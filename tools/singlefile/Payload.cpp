@@ -97,7 +97,8 @@ bool isSafeName(const std::string& name) {
     }
 }
 
-std::string buildPayload(const std::string& title, const std::vector<Entry>& entries) {
+std::string buildPayload(const std::string& title, const std::vector<Entry>& entries,
+                         std::uint64_t at) {
     std::string body;
     putText(body, title, "the title");
     put32(body, static_cast<std::uint32_t>(entries.size()));
@@ -118,28 +119,52 @@ std::string buildPayload(const std::string& title, const std::vector<Entry>& ent
     put64(payload, body.size());
     put32(payload, crc32Update(0, body.data(), body.size()));
     payload += body;
-    payload.append((8 - payload.size() % 8) % 8, '\0');
+    payload.append((8 - (at + payload.size()) % 8) % 8, '\0');
     return payload;
 }
 
-std::uint64_t imageEnd(const char* bytes, std::size_t size) {
-    if (size < 0x40 || bytes[0] != 'M' || bytes[1] != 'Z') return 0;
+bool readImageParts(const char* bytes, std::size_t size, ImageParts& parts) {
+    if (size < 0x40 || bytes[0] != 'M' || bytes[1] != 'Z') return false;
     const std::uint64_t pe = get32(bytes + 0x3c);
-    if (pe + 24 > size || std::memcmp(bytes + pe, "PE\0\0", 4) != 0) return 0;
+    if (pe + 24 > size || std::memcmp(bytes + pe, "PE\0\0", 4) != 0) return false;
     const std::uint32_t sections = get16(bytes + pe + 6);
+    const std::uint64_t symbols = get32(bytes + pe + 12);
+    const std::uint64_t symbolCount = get32(bytes + pe + 16);
     const std::uint32_t optionalSize = get16(bytes + pe + 20);
     const std::uint64_t optional = pe + 24;
-    if (optionalSize < 64 || optional + optionalSize > size) return 0;
+    if (optionalSize < 64 || optional + optionalSize > size) return false;
     std::uint64_t end = get32(bytes + optional + 60);  // SizeOfHeaders
     const std::uint64_t table = optional + optionalSize;
-    if (table + 40ull * sections > size) return 0;
+    if (table + 40ull * sections > size) return false;
     for (std::uint32_t i = 0; i < sections; ++i) {
         const char* section = bytes + table + 40ull * i;
         const std::uint64_t rawSize = get32(section + 16);
         const std::uint64_t rawStart = get32(section + 20);
         if (rawSize != 0) end = std::max(end, rawStart + rawSize);
     }
-    return end;
+    parts.sectionsEnd = end;
+    // 18 bytes a symbol, then the string table, which starts with its own size.
+    parts.stringTable = symbols == 0 ? 0 : symbols + 18 * symbolCount;
+    return true;
+}
+
+std::uint32_t littleEndian32(const char* bytes) { return get32(bytes); }
+
+std::uint64_t imageEnd(const ImageParts& parts, std::uint32_t stringTableSize) {
+    if (parts.stringTable == 0) return parts.sectionsEnd;
+    return std::max(parts.sectionsEnd,
+                    parts.stringTable + std::max<std::uint32_t>(4, stringTableSize));
+}
+
+std::uint64_t imageEnd(const char* bytes, std::size_t size) {
+    ImageParts parts;
+    if (!readImageParts(bytes, size, parts)) return 0;
+    std::uint32_t strings = 0;
+    if (parts.stringTable != 0) {
+        if (parts.stringTable + 4 > size) return 0;
+        strings = get32(bytes + parts.stringTable);
+    }
+    return imageEnd(parts, strings);
 }
 
 bool readHeader(const char* bytes, std::size_t size, Header& header) {

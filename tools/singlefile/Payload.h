@@ -1,8 +1,9 @@
 // The setup folder that a single-file download carries behind its program: how setupkit writes
 // it and how the program finds, checks and reads it. No Windows call, so the format is tested
-// and fuzzed natively.
+// natively.
 //
-// Layout, little-endian, starting where the program's last section ends (its overlay):
+// Layout, little-endian, starting where the program's image ends (its last section or the
+// string table after it):
 //   header   8 bytes kMagic, 8 bytes body size, 4 bytes CRC-32 of the body
 //   body     2 bytes title length, the title (the product's name, Windows-1252),
 //            4 bytes number of entries, then per entry:
@@ -32,15 +33,34 @@ struct Entry {
     std::string data;
 };
 
-// Header and body for the entries, each deflated unless storing is smaller; the total is
-// padded with zero bytes to a multiple of 8, the alignment a signature table needs, so signing
-// appends without padding of its own. Throws std::runtime_error when an entry is 4 GiB or
-// larger, a name or the title is 64 KiB or longer, or a name is not one isSafeName accepts.
-std::string buildPayload(const std::string& title, const std::vector<Entry>& entries);
+// Header and body for the entries, each deflated unless storing is smaller, to be written at
+// file offset at; zero bytes after it make the file's size a multiple of 8, the alignment a
+// signature table needs, so signing appends without padding of its own. Throws std::runtime_error
+// when an entry is 4 GiB or larger, a name or the title is 64 KiB or longer, or a name is not one
+// isSafeName accepts.
+std::string buildPayload(const std::string& title, const std::vector<Entry>& entries,
+                         std::uint64_t at = 0);
 
-// Where the image of a 32-bit Windows program ends (its headers and the raw data of its
-// sections): where the carried payload starts. 0 when the bytes (the file's start, at least
-// its headers) are not a program this format knows.
+// Where the parts of a 32-bit Windows program's file lie that its image ends with: its headers
+// and the raw data of its sections, and the COFF string table that may follow them (the long
+// section names of a stripped program are kept there).
+struct ImageParts {
+    std::uint64_t sectionsEnd = 0;
+    std::uint64_t stringTable = 0;  // where the table's 4-byte size lies; 0 when there is none
+};
+
+// Reads the parts from the file's start (its headers at least); false when the bytes are not a
+// program this format knows.
+bool readImageParts(const char* headers, std::size_t size, ImageParts& parts);
+
+// Where the image ends, and the carried payload starts, given the size the string table gives
+// itself (ignored when there is none).
+std::uint64_t imageEnd(const ImageParts& parts, std::uint32_t stringTableSize);
+
+// The little-endian number of 4 bytes, as every field of the program file and the payload is.
+std::uint32_t littleEndian32(const char* bytes);
+
+// The same for a whole program file in memory; 0 when it is none.
 std::uint64_t imageEnd(const char* bytes, std::size_t size);
 
 struct Header {

@@ -139,10 +139,17 @@ Unpacker::Unpacker(const std::string& programPath) : path_(programPath) {
     std::vector<char> head(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kBlock)));
     if (!readExactly(file.get(), head.data(), static_cast<DWORD>(head.size())))
         throw UnpackError(damagedMessage(path_));
-    const std::uint64_t start = imageEnd(head.data(), head.size());
+    ImageParts parts;
+    if (!readImageParts(head.data(), head.size(), parts)) throw UnpackError(damagedMessage(path_));
+    char sizeBytes[4] = {};
+    if (parts.stringTable != 0 &&
+        (parts.stringTable + 4 > fileSize || !seek(file.get(), parts.stringTable) ||
+         !readExactly(file.get(), sizeBytes, sizeof sizeBytes)))
+        throw UnpackError(damagedMessage(path_));
+    const std::uint64_t start = imageEnd(parts, littleEndian32(sizeBytes));
     char headerBytes[kHeaderSize];
     Header header;
-    if (start == 0 || start + kHeaderSize > fileSize || !seek(file.get(), start) ||
+    if (start + kHeaderSize > fileSize || !seek(file.get(), start) ||
         !readExactly(file.get(), headerBytes, kHeaderSize) ||
         !readHeader(headerBytes, kHeaderSize, header) ||
         header.bodySize > fileSize - start - kHeaderSize)
