@@ -7,12 +7,12 @@
 
 #include <shellapi.h>
 
+#include "common/ErrorCarrier.h"
 #include "common/ProcessStart.h"
 #include "common/WinException.h"
 #include "resources/setup/SetupResources.h"
 #include "setup/BackgroundPainter.h"
 #include "setup/Commands.h"
-#include "setup/ErrorCarrier.h"
 #include "setup/ProcessState.h"
 #include "setup/RequirementCheck.h"
 #include "setup/SystemRestart.h"

@@ -18,8 +18,5 @@ struct ControlText {
 void setDialogTexts(HWND dialog, const SetupConfig& config, const char* captionSetting,
                     std::initializer_list<ControlText> texts);
 
-// A control's current text; at most maxLength characters.
-std::string controlText(HWND dialog, int id, int maxLength);
-
 // The text of a single-selection list box's selected entry; false when none is selected.
 bool selectedListText(HWND list, std::string& out);

@@ -1,19 +1,20 @@
 // The Exit Setup dialog's handler and confirmExit.
 #include "setup/ExitSetupDialog.h"
 
+#include "common/DialogHandler.h"
 #include "resources/setup/SetupResources.h"
 #include "setup/Commands.h"
-#include "setup/DialogHandler.h"
 #include "setup/DialogTexts.h"
+#include "setup/ProcessState.h"
 
 namespace {
 
 class ExitSetupHandler : public DialogHandler {
 public:
-    ExitSetupHandler(SetupConfig& config, HWND /*dialog*/) : DialogHandler(config) {}
+    ExitSetupHandler(SetupConfig& config, HWND dialog) : DialogHandler(dialog), config_(config) {}
 
     bool onInitDialog(HWND dialog) override {
-        setDialogTexts(dialog, config(), "ExitSetupTitle",
+        setDialogTexts(dialog, config_, "ExitSetupTitle",
                        {{IDC_TEXT1, "ExitSetupText1"},
                         {IDC_TEXT2, "ExitSetupText2"},
                         {IDC_TEXT3, "ExitSetupText3"},
@@ -23,19 +24,22 @@ public:
         return true;
     }
 
-    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
+    bool onCommand(HWND /*dialog*/, unsigned id, unsigned /*code*/) override {
         switch (id) {
         case IDC_EXIT_SETUP:
-        case IDCANCEL: ::EndDialog(dialog, cmd::CmdFinish); return true;
-        case IDC_BACK: ::EndDialog(dialog, cmd::CmdResume); return true;
+        case IDCANCEL: end(cmd::CmdFinish); return true;
+        case IDC_BACK: end(cmd::CmdResume); return true;
         default: return false;
         }
     }
+
+private:
+    const SetupConfig& config_;
 };
 
 }  // namespace
 
 bool confirmExit(HWND owner, SetupConfig& config) {
-    DialogFactoryFor<ExitSetupHandler> factory(config);
-    return runModalDialog(IDD_EXIT_SETUP, owner, factory) == cmd::CmdFinish;
+    DialogFactoryFor<ExitSetupHandler, SetupConfig> factory(config);
+    return runModalDialog(setup::instance(), IDD_EXIT_SETUP, owner, factory) == cmd::CmdFinish;
 }

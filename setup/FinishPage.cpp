@@ -3,6 +3,7 @@
 #include "setup/Commands.h"
 #include "setup/DialogTexts.h"
 #include "setup/PageHandler.h"
+#include "setup/ProcessState.h"
 #include "setup/WizardPages.h"
 #include "setup/config/SetupConfig.h"
 
@@ -10,55 +11,46 @@ namespace {
 
 class FinishPage : public PageHandler {
 public:
-    FinishPage(SetupConfig& config, HWND /*dialog*/) : PageHandler(config) {}
+    FinishPage(SetupConfig& config, HWND dialog) : PageHandler(config, dialog) {}
 
     bool onInitDialog(HWND dialog) override {
-        attachPicture(dialog);
+        attachPicture();
         setDialogTexts(dialog, config(), "FinishTitle",
                        {{IDC_TEXT1, "FinishText1"},
                         {IDC_TEXT2, "FinishText2"},
                         {IDC_BACK, "FinishBack"},
                         {IDC_FINISH, "FinishFinish"}});
-        setUpBox(dialog, IDC_CHECK_README, config().showViewReadme(), config().viewReadmeChecked(),
+        setUpBox(IDC_CHECK_README, config().showViewReadme(), config().viewReadmeChecked(),
                  "FinishCheck1");
-        setUpBox(dialog, IDC_CHECK_RUN, config().showRunApplication(),
-                 config().runApplicationChecked(), "FinishCheck2");
+        setUpBox(IDC_CHECK_RUN, config().showRunApplication(), config().runApplicationChecked(),
+                 "FinishCheck2");
         centreOnDesktop(dialog);
         return true;
     }
 
     // Only Finish ends the page: there is no Cancel, and Esc and the close box do nothing.
-    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
+    bool onCommand(HWND /*dialog*/, unsigned id, unsigned /*code*/) override {
         if (id == IDC_FINISH) {
-            config().setViewReadmeChosen(isChecked(dialog, IDC_CHECK_README));
-            config().setRunApplicationChosen(isChecked(dialog, IDC_CHECK_RUN));
-            endPage(dialog, cmd::CmdNextPage);
+            config().setViewReadmeChosen(checked(IDC_CHECK_README));
+            config().setRunApplicationChosen(checked(IDC_CHECK_RUN));
+            end(cmd::CmdNextPage);
             return true;
         }
         return id == IDCANCEL;
     }
 
 private:
-    void setUpBox(HWND dialog, int id, bool shown, bool checked, const char* textSetting) {
-        HWND box = ::GetDlgItem(dialog, id);
-        if (shown) {
-            ::ShowWindow(box, SW_SHOW);
-            ::SetWindowTextA(box, config().get(textSetting).c_str());
-            ::CheckDlgButton(dialog, id, checked ? BST_CHECKED : BST_UNCHECKED);
-        } else {
-            ::ShowWindow(box, SW_HIDE);
-            ::CheckDlgButton(dialog, id, BST_UNCHECKED);
-        }
-    }
-
-    static bool isChecked(HWND dialog, int id) {
-        return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+    // A box that is not shown is left unchecked, so a hidden choice is never taken.
+    void setUpBox(int id, bool shown, bool checkedAtStart, const char* textSetting) {
+        show(id, shown);
+        if (shown) setText(id, config().get(textSetting));
+        check(id, shown && checkedAtStart);
     }
 };
 
 }  // namespace
 
 INT_PTR runFinishPage(HWND owner, SetupConfig& config) {
-    DialogFactoryFor<FinishPage> factory(config);
-    return runModalDialog(IDD_FINISH, owner, factory);
+    DialogFactoryFor<FinishPage, SetupConfig> factory(config);
+    return runModalDialog(setup::instance(), IDD_FINISH, owner, factory);
 }

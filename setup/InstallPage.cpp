@@ -24,10 +24,9 @@ namespace {
 class InstallPage : public PageHandler {
 public:
     InstallPage(SetupConfig& config, HWND dialog)
-        : PageHandler(config),
-          cancel_(::GetDlgItem(dialog, IDCANCEL)),
-          progress_(dialog, ::GetDlgItem(dialog, IDC_PROGRESS), ::GetDlgItem(dialog, IDC_STATUS),
-                    cmd::CmdInstallProgress, cmd::CmdInstallDone) {}
+        : PageHandler(config, dialog),
+          progress_(dialog, item(IDC_PROGRESS), item(IDC_STATUS), cmd::CmdInstallProgress,
+                    cmd::CmdInstallDone) {}
 
     ~InstallPage() override { stopPass(); }
 
@@ -43,15 +42,15 @@ public:
         return true;
     }
 
-    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
+    bool onCommand(HWND /*dialog*/, unsigned id, unsigned /*code*/) override {
         if (progress_.handleCommand(id)) return true;
         switch (id) {
         case cmd::CmdInstallDone:
             progress_.apply();  // the bar and the status line as the pass left them
             passEnded_ = true;
-            if (!confirming_) endAfterPass(dialog);
+            if (!confirming_) endAfterPass();
             return true;
-        case IDCANCEL: askToLeave(dialog); return true;
+        case IDCANCEL: askToLeave(); return true;
         default: return false;
         }
     }
@@ -62,26 +61,26 @@ public:
     }
 
 private:
-    void askToLeave(HWND dialog) {
+    void askToLeave() {
         if (leaving_ || confirming_) return;
         confirming_ = true;
-        const bool leave = confirmExit(dialog, config());
+        const bool leave = confirmExit(window(), config());
         confirming_ = false;
         if (leave) {
             leaving_ = true;
             if (!pass_ || passEnded_) {
-                endAfterPass(dialog);
+                endAfterPass();
                 return;
             }
             pass_->requestStop();
-            ::EnableWindow(cancel_, FALSE);
+            enable(IDCANCEL, false);
         } else if (passEnded_) {
-            endAfterPass(dialog);
+            endAfterPass();
         }
     }
 
     // The pass has posted its completion (or never ran).
-    void endAfterPass(HWND dialog) {
+    void endAfterPass() {
         if (pass_) {
             waitServingSentMessages(pass_->handle());
             keepRestartNeed();
@@ -91,11 +90,11 @@ private:
                 // The archive could not be opened: nothing was installed. Show what the entry
                 // routine would show, and end the run with its exit code.
                 setup::setFailureExitCode(reportError(failure, kSetupErrorPolicy));
-                endPage(dialog, cmd::CmdFinish);
+                end(cmd::CmdFinish);
                 return;
             }
         }
-        endPage(dialog, leaving_ ? cmd::CmdFinish : cmd::CmdNextPage);
+        end(leaving_ ? cmd::CmdFinish : cmd::CmdNextPage);
     }
 
     // A page destroyed while its pass still runs (an error elsewhere ended the wizard): stop
@@ -113,7 +112,6 @@ private:
         if (pass_->restartNeeded()) setup::setRestartNeeded(true);
     }
 
-    HWND cancel_;
     ProgressControls progress_;  // outlives the pass, which reports to it
     std::unique_ptr<InstallPass> pass_;
     bool passEnded_ = false;
@@ -124,6 +122,6 @@ private:
 }  // namespace
 
 INT_PTR runInstallPage(HWND owner, SetupConfig& config) {
-    DialogFactoryFor<InstallPage> factory(config);
-    return runModalDialog(IDD_INSTALL, owner, factory);
+    DialogFactoryFor<InstallPage, SetupConfig> factory(config);
+    return runModalDialog(setup::instance(), IDD_INSTALL, owner, factory);
 }

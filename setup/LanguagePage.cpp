@@ -3,6 +3,7 @@
 #include "setup/Commands.h"
 #include "setup/DialogTexts.h"
 #include "setup/PageHandler.h"
+#include "setup/ProcessState.h"
 #include "setup/WizardPages.h"
 #include "setup/config/SetupConfig.h"
 
@@ -11,10 +12,10 @@ namespace {
 class LanguagePage : public PageHandler {
 public:
     LanguagePage(SetupConfig& config, HWND dialog)
-        : PageHandler(config), list_(::GetDlgItem(dialog, IDC_LIST)) {}
+        : PageHandler(config, dialog), list_(item(IDC_LIST)) {}
 
     bool onInitDialog(HWND dialog) override {
-        attachPicture(dialog);
+        attachPicture();
         setDialogTexts(dialog, config(), "LanguageTitle",
                        {{IDC_TEXT1, "LanguageText1"},
                         {IDC_NEXT, "LanguageNext"},
@@ -30,17 +31,17 @@ public:
         return true;
     }
 
-    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
+    bool onCommand(HWND /*dialog*/, unsigned id, unsigned /*code*/) override {
         switch (id) {
         case IDC_NEXT: {
             std::string chosen;
             // Nothing selected keeps the language in use.
             if (selectedListText(list_, chosen) && chosen != config().get("DefaultSetupLanguage"))
                 config().switchLanguage(chosen);
-            endPage(dialog, cmd::CmdNextPage);
+            end(cmd::CmdNextPage);
             return true;
         }
-        case IDCANCEL: cancelPage(dialog); return true;
+        case IDCANCEL: cancelPage(); return true;
         default: return false;
         }
     }
@@ -52,6 +53,6 @@ private:
 }  // namespace
 
 INT_PTR runLanguagePage(HWND owner, SetupConfig& config) {
-    DialogFactoryFor<LanguagePage> factory(config);
-    return runModalDialog(IDD_LANGUAGE, owner, factory);
+    DialogFactoryFor<LanguagePage, SetupConfig> factory(config);
+    return runModalDialog(setup::instance(), IDD_LANGUAGE, owner, factory);
 }

@@ -3,6 +3,7 @@
 #include "setup/Commands.h"
 #include "setup/DialogTexts.h"
 #include "setup/PageHandler.h"
+#include "setup/ProcessState.h"
 #include "setup/WizardPages.h"
 #include "setup/config/SetupConfig.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 class LicensePage : public PageHandler {
 public:
-    LicensePage(SetupConfig& config, HWND /*dialog*/) : PageHandler(config) {}
+    LicensePage(SetupConfig& config, HWND dialog) : PageHandler(config, dialog) {}
 
     bool onInitDialog(HWND dialog) override {
         setDialogTexts(dialog, config(), "LicenseTitle",
@@ -19,18 +20,18 @@ public:
                         {IDC_BACK, "LicenseBack"},
                         {IDYES, "LicenseYes"},
                         {IDNO, "LicenseNo"}});
-        ::SetDlgItemTextA(dialog, IDC_EDIT, readTextFile(config().get("License_Pathname")).c_str());
+        setText(IDC_EDIT, readTextFile(config().get("License_Pathname")));
         centreOnDesktop(dialog);
-        ::SetFocus(::GetDlgItem(dialog, IDC_EDIT));
+        focus(IDC_EDIT);
         return false;  // the focus is set
     }
 
-    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
+    bool onCommand(HWND /*dialog*/, unsigned id, unsigned /*code*/) override {
         switch (id) {
-        case IDYES: endPage(dialog, cmd::CmdNextPage); return true;
-        case IDC_BACK: endPage(dialog, cmd::CmdPrevPage); return true;
+        case IDYES: end(cmd::CmdNextPage); return true;
+        case IDC_BACK: end(cmd::CmdPrevPage); return true;
         case IDNO:
-        case IDCANCEL: cancelPage(dialog); return true;
+        case IDCANCEL: cancelPage(); return true;
         default: return false;
         }
     }
@@ -39,6 +40,6 @@ public:
 }  // namespace
 
 INT_PTR runLicensePage(HWND owner, SetupConfig& config) {
-    DialogFactoryFor<LicensePage> factory(config);
-    return runModalDialog(IDD_LICENSE, owner, factory);
+    DialogFactoryFor<LicensePage, SetupConfig> factory(config);
+    return runModalDialog(setup::instance(), IDD_LICENSE, owner, factory);
 }

@@ -11,21 +11,21 @@
 
 void PageHandler::onDestroy(HWND /*dialog*/) { picture_.detach(); }
 
-void PageHandler::attachPicture(HWND dialog) {
-    picture_.attach(::GetDlgItem(dialog, IDC_PICTURE), config().get("CustomDlgBitmap_Pathname"));
+void PageHandler::attachPicture() {
+    picture_.attach(item(IDC_PICTURE), config().get("CustomDlgBitmap_Pathname"));
 }
 
-bool PageHandler::standardCommand(HWND dialog, unsigned id) {
+bool PageHandler::standardCommand(unsigned id) {
     switch (id) {
-    case IDC_NEXT: endPage(dialog, cmd::CmdNextPage); return true;
-    case IDC_BACK: endPage(dialog, cmd::CmdPrevPage); return true;
-    case IDCANCEL: cancelPage(dialog); return true;
+    case IDC_NEXT: end(cmd::CmdNextPage); return true;
+    case IDC_BACK: end(cmd::CmdPrevPage); return true;
+    case IDCANCEL: cancelPage(); return true;
     default: return false;
     }
 }
 
-void PageHandler::cancelPage(HWND dialog) {
-    if (confirmExit(dialog, config())) endPage(dialog, cmd::CmdFinish);
+void PageHandler::cancelPage() {
+    if (confirmExit(window(), config())) end(cmd::CmdFinish);
 }
 
 std::string readTextFile(const std::string& path) {

@@ -1,32 +1,35 @@
-// What the wizard pages share: the left picture, the standard page buttons, ending the page
-// with a result for the controller, and reading a text file into a control.
+// What the wizard pages share: the configuration, the left picture, the standard page buttons,
+// ending the page with a result for the controller, and reading a text file into a control.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-#include "setup/DialogHandler.h"
+#include "common/DialogHandler.h"
 #include "setup/PictureStatic.h"
+
+class SetupConfig;
 
 class PageHandler : public DialogHandler {
 public:
-    using DialogHandler::DialogHandler;
+    PageHandler(SetupConfig& config, HWND dialog) : DialogHandler(dialog), config_(config) {}
 
     void onDestroy(HWND dialog) override;
 
 protected:
+    SetupConfig& config() const { return config_; }
     // Shows the configured picture (CustomDlgBitmap_Pathname) in IDC_PICTURE.
-    void attachPicture(HWND dialog);
+    void attachPicture();
     // Next ends with CmdNextPage, Back with CmdPrevPage, Cancel (IDCANCEL: also Esc and the
     // close box) asks confirmExit and ends with CmdFinish when the user leaves. False for
     // any other id.
-    bool standardCommand(HWND dialog, unsigned id);
+    bool standardCommand(unsigned id);
     // Runs confirmExit; ends the page with CmdFinish when the user leaves.
-    void cancelPage(HWND dialog);
-    static void endPage(HWND dialog, unsigned result) { ::EndDialog(dialog, result); }
+    void cancelPage();
 
 private:
+    SetupConfig& config_;
     PictureStatic picture_;
 };
 

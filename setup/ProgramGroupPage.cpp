@@ -4,6 +4,7 @@
 #include "setup/Commands.h"
 #include "setup/DialogTexts.h"
 #include "setup/PageHandler.h"
+#include "setup/ProcessState.h"
 #include "setup/WizardPages.h"
 #include "setup/config/SetupConfig.h"
 
@@ -14,10 +15,10 @@ constexpr int kMaxGroupLength = 511;
 class ProgramGroupPage : public PageHandler {
 public:
     ProgramGroupPage(SetupConfig& config, HWND dialog)
-        : PageHandler(config), list_(::GetDlgItem(dialog, IDC_LIST)) {}
+        : PageHandler(config, dialog), list_(item(IDC_LIST)) {}
 
     bool onInitDialog(HWND dialog) override {
-        attachPicture(dialog);
+        attachPicture();
         setDialogTexts(dialog, config(), "ProgmanTitle",
                        {{IDC_TEXT1, "ProgmanText1"},
                         {IDC_TEXT2, "ProgmanText2"},
@@ -25,7 +26,7 @@ public:
                         {IDC_BACK, "ProgmanBack"},
                         {IDC_NEXT, "ProgmanNext"},
                         {IDCANCEL, "ProgmanCancel"}});
-        ::SetDlgItemTextA(dialog, IDC_EDIT, config().outputProgramGroup().c_str());
+        setText(IDC_EDIT, config().outputProgramGroup());
         fillFolderList();
         // Preselects without touching the edit field: LB_SELECTSTRING sends no notification.
         const std::string preferred = config().defaultShortcutFolderName();
@@ -35,23 +36,23 @@ public:
         return true;
     }
 
-    bool onCommand(HWND dialog, unsigned id, unsigned code) override {
+    bool onCommand(HWND /*dialog*/, unsigned id, unsigned code) override {
         switch (id) {
         case IDC_NEXT: {
-            const std::string group = controlText(dialog, IDC_EDIT, kMaxGroupLength);
+            const std::string group = text(IDC_EDIT, kMaxGroupLength);
             if (group.empty()) return true;
             config().setOutputProgramGroup(group);
-            endPage(dialog, cmd::CmdNextPage);
+            end(cmd::CmdNextPage);
             return true;
         }
         case IDC_BACK:
             config().setOutputProgramGroup(config().defaultShortcutFolderName());
-            endPage(dialog, cmd::CmdPrevPage);
+            end(cmd::CmdPrevPage);
             return true;
-        case IDCANCEL: cancelPage(dialog); return true;
+        case IDCANCEL: cancelPage(); return true;
         case IDC_LIST:
             if (code != LBN_SELCHANGE) return false;
-            copySelectionToEdit(dialog);
+            copySelectionToEdit();
             return true;
         default: return false;
         }
@@ -71,9 +72,9 @@ private:
         } while (::FindNextFileA(search.get(), &found));
     }
 
-    void copySelectionToEdit(HWND dialog) {
-        std::string text;
-        if (selectedListText(list_, text)) ::SetDlgItemTextA(dialog, IDC_EDIT, text.c_str());
+    void copySelectionToEdit() {
+        std::string selected;
+        if (selectedListText(list_, selected)) setText(IDC_EDIT, selected);
     }
 
     HWND list_;
@@ -82,6 +83,6 @@ private:
 }  // namespace
 
 INT_PTR runProgramGroupPage(HWND owner, SetupConfig& config) {
-    DialogFactoryFor<ProgramGroupPage> factory(config);
-    return runModalDialog(IDD_PROGRAM_GROUP, owner, factory);
+    DialogFactoryFor<ProgramGroupPage, SetupConfig> factory(config);
+    return runModalDialog(setup::instance(), IDD_PROGRAM_GROUP, owner, factory);
 }

@@ -2,6 +2,7 @@
 #include "resources/setup/SetupResources.h"
 #include "setup/DialogTexts.h"
 #include "setup/PageHandler.h"
+#include "setup/ProcessState.h"
 #include "setup/WizardPages.h"
 #include "setup/config/SetupConfig.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 class ReadmePage : public PageHandler {
 public:
-    ReadmePage(SetupConfig& config, HWND /*dialog*/) : PageHandler(config) {}
+    ReadmePage(SetupConfig& config, HWND dialog) : PageHandler(config, dialog) {}
 
     bool onInitDialog(HWND dialog) override {
         setDialogTexts(dialog, config(), "ReadmeTitle",
@@ -17,19 +18,19 @@ public:
                         {IDC_BACK, "ReadmeBack"},
                         {IDC_NEXT, "ReadmeNext"},
                         {IDCANCEL, "ReadmeCancel"}});
-        ::SetDlgItemTextA(dialog, IDC_EDIT, readTextFile(config().get("Readme_Pathname")).c_str());
+        setText(IDC_EDIT, readTextFile(config().get("Readme_Pathname")));
         centreOnDesktop(dialog);
         return true;
     }
 
-    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
-        return standardCommand(dialog, id);
+    bool onCommand(HWND /*dialog*/, unsigned id, unsigned /*code*/) override {
+        return standardCommand(id);
     }
 };
 
 }  // namespace
 
 INT_PTR runReadmePage(HWND owner, SetupConfig& config) {
-    DialogFactoryFor<ReadmePage> factory(config);
-    return runModalDialog(IDD_README, owner, factory);
+    DialogFactoryFor<ReadmePage, SetupConfig> factory(config);
+    return runModalDialog(setup::instance(), IDD_README, owner, factory);
 }

@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "common/DialogHandler.h"
 #include "common/ProcessStart.h"
 #include "common/RegKey.h"
 #include "resources/setup/SetupResources.h"
 #include "setup/Commands.h"
-#include "setup/DialogHandler.h"
 #include "setup/DialogTexts.h"
+#include "setup/ProcessState.h"
 #include "setup/WizardRules.h"
 #include "setup/config/SetupConfig.h"
 
@@ -21,10 +22,10 @@ constexpr DWORD kMaxValueBytes = 260;
 
 class ReinstallHandler : public DialogHandler {
 public:
-    ReinstallHandler(SetupConfig& config, HWND /*dialog*/) : DialogHandler(config) {}
+    ReinstallHandler(SetupConfig& config, HWND dialog) : DialogHandler(dialog), config_(config) {}
 
     bool onInitDialog(HWND dialog) override {
-        setDialogTexts(dialog, config(), "ReinstallDialogTitle",
+        setDialogTexts(dialog, config_, "ReinstallDialogTitle",
                        {{IDC_TEXT1, "ReinstallDialogText"},
                         {IDC_REINSTALL_YES, "ReinstallDialogYes"},
                         {IDC_REINSTALL_NO, "ReinstallDialogNo"},
@@ -33,15 +34,18 @@ public:
         return true;
     }
 
-    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
+    bool onCommand(HWND /*dialog*/, unsigned id, unsigned /*code*/) override {
         switch (id) {
-        case IDC_REINSTALL_YES: ::EndDialog(dialog, cmd::ReinstallYes); return true;
-        case IDC_REINSTALL_NO: ::EndDialog(dialog, cmd::ReinstallNo); return true;
+        case IDC_REINSTALL_YES: end(cmd::ReinstallYes); return true;
+        case IDC_REINSTALL_NO: end(cmd::ReinstallNo); return true;
         case IDC_REINSTALL_CANCEL:
-        case IDCANCEL: ::EndDialog(dialog, cmd::ReinstallCancel); return true;
+        case IDCANCEL: end(cmd::ReinstallCancel); return true;
         default: return false;
         }
     }
+
+private:
+    const SetupConfig& config_;
 };
 
 // A text value of at most kMaxValueBytes; false when it cannot be read as text.
@@ -84,8 +88,8 @@ bool reinstallCheck(SetupConfig& config) {
         ERROR_SUCCESS)
         return true;  // a first installation
 
-    DialogFactoryFor<ReinstallHandler> factory(config);
-    const INT_PTR answer = runModalDialog(IDD_REINSTALL, nullptr, factory);
+    DialogFactoryFor<ReinstallHandler, SetupConfig> factory(config);
+    const INT_PTR answer = runModalDialog(setup::instance(), IDD_REINSTALL, nullptr, factory);
 
     if (answer == cmd::ReinstallYes) {
         productKey.close();

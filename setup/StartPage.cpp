@@ -2,6 +2,7 @@
 #include "resources/setup/SetupResources.h"
 #include "setup/DialogTexts.h"
 #include "setup/PageHandler.h"
+#include "setup/ProcessState.h"
 #include "setup/WizardPages.h"
 #include "setup/WizardRules.h"
 #include "setup/config/SetupConfig.h"
@@ -10,10 +11,10 @@ namespace {
 
 class StartSummaryPage : public PageHandler {
 public:
-    StartSummaryPage(SetupConfig& config, HWND /*dialog*/) : PageHandler(config) {}
+    StartSummaryPage(SetupConfig& config, HWND dialog) : PageHandler(config, dialog) {}
 
     bool onInitDialog(HWND dialog) override {
-        attachPicture(dialog);
+        attachPicture();
         setDialogTexts(dialog, config(), "StartTitle",
                        {{IDC_TEXT1, "StartSText1"},
                         {IDC_TEXT2, "StartSText2"},
@@ -23,19 +24,19 @@ public:
         const std::string summary =
             wizard::startSummary(config().get("StartEText1"), config().appDir(),
                                  config().get("StartEText2"), config().outputProgramGroup());
-        ::SetDlgItemTextA(dialog, IDC_EDIT, summary.c_str());
+        setText(IDC_EDIT, summary);
         centreOnDesktop(dialog);
         return true;
     }
 
-    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
-        return standardCommand(dialog, id);
+    bool onCommand(HWND /*dialog*/, unsigned id, unsigned /*code*/) override {
+        return standardCommand(id);
     }
 };
 
 }  // namespace
 
 INT_PTR runStartPage(HWND owner, SetupConfig& config) {
-    DialogFactoryFor<StartSummaryPage> factory(config);
-    return runModalDialog(IDD_START, owner, factory);
+    DialogFactoryFor<StartSummaryPage, SetupConfig> factory(config);
+    return runModalDialog(setup::instance(), IDD_START, owner, factory);
 }

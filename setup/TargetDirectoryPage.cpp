@@ -6,6 +6,7 @@
 #include "setup/FolderBrowser.h"
 #include "setup/FullPath.h"
 #include "setup/PageHandler.h"
+#include "setup/ProcessState.h"
 #include "setup/WizardPages.h"
 #include "setup/WizardRules.h"
 #include "setup/config/SetupConfig.h"
@@ -20,11 +21,10 @@ constexpr int kMaxFolderLength = 511;
 
 class TargetDirectoryPage : public PageHandler {
 public:
-    TargetDirectoryPage(SetupConfig& config, HWND dialog)
-        : PageHandler(config), next_(::GetDlgItem(dialog, IDC_NEXT)) {}
+    TargetDirectoryPage(SetupConfig& config, HWND dialog) : PageHandler(config, dialog) {}
 
     bool onInitDialog(HWND dialog) override {
-        attachPicture(dialog);
+        attachPicture();
         setDialogTexts(dialog, config(), "TargetDirTitle",
                        {{IDC_TEXT1, "TargetDirText1"},
                         {IDC_TEXT2, "TargetDirText2"},
@@ -35,68 +35,66 @@ public:
                         {IDC_NEXT, "TargetDirNext"},
                         {IDCANCEL, "TargetDirCancel"}});
         const std::string appDir = config().appDir();
-        ::SetDlgItemTextA(dialog, IDC_EDIT, appDir.c_str());
+        setText(IDC_EDIT, appDir);
         required_ = config().getNumber("RequiredDiskSpace", 10);
         if (required_ == 0) {
             for (int id : {IDC_SPACE_REQUIRED_LABEL, IDC_SPACE_REQUIRED, IDC_SPACE_FREE_LABEL,
                            IDC_SPACE_FREE})
-                ::ShowWindow(::GetDlgItem(dialog, id), SW_HIDE);
+                show(id, false);
         } else {
-            ::SetDlgItemTextA(dialog, IDC_SPACE_REQUIRED_LABEL,
-                              config().get("TargetDirText5").c_str());
-            ::SetDlgItemTextA(dialog, IDC_SPACE_FREE_LABEL, config().get("TargetDirText7").c_str());
-            ::SetDlgItemTextA(dialog, IDC_SPACE_REQUIRED, wizard::kilobytesText(required_).c_str());
-            updateSpace(dialog, appDir);
+            setText(IDC_SPACE_REQUIRED_LABEL, config().get("TargetDirText5"));
+            setText(IDC_SPACE_FREE_LABEL, config().get("TargetDirText7"));
+            setText(IDC_SPACE_REQUIRED, wizard::kilobytesText(required_));
+            updateSpace(appDir);
         }
         centreOnDesktop(dialog);
         return true;
     }
 
-    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
+    bool onCommand(HWND /*dialog*/, unsigned id, unsigned /*code*/) override {
         switch (id) {
         case IDC_NEXT: {
-            const std::string folder = controlText(dialog, IDC_EDIT, kMaxFolderLength);
+            const std::string folder = text(IDC_EDIT, kMaxFolderLength);
             if (folder.empty()) return true;
             config().setAppDir(fullPath(folder));
-            endPage(dialog, cmd::CmdNextPage);
+            end(cmd::CmdNextPage);
             return true;
         }
         case IDC_BACK:
             config().setAppDir(config().defaultInstallationPath());
-            endPage(dialog, cmd::CmdPrevPage);
+            end(cmd::CmdPrevPage);
             return true;
-        case IDC_BROWSE: browse(dialog); return true;
-        case IDCANCEL: cancelPage(dialog); return true;
+        case IDC_BROWSE: browse(); return true;
+        case IDCANCEL: cancelPage(); return true;
         default: return false;
         }
     }
 
 private:
-    void browse(HWND dialog) {
+    void browse() {
         std::string folder;
-        if (!browseForFolder(dialog, config().get("ChooseDirText1"), config().get("ChooseDirTitle"),
-                             folder))
+        if (!browseForFolder(window(), config().get("ChooseDirText1"),
+                             config().get("ChooseDirTitle"), folder))
             return;
         const std::string target = wizard::browsedTarget(folder, config().defaultDirectoryName());
-        ::SetDlgItemTextA(dialog, IDC_EDIT, target.c_str());
-        if (required_ != 0) updateSpace(dialog, target);
+        setText(IDC_EDIT, target);
+        if (required_ != 0) updateSpace(target);
     }
 
     // Free space is compared and shown in full 64 bits: a cut to 32 bits would show a nearly
     // empty disk on a volume of several terabytes.
-    void updateSpace(HWND dialog, const std::string& path) {
+    void updateSpace(const std::string& path) {
         const std::uint64_t free = freeDiskSpaceKB(path);
-        ::EnableWindow(next_, free < required_ ? FALSE : TRUE);
-        ::SetDlgItemTextA(dialog, IDC_SPACE_FREE, wizard::kilobytesText(free).c_str());
+        enable(IDC_NEXT, free >= required_);
+        setText(IDC_SPACE_FREE, wizard::kilobytesText(free));
     }
 
-    HWND next_;
     std::uint32_t required_ = 0;
 };
 
 }  // namespace
 
 INT_PTR runTargetDirectoryPage(HWND owner, SetupConfig& config) {
-    DialogFactoryFor<TargetDirectoryPage> factory(config);
-    return runModalDialog(IDD_TARGET_DIRECTORY, owner, factory);
+    DialogFactoryFor<TargetDirectoryPage, SetupConfig> factory(config);
+    return runModalDialog(setup::instance(), IDD_TARGET_DIRECTORY, owner, factory);
 }

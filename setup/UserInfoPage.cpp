@@ -2,6 +2,7 @@
 #include "resources/setup/SetupResources.h"
 #include "setup/DialogTexts.h"
 #include "setup/PageHandler.h"
+#include "setup/ProcessState.h"
 #include "setup/WizardPages.h"
 #include "setup/config/SetupConfig.h"
 
@@ -9,10 +10,10 @@ namespace {
 
 class UserInfoPage : public PageHandler {
 public:
-    UserInfoPage(SetupConfig& config, HWND /*dialog*/) : PageHandler(config) {}
+    UserInfoPage(SetupConfig& config, HWND dialog) : PageHandler(config, dialog) {}
 
     bool onInitDialog(HWND dialog) override {
-        attachPicture(dialog);
+        attachPicture();
         setDialogTexts(dialog, config(), "UserInfoTitle",
                        {{IDC_TEXT1, "UserInfoText1"},
                         {IDC_TEXT2, "UserInfoText2"},
@@ -25,14 +26,14 @@ public:
         return true;
     }
 
-    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
-        return standardCommand(dialog, id);
+    bool onCommand(HWND /*dialog*/, unsigned id, unsigned /*code*/) override {
+        return standardCommand(id);
     }
 };
 
 }  // namespace
 
 INT_PTR runUserInfoPage(HWND owner, SetupConfig& config) {
-    DialogFactoryFor<UserInfoPage> factory(config);
-    return runModalDialog(IDD_USER_INFO, owner, factory);
+    DialogFactoryFor<UserInfoPage, SetupConfig> factory(config);
+    return runModalDialog(setup::instance(), IDD_USER_INFO, owner, factory);
 }

@@ -2,6 +2,7 @@
 #include "resources/setup/SetupResources.h"
 #include "setup/DialogTexts.h"
 #include "setup/PageHandler.h"
+#include "setup/ProcessState.h"
 #include "setup/WizardPages.h"
 #include "setup/config/SetupConfig.h"
 
@@ -9,10 +10,10 @@ namespace {
 
 class WelcomePage : public PageHandler {
 public:
-    WelcomePage(SetupConfig& config, HWND /*dialog*/) : PageHandler(config) {}
+    WelcomePage(SetupConfig& config, HWND dialog) : PageHandler(config, dialog) {}
 
     bool onInitDialog(HWND dialog) override {
-        attachPicture(dialog);
+        attachPicture();
         setDialogTexts(dialog, config(), "WelcomeTitle",
                        {{IDC_TEXT1, "WelcomeText1"},
                         {IDC_TEXT2, "WelcomeText2"},
@@ -21,20 +22,19 @@ public:
                         {IDC_BACK, "WelcomeBack"},
                         {IDC_NEXT, "WelcomeNext"},
                         {IDCANCEL, "WelcomeCancel"}});
-        if (!config().getBool("DlgLanguageDialog"))
-            ::ShowWindow(::GetDlgItem(dialog, IDC_BACK), SW_HIDE);
+        if (!config().getBool("DlgLanguageDialog")) show(IDC_BACK, false);
         centreOnDesktop(dialog);
         return true;
     }
 
-    bool onCommand(HWND dialog, unsigned id, unsigned /*code*/) override {
-        return standardCommand(dialog, id);
+    bool onCommand(HWND /*dialog*/, unsigned id, unsigned /*code*/) override {
+        return standardCommand(id);
     }
 };
 
 }  // namespace
 
 INT_PTR runWelcomePage(HWND owner, SetupConfig& config) {
-    DialogFactoryFor<WelcomePage> factory(config);
-    return runModalDialog(IDD_WELCOME, owner, factory);
+    DialogFactoryFor<WelcomePage, SetupConfig> factory(config);
+    return runModalDialog(setup::instance(), IDD_WELCOME, owner, factory);
 }

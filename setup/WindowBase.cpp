@@ -1,8 +1,8 @@
 // WindowBase: class registration, creation and the shared window procedure.
 #include "setup/WindowBase.h"
 
+#include "common/ErrorCarrier.h"
 #include "common/WinException.h"
-#include "setup/ErrorCarrier.h"
 #include "setup/ProcessState.h"
 
 WindowBase::~WindowBase() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/ConfigurationError.h"
+#include "common/ErrorCarrier.h"
 #include "common/ErrorReport.h"
 #include "common/OutOfMemoryHandler.h"
 #include "common/WinException.h"
@@ -17,7 +18,6 @@
 #include "resources/setup/SetupResources.h"
 #include "setup/BackgroundWindow.h"
 #include "setup/CommandLine.h"
-#include "setup/ErrorCarrier.h"
 #include "setup/FullPath.h"
 #include "setup/ProcessState.h"
 #include "setup/ReinstallCheck.h"
@@ -31,7 +31,7 @@ void initCommonControls(const WindowsVersion& version) {
         return;
     }
     INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = 8;
+    controls.dwSize = sizeof controls;
     controls.dwICC =
         ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES;
     ::InitCommonControlsEx(&controls);

@@ -10,14 +10,14 @@
 namespace uninstall {
 
 bool ConfirmDialog::onInitDialog(HWND dialog) {
-    ::SetWindowTextA(window(), document().text(TXT_UN_CONFIRM_TITLE).c_str());
+    setCaption(document_.text(TXT_UN_CONFIRM_TITLE));
     setText(IDC_UN_TEXT,
-            replaceFirst(document().text(TXT_UN_CONFIRM_QUESTION), "%1", document().productName()));
+            replaceFirst(document_.text(TXT_UN_CONFIRM_QUESTION), "%1", document_.productName()));
     applyTranslatedTexts(
-        window(), document(),
+        window(), document_,
         {{IDC_UN_YES, uninstall_texts::kConfirmYes}, {IDC_UN_NO, uninstall_texts::kConfirmNo}});
-    ::SendDlgItemMessageA(window(), IDC_UN_QUESTION_ICON, STM_SETICON,
-                          reinterpret_cast<WPARAM>(::LoadIconA(nullptr, IDI_QUESTION)), 0);
+    send(IDC_UN_QUESTION_ICON, STM_SETICON,
+         reinterpret_cast<WPARAM>(::LoadIconA(nullptr, IDI_QUESTION)), 0);
     centreOnDesktop(dialog);
     return true;
 }

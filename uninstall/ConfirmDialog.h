@@ -1,7 +1,7 @@
 // "Are you sure?": the first thing the relaunched uninstaller shows.
 #pragma once
 
-#include "uninstall/DialogHandler.h"
+#include "common/DialogHandler.h"
 
 namespace uninstall {
 
@@ -10,9 +10,13 @@ class UninstallDocument;
 // Ends with CMD_UN_REMOVE for "&Yes" and CMD_UN_QUIT for "&No", Esc and the close box.
 class ConfirmDialog : public DialogHandler {
 public:
-    ConfirmDialog(UninstallDocument& document, HWND dialog) : DialogHandler(document, dialog) {}
+    ConfirmDialog(UninstallDocument& document, HWND dialog)
+        : DialogHandler(dialog), document_(document) {}
     bool onInitDialog(HWND dialog) override;
     bool onCommand(HWND dialog, unsigned id, unsigned code) override;
+
+private:
+    UninstallDocument& document_;
 };
 
 }  // namespace uninstall

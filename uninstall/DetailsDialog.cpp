@@ -7,16 +7,15 @@
 namespace uninstall {
 
 bool DetailsDialog::onInitDialog(HWND dialog) {
-    ::SetWindowTextA(window(), document().text(TXT_UN_DETAILS_TITLE).c_str());
-    setText(IDOK, document().text(TXT_UN_DETAILS_CLOSE));
+    setCaption(document_.text(TXT_UN_DETAILS_TITLE));
+    setText(IDOK, document_.text(TXT_UN_DETAILS_CLOSE));
     std::string list;
-    for (const std::string& failure : document().failures()) list += failure + "\r\n";
+    for (const std::string& failure : document_.failures()) list += failure + "\r\n";
     setText(IDC_UN_DETAILS_LIST, list);
     centreOnDesktop(dialog);
     // The dialog manager would focus the list and select all of it; the close button is the
     // natural focus of a read-only list.
-    ::PostMessageA(window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(window(), IDOK)),
-                   TRUE);
+    ::PostMessageA(window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item(IDOK)), TRUE);
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The list of what the removal left in place.
 #pragma once
 
-#include "uninstall/DialogHandler.h"
+#include "common/DialogHandler.h"
 
 namespace uninstall {
 
@@ -10,9 +10,13 @@ class UninstallDocument;
 // Only its close button ends it; Esc and the close box do nothing.
 class DetailsDialog : public DialogHandler {
 public:
-    DetailsDialog(UninstallDocument& document, HWND dialog) : DialogHandler(document, dialog) {}
+    DetailsDialog(UninstallDocument& document, HWND dialog)
+        : DialogHandler(dialog), document_(document) {}
     bool onInitDialog(HWND dialog) override;
     bool onCommand(HWND dialog, unsigned id, unsigned code) override;
+
+private:
+    UninstallDocument& document_;
 };
 
 }  // namespace uninstall

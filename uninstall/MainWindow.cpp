@@ -1,9 +1,9 @@
 // The hidden main window and its generic window procedure.
 #include "uninstall/MainWindow.h"
 
+#include "common/ErrorCarrier.h"
 #include "common/WinException.h"
 #include "uninstall/ConfirmDialog.h"
-#include "uninstall/ErrorCarrier.h"
 #include "uninstall/RemovalDialog.h"
 #include "uninstall/UninstallIds.h"
 #include "uninstall/UninstallProcess.h"
@@ -48,15 +48,15 @@ void MainWindow::create() {
 void MainWindow::onCommand(int id) {
     switch (id) {
     case CMD_UN_CONFIRM: {
-        DialogFactoryFor<ConfirmDialog> confirm(document_);
-        ::PostMessageA(window_, static_cast<UINT>(runModalDialog(IDD_UN_CONFIRM, nullptr, confirm)),
-                       0, 0);
+        DialogFactoryFor<ConfirmDialog, UninstallDocument> confirm(document_);
+        const INT_PTR result = runModalDialog(instance(), IDD_UN_CONFIRM, nullptr, confirm);
+        ::PostMessageA(window_, static_cast<UINT>(result), 0, 0);
         break;
     }
     case CMD_UN_REMOVE: {
-        DialogFactoryFor<RemovalDialog> removal(document_);
-        ::PostMessageA(window_, static_cast<UINT>(runModalDialog(IDD_UN_REMOVAL, nullptr, removal)),
-                       0, 0);
+        DialogFactoryFor<RemovalDialog, UninstallDocument> removal(document_);
+        const INT_PTR result = runModalDialog(instance(), IDD_UN_REMOVAL, nullptr, removal);
+        ::PostMessageA(window_, static_cast<UINT>(result), 0, 0);
         break;
     }
     case CMD_UN_QUIT:

@@ -4,13 +4,13 @@
 #include <exception>
 #include <memory>
 
+#include "common/ErrorCarrier.h"
 #include "common/ErrorReport.h"
 #include "common/OutOfMemoryHandler.h"
 #include "common/RestartFileOps.h"
 #include "common/WinException.h"
 #include "common/WinHandles.h"
 #include "uninstall/CommandLines.h"
-#include "uninstall/ErrorCarrier.h"
 #include "uninstall/MainWindow.h"
 #include "uninstall/TextTemplate.h"
 #include "uninstall/UninstallIds.h"

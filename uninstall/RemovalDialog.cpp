@@ -21,16 +21,16 @@ const int kCheckMarks[] = {IDC_UN_CHECK1, IDC_UN_CHECK2, IDC_UN_CHECK3,
 }  // namespace
 
 RemovalDialog::RemovalDialog(UninstallDocument& document, HWND dialog)
-    : DialogHandler(document, dialog) {}
+    : DialogHandler(dialog), document_(document) {}
 
 RemovalDialog::~RemovalDialog() { waitForThread(); }
 
 bool RemovalDialog::onInitDialog(HWND dialog) {
-    ::SetWindowTextA(window(), document().text(TXT_UN_REMOVAL_TITLE).c_str());
+    setCaption(document_.text(TXT_UN_REMOVAL_TITLE));
     setText(IDC_UN_TEXT,
-            replaceFirst(document().text(TXT_UN_REMOVAL_TEXT), "%1", document().productName()));
+            replaceFirst(document_.text(TXT_UN_REMOVAL_TEXT), "%1", document_.productName()));
     setText(IDC_UN_CLOSING_TEXT, std::string());
-    applyTranslatedTexts(window(), document(),
+    applyTranslatedTexts(window(), document_,
                          {{IDC_UN_STAGE1, uninstall_texts::kStageSharedFiles},
                           {IDC_UN_STAGE2, uninstall_texts::kStageSystemFiles},
                           {IDC_UN_STAGE3, uninstall_texts::kStageFolderItems},
@@ -46,17 +46,15 @@ bool RemovalDialog::onInitDialog(HWND dialog) {
         instance(), MAKEINTRESOURCEA(IDB_UN_CHECK_MARK), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS)));
     for (int id : kCheckMarks) {
         if (checkMark_)
-            ::SendDlgItemMessageA(window(), id, STM_SETIMAGE, IMAGE_BITMAP,
-                                  reinterpret_cast<LPARAM>(checkMark_.get()));
+            send(id, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(checkMark_.get()));
         show(id, false);
     }
     enable(IDC_UN_OK, false);
     enable(IDC_UN_DETAILS, false);
     centreOnDesktop(dialog);
-    progress_ =
-        std::make_unique<ProgressControls>(window(), ::GetDlgItem(window(), IDC_UN_PROGRESS),
-                                           nullptr, CMD_UN_PROGRESS, CMD_UN_FINISHED);
-    thread_ = std::make_unique<RemovalThread>(*progress_, window(), document());
+    progress_ = std::make_unique<ProgressControls>(window(), item(IDC_UN_PROGRESS), nullptr,
+                                                   CMD_UN_PROGRESS, CMD_UN_FINISHED);
+    thread_ = std::make_unique<RemovalThread>(*progress_, window(), document_);
     thread_->start();
     return true;
 }
@@ -73,8 +71,8 @@ bool RemovalDialog::onCommand(HWND, unsigned id, unsigned) {
         finished();
         return true;
     case IDC_UN_DETAILS: {
-        DialogFactoryFor<DetailsDialog> details(document());
-        runModalDialog(IDD_UN_DETAILS, nullptr, details);
+        DialogFactoryFor<DetailsDialog, UninstallDocument> details(document_);
+        runModalDialog(instance(), IDD_UN_DETAILS, nullptr, details);
         return true;
     }
     case IDC_UN_OK:
@@ -87,14 +85,13 @@ bool RemovalDialog::onCommand(HWND, unsigned id, unsigned) {
 }
 
 void RemovalDialog::finished() {
-    const bool leftSomething = !document().failures().empty();
+    const bool leftSomething = !document_.failures().empty();
     if (leftSomething) enable(IDC_UN_DETAILS, true);
     const bool complete = !leftSomething && !(thread_ && thread_->endedThroughError());
     setText(IDC_UN_CLOSING_TEXT,
-            document().text(complete ? TXT_UN_REMOVAL_COMPLETE : TXT_UN_REMOVAL_INCOMPLETE));
+            document_.text(complete ? TXT_UN_REMOVAL_COMPLETE : TXT_UN_REMOVAL_INCOMPLETE));
     enable(IDC_UN_OK, true);
-    ::SendMessageA(window(), WM_NEXTDLGCTL,
-                   reinterpret_cast<WPARAM>(::GetDlgItem(window(), IDC_UN_OK)), TRUE);
+    ::SendMessageA(window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item(IDC_UN_OK)), TRUE);
 }
 
 void RemovalDialog::onDestroy(HWND) { waitForThread(); }

@@ -6,7 +6,7 @@
 
 #include "common/ProgressControls.h"
 #include "common/WinHandles.h"
-#include "uninstall/DialogHandler.h"
+#include "common/DialogHandler.h"
 
 namespace uninstall {
 
@@ -26,6 +26,7 @@ private:
     void finished();
     void waitForThread();
 
+    UninstallDocument& document_;
     win::Bitmap checkMark_;  // shown by the six marks; freed with the dialog, when nothing paints
     std::unique_ptr<ProgressControls> progress_;  // outlives the thread, which reports to it
     std::unique_ptr<RemovalThread> thread_;

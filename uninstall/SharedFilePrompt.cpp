@@ -1,7 +1,9 @@
-// The shared-file prompt: a plain dialog procedure, since it runs on the removal thread and
-// needs nothing of the dialog objects.
+// The shared-file prompt. It runs on the removal thread, so the exception carrier it goes
+// through is that thread's own.
 #include "uninstall/SharedFilePrompt.h"
 
+#include "common/DialogHandler.h"
+#include "common/WinException.h"
 #include "install/log/UninstallTexts.h"
 #include "uninstall/TextTemplate.h"
 #include "uninstall/TranslatedTexts.h"
@@ -19,36 +21,42 @@ struct PromptTexts {
     const UninstallDocument& document;
 };
 
-INT_PTR CALLBACK promptProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG: {
-        // Nothing here may throw: an exception cannot leave a dialog procedure.
+// Not centred, and its template title stays unless the log carries a translation.
+class SharedFilePrompt : public DialogHandler {
+public:
+    SharedFilePrompt(const PromptTexts& texts, HWND dialog)
+        : DialogHandler(dialog), texts_(texts) {}
+
+    bool onInitDialog(HWND /*dialog*/) override {
         try {
-            const auto& texts = *reinterpret_cast<const PromptTexts*>(lParam);
-            ::SetDlgItemTextA(window, IDC_UN_TEXT, texts.question.c_str());
-            const std::string title = texts.document.fixedText(uninstall_texts::kSharedTitle);
-            if (!title.empty()) ::SetWindowTextA(window, title.c_str());
-            applyTranslatedTexts(window, texts.document,
+            setText(IDC_UN_TEXT, texts_.question);
+            const std::string title = texts_.document.fixedText(uninstall_texts::kSharedTitle);
+            if (!title.empty()) setCaption(title);
+            applyTranslatedTexts(window(), texts_.document,
                                  {{IDC_UN_YES, uninstall_texts::kSharedYes},
                                   {IDC_UN_YES_TO_ALL, uninstall_texts::kSharedYesToAll},
                                   {IDC_UN_NO, uninstall_texts::kSharedNo},
                                   {IDC_UN_NO_TO_ALL, uninstall_texts::kSharedNoToAll}});
         } catch (...) {
-            // Out of memory at worst: the template's English stays.
+            // Out of memory at worst: the template's English stays and the question is asked.
         }
-        return TRUE;
+        return true;
     }
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
+
+    // Only the four buttons end it, each with its own id; Esc and the close box do nothing.
+    bool onCommand(HWND /*dialog*/, unsigned id, unsigned /*code*/) override {
+        switch (id) {
         case IDC_UN_YES:
         case IDC_UN_NO:
         case IDC_UN_YES_TO_ALL:
-        case IDC_UN_NO_TO_ALL: ::EndDialog(window, LOWORD(wParam)); return TRUE;
-        default: return FALSE;  // Esc and the close box do nothing
+        case IDC_UN_NO_TO_ALL: end(id); return true;
+        default: return false;
         }
-    default: return FALSE;
     }
-}
+
+private:
+    const PromptTexts& texts_;
+};
 
 }  // namespace
 
@@ -57,8 +65,12 @@ INT_PTR askSharedFile(HWND owner, const UninstallDocument& document, const std::
     const PromptTexts texts{
         sharedFileQuestion(document.text(TXT_UN_SHARED_FILE_QUESTION), parts.name, parts.folder),
         document};
-    return ::DialogBoxParamA(instance(), MAKEINTRESOURCEA(IDD_UN_SHARED_FILE), owner,
-                             promptProcedure, reinterpret_cast<LPARAM>(&texts));
+    DialogFactoryFor<SharedFilePrompt, const PromptTexts> factory(texts);
+    try {
+        return runModalDialog(instance(), IDD_UN_SHARED_FILE, owner, factory);
+    } catch (const WinException&) {
+        return -1;  // the prompt could not be shown; the caller keeps the file
+    }
 }
 
 }  // namespace uninstall

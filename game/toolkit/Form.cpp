@@ -1,11 +1,11 @@
 // Forms: window creation, painting, the gesture, menus and the modal loop.
 #include "game/toolkit/Form.h"
 
+#include "common/ErrorCarrier.h"
 #include "game/toolkit/Program.h"
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 namespace toolkit {
 namespace {
@@ -13,7 +13,6 @@ namespace {
 const char kWindowClass[] = "PebrixForm";
 
 // The event loop's shared state: one thread owns every form.
-std::exception_ptr g_pending;  // the first exception a handler let escape
 int g_loadedForms = 0;
 const Form* g_activeForm = nullptr;  // the form that last became active, for onActivate
 
@@ -35,7 +34,7 @@ void Form::guard(const std::function<void()>& handler) {
     try {
         handler();
     } catch (...) {
-        if (!g_pending) g_pending = std::current_exception();
+        carried::storeCurrent();
         ::PostQuitMessage(-1);
     }
 }
@@ -102,7 +101,7 @@ void Form::showModal(Form& owner) {
     }
     show();
     MSG msg;
-    while (hwnd_ && !g_pending) {
+    while (hwnd_ && !carried::pending()) {
         const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
         if (got == 0) {
             // The program is ending: hand the request on to the outer loop.
@@ -332,91 +331,41 @@ LRESULT CALLBACK Form::windowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return result;
 }
 
+namespace {
+
+POINT pointOf(LPARAM lp) {
+    return {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+}
+
+// A read-only text box would turn grey; the page stays a white page.
+LRESULT whitePage(HDC dc) {
+    ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
+    ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+    return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
+}
+
+}  // namespace
+
 LRESULT Form::handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_PAINT: paint(); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_MOUSEMOVE: {
-        if (!tracking_) {
-            TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, hwnd_, 0};
-            tracking_ = ::TrackMouseEvent(&tme) != FALSE;
-        }
-        pointerAt({static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))}, true);
-        return 0;
-    }
+    case WM_MOUSEMOVE: pointerMoved(pointOf(lp)); return 0;
     case WM_MOUSELEAVE:
         tracking_ = false;
         pointerAt({-1, -1}, false);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        click({static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
-        return 0;
+    case WM_MBUTTONDOWN: click(pointOf(lp)); return 0;
     case WM_SETCURSOR:
-        if (dragSource_ && LOWORD(lp) == HTCLIENT && dragSource_->dragIcon()) {
-            ::SetCursor(dragSource_->dragIcon());
-            return TRUE;
-        }
+        if (LOWORD(lp) == HTCLIENT && showDragCursor()) return TRUE;
         break;
-    case WM_COMMAND:
-        if (lp == 0) {
-            // The modal loop's dialog keys send Esc as the command of a Cancel button that no
-            // form has; menu items have ids of their own, far from it.
-            if (HIWORD(wp) == 0 && LOWORD(wp) == IDCANCEL && modalOwner_) {
-                onEscape();
-            } else if (HIWORD(wp) == 0) {
-                onMenu(LOWORD(wp));
-            }
-            return 0;
-        }
-        if (HIWORD(wp) == BN_CLICKED) {
-            for (Element* e : elements_) {
-                auto* button = dynamic_cast<Button*>(e);
-                if (button && button->hwnd() == reinterpret_cast<HWND>(lp)) {
-                    onClick(*button);
-                    break;
-                }
-            }
-        }
-        return 0;
+    case WM_COMMAND: command(wp, reinterpret_cast<HWND>(lp)); return 0;
     case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC: {
-        // A read-only text box would turn grey; the page stays a white page.
-        HDC dc = reinterpret_cast<HDC>(wp);
-        ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
-        ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
-    }
-    case WM_ACTIVATE: {
-        if (LOWORD(wp) == WA_INACTIVE) {
-            HWND focus = ::GetFocus();
-            focusOnReturn_ = focus && ::IsChild(hwnd_, focus) ? focus : nullptr;
-        }
-        // The system's own handling gives the focus to the window itself, so it goes first:
-        // a focus that the activation event places must come after it to last.
-        const LRESULT r = ::DefWindowProcA(hwnd_, msg, wp, lp);
-        if (LOWORD(wp) == WA_INACTIVE) return r;
-        if (g_activeForm != this) {
-            // Like the toolkit's activation event: once per change of active form, not again
-            // when a message box over this form closes.
-            g_activeForm = this;
-            onActivate();
-        } else if (focusOnReturn_ && ::IsChild(hwnd_, focusOnReturn_)) {
-            // Back from a message box: the control that had the focus has it again, as in a
-            // dialog box.
-            ::SetFocus(focusOnReturn_);
-        }
-        return r;
-    }
-    case WM_NEXTDLGCTL: {
-        // A multi-line text box hands Tab and Shift+Tab on to its parent as a dialog would
-        // want them; without this the focus could never leave it by the keyboard.
-        HWND next = LOWORD(lp) ? reinterpret_cast<HWND>(wp)
-                               : ::GetNextDlgTabItem(hwnd_, ::GetFocus(), wp != 0);
-        if (next) ::SetFocus(next);
-        return 0;
-    }
+    case WM_CTLCOLORSTATIC: return whitePage(reinterpret_cast<HDC>(wp));
+    case WM_ACTIVATE: return activated(msg, wp, lp);
+    case WM_NEXTDLGCTL: nextControl(wp, lp); return 0;
     case DM_GETDEFID:
         // Enter in a multi-line text box asks for the default button: OK, where there is one.
         if (::GetDlgItem(hwnd_, IDOK)) return MAKELRESULT(IDOK, DC_HASDEFID);
@@ -432,10 +381,75 @@ LRESULT Form::handle(UINT msg, WPARAM wp, LPARAM lp) {
     return ::DefWindowProcA(hwnd_, msg, wp, lp);
 }
 
+void Form::pointerMoved(POINT p) {
+    if (!tracking_) {
+        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, hwnd_, 0};
+        tracking_ = ::TrackMouseEvent(&tme) != FALSE;
+    }
+    pointerAt(p, true);
+}
+
+bool Form::showDragCursor() const {
+    if (!dragSource_ || !dragSource_->dragIcon()) return false;
+    ::SetCursor(dragSource_->dragIcon());
+    return true;
+}
+
+void Form::command(WPARAM wp, HWND control) {
+    if (!control) {
+        // The modal loop's dialog keys send Esc as the command of a Cancel button that no
+        // form has; menu items have ids of their own, far from it.
+        if (HIWORD(wp) == 0 && LOWORD(wp) == IDCANCEL && modalOwner_) {
+            onEscape();
+        } else if (HIWORD(wp) == 0) {
+            onMenu(LOWORD(wp));
+        }
+        return;
+    }
+    if (HIWORD(wp) != BN_CLICKED) return;
+    for (Element* e : elements_) {
+        auto* button = dynamic_cast<Button*>(e);
+        if (button && button->hwnd() == control) {
+            onClick(*button);
+            return;
+        }
+    }
+}
+
+LRESULT Form::activated(UINT msg, WPARAM wp, LPARAM lp) {
+    if (LOWORD(wp) == WA_INACTIVE) {
+        HWND focus = ::GetFocus();
+        focusOnReturn_ = focus && ::IsChild(hwnd_, focus) ? focus : nullptr;
+    }
+    // The system's own handling gives the focus to the window itself, so it goes first: a focus
+    // that the activation event places must come after it to last.
+    const LRESULT r = ::DefWindowProcA(hwnd_, msg, wp, lp);
+    if (LOWORD(wp) == WA_INACTIVE) return r;
+    if (g_activeForm != this) {
+        // Like the toolkit's activation event: once per change of active form, not again when a
+        // message box over this form closes.
+        g_activeForm = this;
+        onActivate();
+    } else if (focusOnReturn_ && ::IsChild(hwnd_, focusOnReturn_)) {
+        // Back from a message box: the control that had the focus has it again, as in a dialog
+        // box.
+        ::SetFocus(focusOnReturn_);
+    }
+    return r;
+}
+
+void Form::nextControl(WPARAM wp, LPARAM lp) {
+    // A multi-line text box hands Tab and Shift+Tab on to its parent as a dialog would want
+    // them; without this the focus could never leave it by the keyboard.
+    HWND next =
+        LOWORD(lp) ? reinterpret_cast<HWND>(wp) : ::GetNextDlgTabItem(hwnd_, ::GetFocus(), wp != 0);
+    if (next) ::SetFocus(next);
+}
+
 int runEventLoop() {
     MSG msg{};
     int code = 0;
-    while (!g_pending) {
+    while (!carried::pending()) {
         const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
         if (got == 0) {
             code = static_cast<int>(msg.wParam);
@@ -445,11 +459,7 @@ int runEventLoop() {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
-    if (g_pending) {
-        std::exception_ptr e = g_pending;
-        g_pending = nullptr;
-        std::rethrow_exception(e);
-    }
+    carried::rethrowIfPending();
     return code;
 }
 

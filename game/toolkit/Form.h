@@ -102,7 +102,15 @@ private:
     // since it must never unwind through the system's frames.
     static void guard(const std::function<void()>& handler);
     static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
+    // The window procedure's dispatch, and the steps it hands messages to.
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    void pointerMoved(POINT p);
+    // During a drag the dragged element's icon is the cursor; false when there is none to show.
+    bool showDragCursor() const;
+    // A menu item, Esc, or a button's click (control is the button; nullptr for the others).
+    void command(WPARAM wp, HWND control);
+    LRESULT activated(UINT msg, WPARAM wp, LPARAM lp);
+    void nextControl(WPARAM wp, LPARAM lp);
     void paint();
     void pointerAt(POINT p, bool inside);
     void click(POINT p);

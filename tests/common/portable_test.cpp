@@ -1,10 +1,15 @@
 // The Windows-free half of the common library: error texts, spare names, WinInit.Ini text,
-// registry root names, free-space query paths and version comparison.
+// registry root names, free-space query paths, version comparison, the exception carrier and
+// the centring arithmetic.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <thread>
 
+#include "common/Centring.h"
 #include "common/DiskSpace.h"
+#include "common/ErrorCarrier.h"
 #include "common/ErrorText.h"
 #include "common/FileException.h"
 #include "common/FileVersion.h"
@@ -160,4 +165,60 @@ TEST(FileVersionCompare, MostSignificantHalfFirstUnsigned) {
         EXPECT_EQ(c.expected, compareFileVersions(c.a, c.b));
         EXPECT_EQ(-c.expected, compareFileVersions(c.b, c.a));
     }
+}
+
+namespace {
+
+void storeThrown(const char* what) {
+    try {
+        throw std::runtime_error(what);
+    } catch (...) {
+        carried::storeCurrent();
+    }
+}
+
+// What rethrowIfPending throws now: its text, or "" for nothing.
+std::string rethrown() {
+    try {
+        carried::rethrowIfPending();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(ErrorCarrier, KeepsTheFirstFailureAndHandsItOutOnce) {
+    EXPECT_FALSE(carried::pending());
+    EXPECT_EQ(rethrown(), "");
+    storeThrown("first");
+    storeThrown("second");  // a later failure while one waits is the consequence, not the cause
+    EXPECT_TRUE(carried::pending());
+    EXPECT_EQ(rethrown(), "first");
+    EXPECT_FALSE(carried::pending());
+    EXPECT_EQ(rethrown(), "");
+}
+
+// A modal dialog may run on a worker: its error must come out on that worker, and neither
+// thread may see or take the other's.
+TEST(ErrorCarrier, EachThreadCarriesItsOwn) {
+    storeThrown("interface");
+    std::string workerSawPending = "not run", workerGot;
+    std::thread worker([&] {
+        workerSawPending = carried::pending() ? "yes" : "no";
+        storeThrown("worker");
+        workerGot = rethrown();
+    });
+    worker.join();
+    EXPECT_EQ(workerSawPending, "no");
+    EXPECT_EQ(workerGot, "worker");
+    EXPECT_EQ(rethrown(), "interface");
+}
+
+TEST(Centring, IntegerMiddleOfTheDesktop) {
+    EXPECT_EQ(centredEdge(0, 1024, 481), 271);
+    EXPECT_EQ(centredEdge(0, 768, 354), 207);
+    EXPECT_EQ(centredEdge(100, 300, 50), 175);
+    EXPECT_EQ(centredEdge(0, 100, 301), -100);  // larger than the desktop: C division truncates
 }

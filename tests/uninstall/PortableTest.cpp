@@ -14,7 +14,6 @@
 #include "common/DrawnProgress.h"
 #include "install/log/LogReader.h"
 #include "uninstall/BeforeUninstallEntry.h"
-#include "uninstall/Centring.h"
 #include "uninstall/CommandLines.h"
 #include "uninstall/RegisteredLibraries.h"
 #include "uninstall/RegistryKeyLine.h"
@@ -323,13 +322,6 @@ TEST(TextTemplates, PathSplitting) {
         EXPECT_EQ(parts.name, c.name);
         EXPECT_EQ(cutAfterLastBackslash(c.path), c.cut);
     }
-}
-
-TEST(Centring, IntegerMiddleOfTheDesktop) {
-    EXPECT_EQ(centredEdge(0, 1024, 481), 271);
-    EXPECT_EQ(centredEdge(0, 768, 354), 207);
-    EXPECT_EQ(centredEdge(100, 300, 50), 175);
-    EXPECT_EQ(centredEdge(0, 100, 301), -100);  // larger than the desktop: C division truncates
 }
 
 // The bar hears only of steps that move its drawn end, yet after every line it draws what a
