@@ -6,6 +6,7 @@
 #include "common/ServerRegistration.h"
 #include "common/SharedDllCounter.h"
 #include "common/WorkerProgress.h"
+#include "install/ErrorLog.h"
 #include "install/FolderChain.h"
 #include "install/TemporaryFile.h"
 #include "install/log/InstallLog.h"
@@ -35,8 +36,9 @@ bool readLastWrite(const std::string& path, unsigned long long& time) {
 }  // namespace
 
 FileRecordHandler::FileRecordHandler(InstallLog& log, WorkerProgress* progress,
-                                     FieldExpander expand, const std::string& archiveName)
-    : log_(log), progress_(progress), expand_(std::move(expand)) {
+                                     FieldExpander expand, const std::string& archiveName,
+                                     ErrorLog* errors)
+    : log_(log), progress_(progress), errors_(errors), expand_(std::move(expand)) {
     archive_.open(archiveName);
 }
 
@@ -54,22 +56,38 @@ void FileRecordHandler::process(const std::string& text) {
 
     // Only the deepest folder of the chain is recorded, and only when this record created it.
     const FolderCreation chain = createFolderLevels(folder, NetworkRoot::Server);
-    if (chain.created)
+    if (chain.created) {
         log_.add(LogKind::Folder, withoutTrailingBackslash(folder));
-    else if (chain.lastError != ERROR_ALREADY_EXISTS)
+    } else if (chain.lastError != ERROR_ALREADY_EXISTS) {
+        reportFailure("can't make dir for file:", folder);
         return;
+    }
     if (!folder.empty()) leftovers_.removeFrom(folder);
 
     // Rule 0 extracts whether or not the destination exists, so it is not asked: asking about a
     // name that does not exist yet costs a search of the whole folder under Wine.
     bool placed;
-    if (rule.always() || !win::pathExists(destination))
+    if (rule.always() || !win::pathExists(destination)) {
+        // The file is put in place by one rename: journaled first, it is never there unlisted.
+        // (A file that rules 1 to 6 may keep is the user's until replaced: listed only then.)
+        if (!record.has(FileRecord::NotLogged)) log_.aboutToMake(LogKind::File, destination);
         placed = extractDirect(record.member, destination);
-    else if (rule.compares())
+        // A destination in use cannot be renamed over; like rules 1 to 6, rule 0 then replaces
+        // it at the next restart.
+        if (!placed && rule.always() && win::pathExists(destination) &&
+            archive_.locate(record.member))
+            placed = replaceThroughCopier(record.member, destination);
+    } else if (rule.compares())
         placed = compareAndReplace(rule, record.member, destination);
     else
         placed = true;  // the installed file stays; the record still counts as placed
-    if (!placed) return;
+    if (!placed) {
+        if (!archive_.locate(record.member))
+            reportFailure("file not in setup.zip:", record.member);
+        else
+            reportFailure("can't place file:", destination);
+        return;
+    }
 
     if (!record.has(FileRecord::NotLogged)) log_.add(LogKind::File, destination);
     if (record.has(FileRecord::CountShared)) SharedDllCounter::increment(destination);
@@ -81,6 +99,25 @@ bool FileRecordHandler::extractDirect(const std::string& member, const std::stri
     // A read-only destination is made writable by the archive, once the member's copy is whole.
     if (!archive_.locate(member)) return false;
     return archive_.extractCurrent(destination);
+}
+
+bool FileRecordHandler::replaceThroughCopier(const std::string& member,
+                                             const std::string& destination) {
+    const std::string temporary = makeTemporaryBeside(destination);
+    if (temporary.empty()) return false;
+    if (extractDirect(member, temporary)) {
+        switch (copier_.replace(temporary, destination)) {
+        case FileCopier::Outcome::Replaced: return true;
+        case FileCopier::Outcome::AtRestart: return true;  // the temporary waits for the restart
+        case FileCopier::Outcome::Failed: break;
+        }
+    }
+    DeleteFileA(temporary.c_str());
+    return false;
+}
+
+void FileRecordHandler::reportFailure(const std::string& prefix, const std::string& text) {
+    if (errors_) errors_->add(prefix, text);
 }
 
 bool FileRecordHandler::compareAndReplace(ReplaceRule rule, const std::string& member,

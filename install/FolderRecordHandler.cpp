@@ -1,14 +1,16 @@
 // Carrying out folder records.
 #include "install/FolderRecordHandler.h"
 
+#include "common/FileSystem.h"
+#include "install/ErrorLog.h"
 #include "install/FolderChain.h"
 #include "install/RecordTokenizer.h"
 #include "install/log/InstallLog.h"
 
 #include <utility>
 
-FolderRecordHandler::FolderRecordHandler(InstallLog& log, FieldExpander expand)
-    : log_(log), expand_(std::move(expand)) {}
+FolderRecordHandler::FolderRecordHandler(InstallLog& log, FieldExpander expand, ErrorLog* errors)
+    : log_(log), expand_(std::move(expand)), errors_(errors) {}
 
 void FolderRecordHandler::process(const std::string& record) {
     RecordTokenizer fields(record);
@@ -18,4 +20,6 @@ void FolderRecordHandler::process(const std::string& record) {
     for (const std::string& level :
          createFolderLevels(folder, NetworkRoot::ServerAndShare).createdLevels)
         log_.add(LogKind::Folder, level);
+    if (errors_ && !folder.empty() && !win::folderExists(withoutTrailingBackslash(folder)))
+        errors_->add("can't make dir:", folder);
 }

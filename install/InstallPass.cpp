@@ -44,8 +44,10 @@ void InstallPass::run() {
     try {
         pass();
     } catch (...) {
-        // Whatever ends the pass early ends it quietly; what was done stays done.
+        // What was done stays done, and is logged; the page reports what ended the pass.
+        passFailure_ = std::current_exception();
     }
+    errors_ = nullptr;
     progress_.done();
 }
 
@@ -85,13 +87,15 @@ void InstallPass::processRecords(ErrorLog& errorLog, bool& archiveFailed) {
     const FieldExpander expand = [this](std::string& field) { configuration_.expand(field); };
     std::unique_ptr<FileRecordHandler> files;
     try {
-        files = std::make_unique<FileRecordHandler>(*log_, &progress_, expand);
+        files =
+            std::make_unique<FileRecordHandler>(*log_, &progress_, expand, "setup.zip", &errorLog);
     } catch (const FileException&) {
         archiveFailure_ = std::current_exception();
         archiveFailed = true;
         return;
     }
-    FolderRecordHandler folders(*log_, expand);
+    FolderRecordHandler folders(*log_, expand, &errorLog);
+    errors_ = &errorLog;
     // The log's own temporary, if an ended run left one, lies in the application folder.
     if (!imitation_) files->removeLeftoverTemporaries(configuration_.appDir());
 
@@ -134,12 +138,12 @@ void InstallPass::registerForRemoval(RegistryRecordHandler& registry) {
         for (const RegistryRecord& record : uninstallRegistrationRecords(
                  configuration_.productName(), configuration_.get("AddRemoveProgramsDescription"),
                  configuration_.appDir())) {
-            registry.process(record);
+            carryOut(registry, record);
         }
         const ProgramListDetails details = gatherProgramListDetails(configuration_, *log_);
         for (const RegistryRecord& record :
              programListDetailRecords(configuration_.productName(), details))
-            registry.process(record);
+            carryOut(registry, record);
     }
     registry.writeUserData(configuration_, installerVersion_);
     registry.setMode(RegistryRecordHandler::Mode::Normal);
@@ -152,13 +156,21 @@ void InstallPass::processSection(RecordHandler& handler, const char* section) {
         if (stopRequested()) return;
         std::string record;
         if (!imitation_ && configuration_.sectionLine(section, i, record)) {
-            handler.process(record);
+            carryOut(handler, record);
             carriedOut = true;
         }
         thread::Sleep(kRecordPauseMs);
         progress_.advance();
     }
     if (carriedOut) saveProgress();
+}
+
+template <typename Handler, typename Record>
+void InstallPass::carryOut(Handler& handler, const Record& record) {
+    // Every handler names a record it could not carry out in the error log.
+    const std::size_t errorsBefore = errors_ ? errors_->texts().size() : 0;
+    handler.process(record);
+    if (errors_ && errors_->texts().size() > errorsBefore) ++recordsNotCarriedOut_;
 }
 
 void InstallPass::saveProgress() {

@@ -85,10 +85,14 @@ private:
             waitServingSentMessages(pass_->handle());
             keepRestartNeed();
             std::exception_ptr failure = pass_->archiveFailure();
+            // An error that ended the pass part-way: what was placed stays and is logged, but
+            // the installation is not whole, and the Finish page must not say it is.
+            if (!failure) failure = pass_->passFailure();
+            if (pass_->recordsNotCarriedOut() > 0)
+                setup::setFailureExitCode(setup::kExitCompletedWithErrors);
             pass_.reset();
             if (failure) {
-                // The archive could not be opened: nothing was installed. Show what the entry
-                // routine would show, and end the run with its exit code.
+                // Show what the entry routine would show, and end the run with its exit code.
                 setup::setFailureExitCode(reportError(failure, kSetupErrorPolicy));
                 end(cmd::CmdFinish);
                 return;

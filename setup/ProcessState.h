@@ -39,8 +39,13 @@ inline void setConfig(SetupConfig* c) { detail::g_config = c; }
 inline bool restartNeeded() { return detail::g_restartNeeded.load(); }
 inline void setRestartNeeded(bool needed) { detail::g_restartNeeded.store(needed); }
 
-// An error already shown to the user inside the wizard (an unreadable archive) still makes the
-// run end with -1 after the wizard has closed normally; 0 when there was none.
+// The exit code of a run that completed but could not carry out every record (each is named
+// in error.log).
+inline constexpr int kExitCompletedWithErrors = 2;
+
+// An error already shown to the user inside the wizard (an unreadable archive, an error that
+// ended the install pass) still makes the run end with -1 after the wizard has closed normally,
+// records that were not carried out with kExitCompletedWithErrors; 0 when there was none.
 inline int failureExitCode() { return detail::g_failureExitCode; }
 inline void setFailureExitCode(int code) { detail::g_failureExitCode = code; }
 
