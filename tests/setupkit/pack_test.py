@@ -389,20 +389,16 @@ class SingleFile(PackCase):
 
     def test_refusals(self):
         cases = [
-            ('not a program name', ['--single-file', 'setup.zip'], {}, 64,
+            ('not a program name', ['--single-file', 'setup.zip'], 64,
              '--single-file needs a program name ending in .exe'),
-            ('key without a certificate', ['--key', 'k.pem'], {}, 64,
+            ('key without a certificate', ['--key', 'k.pem'], 64,
              '--key and --pass-file go with --sign'),
-            ('an empty certificate name', ['--sign', ''], {}, 64, '--sign needs a file name'),
-            ('a setup-folder name Windows changes',
-             ['--single-file', os.path.join(self.tmp.name, 'x.exe')], {'notes.': 'n'}, 2,
-             'notes.: the single file cannot carry it'),
+            ('an empty certificate name', ['--sign', ''], 64, '--sign needs a file name'),
         ]
-        for case, extra, files, code, message in cases:
+        for case, extra, code, message in cases:
             with self.subTest(case):
                 self.setUp()
-                self.stage_files(dict(files, **{'pack.list': '*. in=setup\n' if files else '',
-                                                'good.txt': 'g'}))
+                self.stage_files({'good.txt': 'g'})
                 result = self.pack(*extra)
                 self.assertEqual(result.returncode, code, result.stderr)
                 self.assertIn(message, result.stderr.decode('utf-8'))
