@@ -39,13 +39,15 @@ void initCommonControls(const WindowsVersion& version) {
 
 // -i (any letter case) as the first argument makes a rehearsal; /S a silent run, as SetupType=1
 // does; /D=<folder>, the last argument, the folder to install into. Nothing else means anything.
-void readCommandLine(SetupConfig& config, int argc, char** argv) {
+// True when the command line named the folder.
+bool readCommandLine(SetupConfig& config, int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) arguments.emplace_back(argv[i]);
     const SetupCommandLine line = parseSetupCommandLine(arguments, ::GetCommandLineA());
     if (line.imitation) config.set("Imitation", "Y");
     if (line.silent) config.makeSilent();
     if (!line.targetFolder.empty()) config.setTargetFolder(fullPath(line.targetFolder));
+    return !line.targetFolder.empty();
 }
 
 win::Icon loadProgramIcon(int sizeMetric) {
@@ -106,7 +108,9 @@ int runSetup(int argc, char** argv) {
         win::ComInit com;
         if (com.result() != S_OK) throw WinException("Couldn't initialize COM");
         initCommonControls(WindowsVersion());
-        readCommandLine(config, argc, argv);
+        // An installed copy (another version, or any version in a silent run, where the
+        // reinstall check does not ask) is replaced where it is, unless /D= says otherwise.
+        if (!readCommandLine(config, argc, argv)) proposeInstalledLocation(config);
         setup::setConfig(&config);
 
         win::Icon icon = loadProgramIcon(SM_CXICON);
