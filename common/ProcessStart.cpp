@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/DesktopUserStart.h"
+#include "common/FileSystem.h"
 #include "common/ProgramQuoting.h"
 #include "common/RunEntry.h"
 
@@ -43,6 +44,23 @@ win::Handle startProgram(const std::string& program, const std::string& tail,
     if (programNeedsQuoting(program))
         return startProcess(program, "\"" + program + "\"" + tail, options);
     return startProcess(std::string(), program + tail, options);
+}
+
+win::Handle startCommandLine(const std::string& commandLine, const StartOptions& options) {
+    if (!programNeedsQuoting(commandLine)) return startProcess(std::string(), commandLine, options);
+    // A blank is never the trail byte of a double-byte character, so cutting at one is safe in
+    // every code page.
+    for (std::size_t end = commandLine.size(); end > 0 && end != std::string::npos;
+         end = commandLine.rfind(' ', end - 1)) {
+        const std::string program = commandLine.substr(0, end);
+        if (win::fileExists(program))
+            return startProcess(program, "\"" + program + "\"" + commandLine.substr(end), options);
+    }
+    const std::string first = commandLine.substr(0, commandLine.find(' '));
+    if (first.find_first_of("\\/:") == std::string::npos)
+        return startProcess(std::string(), commandLine, options);
+    ::SetLastError(ERROR_FILE_NOT_FOUND);
+    return win::Handle();
 }
 
 void RunEntry::run() const {

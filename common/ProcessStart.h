@@ -34,3 +34,13 @@ win::Handle startProcess(const std::string& applicationName, const std::string& 
 // failed.
 win::Handle startProgram(const std::string& program, const std::string& tail,
                          const StartOptions& options = {});
+
+// Starts a whole command line from one setting (a program path, perhaps followed by arguments,
+// as the Finish page's application is given). Quoted or without a blank, it is passed
+// unchanged. Otherwise the longest part before a blank (or the whole text) that names a file
+// is the program, quoted and named as the application, the rest its arguments: the system's
+// search would try the shortest first, so a planted C:\Program.exe would run in place of
+// C:\Program Files\Tool\tool.exe. When no part names a file, a bare program name (no folder
+// before its first blank) is left to the search as before; a path fails to start. Returns the
+// process handle, empty when the start failed.
+win::Handle startCommandLine(const std::string& commandLine, const StartOptions& options = {});

@@ -158,7 +158,7 @@ void BackgroundWindow::runApplication() {
         options.currentFolder = wizard::folderPart(application);
         // The user's program, not the administrator's: it runs as the desktop's user.
         options.asDesktopUser = true;
-        startProgram(application, std::string(), options);
+        startCommandLine(application, options);
     }
     ::PostMessageA(window(), cmd::CmdFinish, 0, 0);
 }

@@ -1,6 +1,7 @@
 // Starting run-app entries under Wine with a probe program that records how it was started.
 #include "SetupConfigFixture.h"
 
+#include "common/ProcessStart.h"
 #include "common/RunEntry.h"
 #include "setup/config/SetupConfig.h"
 
@@ -132,6 +133,40 @@ TEST_F(RunEntryStartTest, AMissingProgramUnderAPathWithABlankRunsNothingShorter)
     copyProbe("with.exe");
     RunEntry(folder_.file("with blank\\probe.exe") + ",-x").run();
     EXPECT_FALSE(exists(out_)) << readRecord(out_).module;
+}
+
+// A whole command line (the Finish page's application): the program may be followed by its
+// arguments, and a shorter path cut at a blank never runs in its place.
+TEST_F(RunEntryStartTest, ACommandLineRunsTheLongestPathThatNamesAFile) {
+    folder_.makeFolder("with blank");
+    const std::string probe = copyProbe("with blank\\probe.exe");
+    copyProbe("with.exe");  // what the search would start for "<folder>\with ..."
+    const std::string missing = folder_.file("with blank\\missing.exe");
+    const struct {
+        const char* name;
+        std::string commandLine;
+        std::string expected;  // the probe's command line; empty: nothing starts
+    } cases[] = {
+        {"the program alone", probe, "\"" + probe + "\""},
+        {"the program and its arguments", probe + " -q two", "\"" + probe + "\" -q two"},
+        {"already quoted", "\"" + probe + "\" -q", "\"" + probe + "\" -q"},
+        {"a missing program under a blank", missing + " -q", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(out_.c_str());
+        DeleteFileA((out_ + ".done").c_str());
+        const win::Handle process = startCommandLine(c.commandLine);
+        if (c.expected.empty()) {
+            EXPECT_FALSE(process.valid());
+            continue;
+        }
+        ASSERT_TRUE(process.valid());
+        WaitForSingleObject(process.get(), 20000);
+        const ProbeRecord record = readRecord(out_);
+        EXPECT_EQ(record.commandLine, c.expected);
+        EXPECT_EQ(record.module, probe);
+    }
 }
 
 TEST_F(RunEntryStartTest, AProgramThatCannotStartIsSkippedSilently) {
