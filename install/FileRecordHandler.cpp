@@ -42,7 +42,10 @@ FileRecordHandler::FileRecordHandler(InstallLog& log, WorkerProgress* progress,
 
 void FileRecordHandler::process(const std::string& text) {
     FileRecord record;
-    if (!FileRecord::parse(text, record, expand_)) return;
+    if (!FileRecord::parse(text, record, expand_)) {
+        failed("Bad format file record: " + text);
+        return;
+    }
     const std::string& destination = record.destination;
     const ReplaceRule rule = record.rule;
 
@@ -54,10 +57,12 @@ void FileRecordHandler::process(const std::string& text) {
 
     // Only the deepest folder of the chain is recorded, and only when this record created it.
     const FolderCreation chain = createFolderLevels(folder, NetworkRoot::Server);
-    if (chain.created)
+    if (chain.created) {
         log_.add(LogKind::Folder, withoutTrailingBackslash(folder));
-    else if (chain.lastError != ERROR_ALREADY_EXISTS)
+    } else if (chain.lastError != ERROR_ALREADY_EXISTS) {
+        failed("Cannot create folder for file: " + destination, chain.lastError);
         return;
+    }
     if (!folder.empty()) leftovers_.removeFrom(folder);
 
     // Rule 0 extracts whether or not the destination exists, so it is not asked: asking about a
@@ -69,7 +74,11 @@ void FileRecordHandler::process(const std::string& text) {
         placed = compareAndReplace(rule, record.member, destination);
     else
         placed = true;  // the installed file stays; the record still counts as placed
-    if (!placed) return;
+    if (!placed) {
+        failed("Cannot place file: " + destination + " (member " + record.member + ")",
+               lastFailure_);
+        return;
+    }
 
     if (!record.has(FileRecord::NotLogged)) log_.add(LogKind::File, destination);
     if (record.has(FileRecord::CountShared)) SharedDllCounter::increment(destination);
@@ -79,8 +88,14 @@ void FileRecordHandler::process(const std::string& text) {
 
 bool FileRecordHandler::extractDirect(const std::string& member, const std::string& destination) {
     // A read-only destination is made writable by the archive, once the member's copy is whole.
-    if (!archive_.locate(member)) return false;
-    return archive_.extractCurrent(destination);
+    lastFailure_ = 0;
+    if (!archive_.locate(member)) {
+        lastFailure_ = ERROR_FILE_NOT_FOUND;  // no such member in the archive
+        return false;
+    }
+    if (archive_.extractCurrent(destination)) return true;
+    lastFailure_ = GetLastError();
+    return false;
 }
 
 bool FileRecordHandler::compareAndReplace(ReplaceRule rule, const std::string& member,
@@ -88,7 +103,10 @@ bool FileRecordHandler::compareAndReplace(ReplaceRule rule, const std::string& m
     // The archive copy goes beside the destination: a move scheduled for the restart must stay
     // on one volume, and it keeps its source until then.
     const std::string temporary = makeTemporaryBeside(destination);
-    if (temporary.empty()) return false;
+    if (temporary.empty()) {
+        lastFailure_ = GetLastError();
+        return false;
+    }
     if (!extractDirect(member, temporary)) {
         DeleteFileA(temporary.c_str());
         return false;
@@ -118,6 +136,7 @@ bool FileRecordHandler::compareAndReplace(ReplaceRule rule, const std::string& m
     case FileCopier::Outcome::AtRestart: return true;  // the temporary waits for the restart
     case FileCopier::Outcome::Failed: break;
     }
+    lastFailure_ = GetLastError();
     DeleteFileA(temporary.c_str());
     return false;
 }

@@ -21,8 +21,8 @@ public:
     FileRecordHandler(InstallLog& log, WorkerProgress* progress, FieldExpander expand,
                       const std::string& archiveName = "setup.zip");
 
-    // Fields: (unused), member, destination, flags, replace rule. Fewer than three fields: the
-    // record is ignored. A record that cannot be carried out is skipped silently.
+    // Fields: (unused), member, destination, flags, replace rule. A record with fewer than three
+    // fields, or one that cannot be carried out, is skipped and listed (reportFailuresTo).
     void process(const std::string& record) override;
 
     bool restartNeeded() const { return copier_.restartNeeded(); }
@@ -42,4 +42,5 @@ private:
     SetupArchive archive_;
     FileCopier copier_;
     LeftoverTemporaries leftovers_;
+    unsigned long lastFailure_ = 0;  // the system's error of the last failed placement, or 0
 };

@@ -11,8 +11,8 @@ public:
     FolderRecordHandler(InstallLog& log, FieldExpander expand);
 
     // Field 1 is the folder; further fields are ignored. Every level this record created goes
-    // to the log as a folder under the current category; a record that creates nothing is
-    // skipped silently.
+    // to the log as a folder under the current category. A folder that already exists is no
+    // failure; one that cannot be created is listed (reportFailuresTo).
     void process(const std::string& record) override;
 
 private:

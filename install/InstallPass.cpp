@@ -15,6 +15,7 @@
 #include "install/log/InstallLog.h"
 #include "setup/config/SetupConfig.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -27,7 +28,8 @@ const char* const kRecordSections[] = {
     "REGISTRY_ENTRIES",    "FILE_TYPES",     "SHORTCUTS",
 };
 
-// Every record costs this much, also in imitation, so the bar can be watched.
+// Every record costs this much, also in imitation, so the bar can be watched; a run nobody
+// watches is not paced.
 const DWORD kRecordPauseMs = 50;
 
 }  // namespace
@@ -65,13 +67,16 @@ void InstallPass::pass() {
         try {
             processRecords(errorLog, archiveFailed);
         } catch (...) {
-            // The handlers are gone by now; the texts collected so far are still written.
+            // The handlers are gone by now; the texts collected so far are still written, and
+            // the run counts as failed even when no record had reported itself yet.
+            failedRecords_ = std::max<std::size_t>(errorLog.texts().size(), 1);
             try {
                 errorLog.write();
             } catch (...) {
             }
             throw;
         }
+        failedRecords_ = errorLog.texts().size();
         errorLog.write();
     }
     if (archiveFailed) {
@@ -86,12 +91,14 @@ void InstallPass::processRecords(ErrorLog& errorLog, bool& archiveFailed) {
     std::unique_ptr<FileRecordHandler> files;
     try {
         files = std::make_unique<FileRecordHandler>(*log_, &progress_, expand);
+        files->reportFailuresTo(errorLog);
     } catch (const FileException&) {
         archiveFailure_ = std::current_exception();
         archiveFailed = true;
         return;
     }
     FolderRecordHandler folders(*log_, expand);
+    folders.reportFailuresTo(errorLog);
     // The log's own temporary, if an ended run left one, lies in the application folder.
     if (!imitation_) files->removeLeftoverTemporaries(configuration_.appDir());
 
@@ -155,7 +162,7 @@ void InstallPass::processSection(RecordHandler& handler, const char* section) {
             handler.process(record);
             carriedOut = true;
         }
-        thread::Sleep(kRecordPauseMs);
+        if (paced_) thread::Sleep(kRecordPauseMs);
         progress_.advance();
     }
     if (carriedOut) saveProgress();

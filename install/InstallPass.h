@@ -46,6 +46,14 @@ public:
     // to the finishing step's restart question. Read it after done() has been reported.
     bool restartNeeded() const { return restartNeeded_; }
 
+    // Every record waits a moment, so that the bar can be watched (the default). Call before
+    // start(); a run that nobody watches turns it off.
+    void setPaced(bool paced) { paced_ = paced; }
+
+    // The records that were not carried out, each with its line in error.log. Read it after
+    // done() has been reported.
+    std::size_t failedRecords() const { return failedRecords_; }
+
     // The bar's range as the pass set it: the records of the nine sections.
     std::size_t totalRecords() const { return totalRecords_; }
 
@@ -68,4 +76,6 @@ private:
     std::atomic<bool> stopRequested_{false};
     std::exception_ptr archiveFailure_;
     bool restartNeeded_ = false;
+    bool paced_ = true;
+    std::size_t failedRecords_ = 0;
 };

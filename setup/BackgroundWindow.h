@@ -11,6 +11,7 @@
 #include "setup/MainWindowBase.h"
 #include "setup/SplashPopup.h"
 
+class InstallRun;
 class SetupConfig;
 class ViewerWaitThread;
 
@@ -38,6 +39,9 @@ private:
     // The controller's steps.
     void start();
     void showPage(int page);
+    // /VERYSILENT: the install pass runs with no window but this hidden one.
+    void installWithoutWindow();
+    void installEnded();
     void finishActions();
     void runApplication();
     void finish();
@@ -46,6 +50,7 @@ private:
     bool silent_;
     SplashPopup splash_;
     std::unique_ptr<ViewerWaitThread> viewer_;
+    std::unique_ptr<InstallRun> installRun_;  // only while a pass runs without a window
     win::Bitmap picture_;
     int width_ = 0;
     int height_ = 0;

@@ -10,8 +10,8 @@
 
 #include "common/ConfigurationError.h"
 #include "common/ErrorCarrier.h"
-#include "common/ErrorReport.h"
 #include "common/OutOfMemoryHandler.h"
+#include "common/RunLog.h"
 #include "common/WinException.h"
 #include "common/WinHandles.h"
 #include "common/WindowsVersion.h"
@@ -21,6 +21,7 @@
 #include "setup/FullPath.h"
 #include "setup/ProcessState.h"
 #include "setup/ReinstallCheck.h"
+#include "setup/RunOutcome.h"
 #include "setup/config/SetupConfig.h"
 
 namespace {
@@ -38,14 +39,37 @@ void initCommonControls(const WindowsVersion& version) {
 }
 
 // -i (any letter case) as the first argument makes a rehearsal; /S a silent run, as SetupType=1
-// does; /D=<folder>, the last argument, the folder to install into. Nothing else means anything.
-void readCommandLine(SetupConfig& config, int argc, char** argv) {
+// does, and unattended; /VERYSILENT the same without any window; /NORESTART and /LOG=<file>;
+// /D=<folder>, the last argument, the folder to install into. Nothing else means anything.
+SetupCommandLine readCommandLine(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) arguments.emplace_back(argv[i]);
-    const SetupCommandLine line = parseSetupCommandLine(arguments, ::GetCommandLineA());
+    return parseSetupCommandLine(arguments, ::GetCommandLineA());
+}
+
+void applyCommandLine(const SetupCommandLine& line, SetupConfig& config) {
     if (line.imitation) config.set("Imitation", "Y");
-    if (line.silent) config.makeSilent();
+    if (line.unattended()) config.makeSilent();
     if (!line.targetFolder.empty()) config.setTargetFolder(fullPath(line.targetFolder));
+}
+
+// The run log's first lines: what was started, and from where (setup.zip is looked up in the
+// current folder, the first thing to check when it is not found).
+void logStart() {
+    char folder[MAX_PATH + 1] = {};
+    const DWORD length = ::GetCurrentDirectoryA(sizeof folder, folder);
+    runlog::write(std::string("Setup ") + setup::kSetupVersion +
+                  " started: " + ::GetCommandLineA());
+    runlog::write("Current folder: " +
+                  std::string(length > 0 && length < sizeof folder ? folder : "(unknown)"));
+}
+
+void logConfiguration(const SetupConfig& config) {
+    runlog::write("Product: " + config.productName() + " " + config.productVersion() +
+                  "; target folder: " + config.appDir() +
+                  (setup::verySilent()   ? "; no window"
+                   : setup::unattended() ? "; silent"
+                                         : ""));
 }
 
 win::Icon loadProgramIcon(int sizeMetric) {
@@ -97,7 +121,7 @@ private:
     std::unique_ptr<SetupConfig> config_;
 };
 
-int runSetup(int argc, char** argv) {
+int runSetup(const SetupCommandLine& line) {
     ConfigurationScope configuration;
     SetupConfig& config = configuration.config();
     int exitCode = 0;
@@ -106,8 +130,9 @@ int runSetup(int argc, char** argv) {
         win::ComInit com;
         if (com.result() != S_OK) throw WinException("Couldn't initialize COM");
         initCommonControls(WindowsVersion());
-        readCommandLine(config, argc, argv);
+        applyCommandLine(line, config);
         setup::setConfig(&config);
+        logConfiguration(config);
 
         win::Icon icon = loadProgramIcon(SM_CXICON);
         win::Icon smallIcon = loadProgramIcon(SM_CXSMICON);
@@ -129,8 +154,20 @@ int runSetup(int argc, char** argv) {
         carried::rethrowIfPending();
     }
     configuration.close();
-    if (exitCode == 0 && setup::failureExitCode() != 0) exitCode = setup::failureExitCode();
-    return exitCode;
+    return exitCodeOfRun(exitCode);
+}
+
+// Without the wizard nobody reads a box: an unattended run asks nothing and writes instead.
+int runAndReport(int argc, char** argv) {
+    try {
+        const SetupCommandLine line = readCommandLine(argc, argv);
+        setup::setRunMode(line.unattended(), line.verySilent, line.noRestart);
+        if (!line.logFile.empty()) runlog::open(line.logFile);
+        logStart();
+        return runSetup(line);
+    } catch (...) {
+        return reportSetupFailure(std::current_exception(), setup::installStarted());
+    }
 }
 
 }  // namespace
@@ -138,9 +175,12 @@ int runSetup(int argc, char** argv) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     setup::setInstance(instance);
     installOutOfMemoryHandler();
+    const int exitCode = runAndReport(__argc, __argv);
     try {
-        return runSetup(__argc, __argv);
+        runlog::write("Setup ended with exit code " + std::to_string(exitCode) + ".");
     } catch (...) {
-        return reportError(std::current_exception(), kSetupErrorPolicy);
+        // Out of memory at the very end: the exit code still tells.
     }
+    runlog::close();
+    return exitCode;
 }
