@@ -10,6 +10,7 @@
 using setuptest::en;
 using setuptest::expectExit;
 using setuptest::page;
+using setuptest::PendingRenamesGuard;
 using setuptest::SetupRun;
 using setuptest::tagged;
 
@@ -31,47 +32,6 @@ public:
     }
     static constexpr const char* kExtension = ".pbxuitest";
     static constexpr const char* kProgId = "PebrixUiTestDocument";
-};
-
-// Files scheduled for replacement at the next start land in this value; tests put it back.
-class PendingRenamesGuard {
-public:
-    PendingRenamesGuard() { saved_ = read(&existed_); }
-    ~PendingRenamesGuard() {
-        HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
-            return;
-        if (existed_)
-            RegSetValueExA(key, kValue, 0, REG_MULTI_SZ,
-                           reinterpret_cast<const BYTE*>(saved_.data()),
-                           static_cast<DWORD>(saved_.size()));
-        else
-            RegDeleteValueA(key, kValue);
-        RegCloseKey(key);
-    }
-
-private:
-    static std::string read(bool* existed) {
-        *existed = false;
-        HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-            return {};
-        DWORD size = 0;
-        std::string data;
-        if (RegQueryValueExA(key, kValue, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
-            data.resize(size);
-            RegQueryValueExA(key, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&data[0]),
-                             &size);
-            data.resize(size);
-            *existed = true;
-        }
-        RegCloseKey(key);
-        return data;
-    }
-    static constexpr const char* kKey = "System\\CurrentControlSet\\Control\\Session Manager";
-    static constexpr const char* kValue = "PendingFileRenameOperations";
-    std::string saved_;
-    bool existed_ = false;
 };
 
 }  // namespace

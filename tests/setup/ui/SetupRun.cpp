@@ -367,4 +367,39 @@ std::string zipArchive(const std::vector<std::pair<std::string, std::string>>& m
     return out;
 }
 
+namespace {
+const char kSessionManagerKey[] = "System\\CurrentControlSet\\Control\\Session Manager";
+const char kPendingRenames[] = "PendingFileRenameOperations";
+}  // namespace
+
+PendingRenamesGuard::PendingRenamesGuard() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS)
+        return;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, kPendingRenames, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
+        saved_.resize(size);
+        RegQueryValueExA(key, kPendingRenames, nullptr, nullptr,
+                         reinterpret_cast<BYTE*>(&saved_[0]), &size);
+        saved_.resize(size);
+        existed_ = true;
+    }
+    RegCloseKey(key);
+}
+
+PendingRenamesGuard::~PendingRenamesGuard() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_SET_VALUE, &key) !=
+        ERROR_SUCCESS)
+        return;
+    if (existed_)
+        RegSetValueExA(key, kPendingRenames, 0, REG_MULTI_SZ,
+                       reinterpret_cast<const BYTE*>(saved_.data()),
+                       static_cast<DWORD>(saved_.size()));
+    else
+        RegDeleteValueA(key, kPendingRenames);
+    RegCloseKey(key);
+}
+
 }  // namespace setuptest

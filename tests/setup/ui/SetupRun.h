@@ -130,6 +130,20 @@ void expectExit(ui::Process& process, DWORD code, ui::Ms timeout = ui::Ms(20000)
 // Saves a screenshot named "setup_<name>" of window.
 void screenshot(HWND window, const std::string& name);
 
+// Files scheduled for replacement at the next start land in the system's pending-renames value;
+// this puts the value back as it was.
+class PendingRenamesGuard {
+public:
+    PendingRenamesGuard();
+    ~PendingRenamesGuard();
+    PendingRenamesGuard(const PendingRenamesGuard&) = delete;
+    PendingRenamesGuard& operator=(const PendingRenamesGuard&) = delete;
+
+private:
+    std::string saved_;
+    bool existed_ = false;
+};
+
 // A stored zip archive of the members (name, bytes), as setup.zip is read.
 std::string zipArchive(const std::vector<std::pair<std::string, std::string>>& members);
 
