@@ -35,12 +35,12 @@ void closeLocked(Log& log) {
 
 }  // namespace
 
-bool open(const std::string& path) {
+bool open(const std::string& path, bool append) {
     Log& log = theLog();
     std::lock_guard<std::mutex> guard(log.lock);
     closeLocked(log);
     // Binary, so that the lines end in exactly the CR LF written.
-    log.file = std::fopen(path.c_str(), "wb");
+    log.file = std::fopen(path.c_str(), append ? "ab" : "wb");
     return log.file != nullptr;
 }
 

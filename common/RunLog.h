@@ -10,9 +10,10 @@
 
 namespace runlog {
 
-// Starts the log in path, replacing a file of that name. False when it cannot be created (the
-// run goes on without a log). A log already open is closed first.
-bool open(const std::string& path);
+// Starts the log in path, replacing a file of that name, or adding to its end with append (a
+// second process of the same run). False when it cannot be opened (the run goes on without a
+// log). A log already open is closed first.
+bool open(const std::string& path, bool append = false);
 bool isOpen();
 // Adds "<local date and time>  <text>" and CR LF; nothing when no log is open. text is data:
 // nothing in it is interpreted.

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "common/RunLog.h"
 #include "common/WorkerProgress.h"
 #include "uninstall/RemovalThread.h"
 #include "uninstall/UninstallDocument.h"
@@ -47,7 +48,10 @@ int runSilentRemoval(const std::string& applicationFolder) {
         RemovalThread walk(progress, nullptr, document);
         walk.start();
         walk.wait();
-        if (walk.endedThroughError()) return kFailed;
+        if (walk.endedThroughError()) {
+            runlog::write("Error: the removal ended before its end.");
+            return kFailed;
+        }
         if (document.failures().empty()) return kRemoved;
         writeFailureList(document.failures());
         return kItemsLeft;

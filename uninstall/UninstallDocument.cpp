@@ -20,6 +20,7 @@ void UninstallDocument::open(const std::string& applicationFolder) {
         reader_ = std::move(reader);
     } catch (const FileException&) {
         busy_ = false;
+        runlog::write("Error: Can't open log file " + applicationFolder + "setup.log");
         if (!silentRun()) ::MessageBoxA(nullptr, "Can't open log file", "Error", MB_OK);
         throw;
     } catch (...) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/RunLog.h"
 #include "install/log/LogReader.h"
 
 namespace uninstall {
@@ -30,7 +31,11 @@ public:
     std::string fixedText(int number) const;
 
     // Written by the removal thread only, read only after it has finished.
-    void addFailure(const std::string& text) { failures_.push_back(text); }
+    // Also into the run log (/LOG=), at once.
+    void addFailure(const std::string& text) {
+        failures_.push_back(text);
+        runlog::write("Not removed: " + text);
+    }
     const std::vector<std::string>& failures() const { return failures_; }
 
 private:
