@@ -2,6 +2,7 @@
 // registration, AfterInstall, and the completion command.
 #include "install/InstallPass.h"
 
+#include "common/ErrorReport.h"
 #include "common/FileException.h"
 #include "common/WorkerProgress.h"
 #include "install/ErrorLog.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -67,8 +69,17 @@ void InstallPass::pass() {
         try {
             processRecords(errorLog, archiveFailed);
         } catch (...) {
-            // The handlers are gone by now; the texts collected so far are still written, and
-            // the run counts as failed even when no record had reported itself yet.
+            // The handlers are gone by now; the texts collected so far are still written, with
+            // what ended the pass, since the records after it were not carried out.
+            try {
+                const std::optional<ErrorBox> box =
+                    describeError(std::current_exception(), kSetupErrorPolicy);
+                errorLog.add(
+                    "The installation ended early; the records after this point were "
+                    "not carried out: ",
+                    box ? box->text : std::string("Unknown"));
+            } catch (...) {
+            }
             failedRecords_ = std::max<std::size_t>(errorLog.texts().size(), 1);
             try {
                 errorLog.write();
