@@ -55,9 +55,6 @@ ProgramListDetails gatherProgramListDetails(const SetupConfig& configuration,
     details.installLocation = configuration.appDir();
     details.icon = configuration.get("DisplayIcon");
     if (details.icon.empty()) details.icon = firstShellLinkTarget(configuration);
-    // Rounded up, so a product of a few bytes does not show as nothing; capped at what the
-    // 32-bit value holds.
-    const std::uint64_t kb = (placedBytes(log) + 1023) / 1024;
-    details.sizeKB = kb > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(kb);
+    details.sizeKB = estimatedSizeKB(placedBytes(log));
     return details;
 }

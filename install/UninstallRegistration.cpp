@@ -16,6 +16,11 @@ std::vector<RegistryRecord> uninstallRegistrationRecords(const std::string& prod
     return {created, name, command};
 }
 
+std::uint32_t estimatedSizeKB(std::uint64_t bytes) {
+    const std::uint64_t kb = (bytes + 1023) / 1024;
+    return kb > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(kb);
+}
+
 std::vector<RegistryRecord> programListDetailRecords(const std::string& productName,
                                                      const ProgramListDetails& details) {
     if (productName.empty()) return {};

@@ -33,6 +33,10 @@ struct ProgramListDetails {
     std::uint32_t sizeKB = 0;     // EstimatedSize: what the installation placed, in KB
 };
 
+// EstimatedSize of bytes placed: in KB rounded up, so a product of a few bytes does not show as
+// nothing, and capped at what the 32-bit value holds.
+std::uint32_t estimatedSizeKB(std::uint64_t bytes);
+
 // The value records that carry the details under the product's uninstall key, after the three
 // registration records. Empty texts give records the registry handler skips, as it skips every
 // value without data. The product cannot be changed or repaired from the list (NoModify and

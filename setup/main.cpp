@@ -32,7 +32,7 @@ void initCommonControls(const WindowsVersion& version) {
         return;
     }
     INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = 8;
+    controls.dwSize = sizeof controls;
     controls.dwICC =
         ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES;
     ::InitCommonControlsEx(&controls);

@@ -6,9 +6,9 @@
 #include "common/ModulePath.h"
 #include "install/log/EarlierInstallLog.h"
 #include "install/log/InstallLog.h"
-#include "install/log/UninstallTexts.h"
 #include "setup/config/FontDescription.h"
 #include "setup/config/LanguageTexts.h"
+#include "setup/config/LogStart.h"
 #include "setup/config/WindowsSystemFolders.h"
 
 #include <cstring>
@@ -31,24 +31,6 @@ public:
 private:
     std::string folder_;
 };
-
-// The UNINSTALL_DIALOG lines after those [COMMON] carries that translate the uninstaller's fixed
-// texts, copied verbatim into their own section: a line is taken when its key is one of those
-// numbers.
-void copyUninstallerFixedTexts(const IniDocument& language, InstallLog& log) {
-    const std::size_t lines = language.sectionLineCount("UNINSTALL_DIALOG");
-    for (std::size_t i = SetupConfig::kCommonUninstallLines; i < lines; ++i) {
-        std::string line;
-        if (!language.sectionLine("UNINSTALL_DIALOG", i, line)) continue;
-        for (const int number : uninstall_texts::kAll) {
-            const std::string key = std::to_string(number) + "=";
-            if (line.compare(0, key.size(), key) == 0) {
-                log.addUninstallText(line);
-                break;
-            }
-        }
-    }
-}
 
 }  // namespace
 
@@ -114,19 +96,7 @@ void SetupConfig::runAfterInstall() const {
 InstallLog& SetupConfig::openInstallLog(bool imitation) {
     writeInstallLog();
     log_ = std::make_unique<InstallLog>(get("AppDir"), imitation);
-    log_->addCommon("Application_Name=" + get("ProductName"));
-    for (std::size_t i = 0; i < kCommonUninstallLines; ++i) {
-        std::string line;
-        loaded_.language.sectionLine("UNINSTALL_DIALOG", i, line);  // a missing line stays empty
-        log_->addCommon(line);
-    }
-    copyUninstallerFixedTexts(loaded_.language, *log_);
-    if (!loaded_.beforeUninstall.empty()) {
-        // One expanded text: setup.log keeps the entry as a single line.
-        std::string entry = loaded_.beforeUninstall;
-        expand(entry);
-        log_->add(LogKind::RunApp, "BeforeUninstall=" + entry);
-    }
+    startInstallLog(loaded_, *log_);
     if (!imitation) {
         IniDocument earlier;
         if (IniDocument::readFile(log_->targetPath(), earlier)) {

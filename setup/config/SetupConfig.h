@@ -128,12 +128,10 @@ public:
     const std::string& beforeUninstallText() const { return loaded_.beforeUninstall; }
 
     // --- installation log ---
-    // How many UNINSTALL_DIALOG lines of the language file [COMMON] carries, whatever they hold:
-    // the uninstaller's window texts it reads from there.
-    static constexpr std::size_t kCommonUninstallLines = 13;
     // Creates the log for the current AppDir and fills [COMMON] (Application_Name and the first
-    // kCommonUninstallLines UNINSTALL_DIALOG lines of the language in use) and [RUNAPPS]
-    // (BeforeUninstall). An earlier log is written first. The log stays owned by this object.
+    // kCommonUninstallLines UNINSTALL_DIALOG lines of the language in use, setup/config/LogStart.h)
+    // and [RUNAPPS] (BeforeUninstall). An earlier log is written first. The log stays owned by this
+    // object.
     InstallLog& openInstallLog(bool imitation);
     // The log, or null before openInstallLog.
     InstallLog* installLog() const { return log_.get(); }

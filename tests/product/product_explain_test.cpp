@@ -63,16 +63,19 @@ std::string runCaptured(const std::string& commandLine, DWORD& exitCode) {
 // explain --list: "kind path" lines; "stays kind path" for what removal leaves.
 struct Prediction {
     std::set<std::string> folders, files, keys, values;  // folded
+    std::set<std::string> shortcuts;                     // folded; among the files too
     std::set<std::string> stays, asks;                   // "kind PATH" (the path folded)
 };
 
-Prediction predict(const std::string& setupFolder) {
+std::string setupkitExe() {
     const char* build = getenv("PEBRIX_BUILD_DIR");
-    const std::string exe =
-        ui::windowsPath(std::string(build ? build : ".") + "/tools/setupkit/setupkit.exe");
+    return ui::windowsPath(std::string(build ? build : ".") + "/tools/setupkit/setupkit.exe");
+}
+
+Prediction predict(const std::string& setupFolder) {
     DWORD exitCode = 1;
     const std::string text = runCaptured(
-        ui::quoteArgument(exe) + " explain " + ui::quoteArgument(setupFolder) + " --list",
+        ui::quoteArgument(setupkitExe()) + " explain " + ui::quoteArgument(setupFolder) + " --list",
         exitCode);
     EXPECT_EQ(exitCode, 0u) << text;
     Prediction p;
@@ -95,9 +98,10 @@ Prediction predict(const std::string& setupFolder) {
             p.asks.insert(kind + " " + rest);
         else if (kind == "folder")
             p.folders.insert(rest);
-        else if (kind == "file" || kind == "shortcut")
+        else if (kind == "file" || kind == "shortcut") {
             p.files.insert(rest);
-        else if (kind == "key")
+            if (kind == "shortcut") p.shortcuts.insert(rest);
+        } else if (kind == "key")
             p.keys.insert(rest);
         else if (kind == "value")
             p.values.insert(rest);
@@ -214,6 +218,24 @@ std::vector<Branch> branchesFor(const Prediction& p) {
     return branches;
 }
 
+// The bytes explain's text says setup adds up for EstimatedSize (the files and setup.log); 0
+// when it names none.
+std::uint64_t predictedSizeBytes(const std::string& setupFolder) {
+    DWORD exitCode = 1;
+    const std::string text = runCaptured(
+        ui::quoteArgument(setupkitExe()) + " explain " + ui::quoteArgument(setupFolder), exitCode);
+    const std::string marker = "KB of the files setup.log lists, ";
+    const std::size_t at = text.find(marker);
+    EXPECT_NE(at, std::string::npos) << text;
+    return at == std::string::npos ? 0 : std::stoull(text.substr(at + marker.size()));
+}
+
+std::uint64_t fileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 class ProductExplain : public ::testing::TestWithParam<PackageCase> {};
 
 TEST_P(ProductExplain, PredictsWhatARealInstallationAndRemovalChange) {
@@ -226,6 +248,7 @@ TEST_P(ProductExplain, PredictsWhatARealInstallationAndRemovalChange) {
 
     const Prediction p = predict(folder);
     ASSERT_FALSE(p.files.empty());
+    const std::uint64_t sizeBytes = predictedSizeBytes(folder);
     const std::vector<Branch> branches = branchesFor(p);
     std::vector<std::string> before;
     for (const Branch& b : branches) {
@@ -259,6 +282,14 @@ TEST_P(ProductExplain, PredictsWhatARealInstallationAndRemovalChange) {
                 << "not predicted: " << kind << " " << name;
         }
     }
+
+    // EstimatedSize as setup wrote it: what explain added up, with the shortcuts' own files,
+    // whose bytes only the shell knows, on top.
+    std::uint64_t shortcutBytes = 0;
+    for (const std::string& shortcut : p.shortcuts) shortcutBytes += fileSize(shortcut);
+    EXPECT_EQ(regDword(HKEY_LOCAL_MACHINE, uninstallKey(c), "EstimatedSize"),
+              std::optional<DWORD>(static_cast<DWORD>((sizeBytes + shortcutBytes + 1023) / 1024)))
+        << sizeBytes << " bytes predicted, " << shortcutBytes << " bytes of shortcuts";
 
     const std::optional<std::string> command =
         regString(HKEY_LOCAL_MACHINE, uninstallKey(c), "UninstallString");

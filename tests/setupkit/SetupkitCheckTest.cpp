@@ -19,6 +19,8 @@ struct Case {
     const char* where;  // "file:line: severity" the finding starts with
     const char* text;   // part of the finding's sentence
     int exitCode;
+    const char* absent = nullptr;  // a text no finding may hold (a misleading one)
+    int findings = -1;             // how many findings in all, when the case says (-1: any)
 };
 
 std::string checkOutput(const FixturePackage& package, int& exitCode) {
@@ -28,6 +30,17 @@ std::string checkOutput(const FixturePackage& package, int& exitCode) {
     exitCode = setupkit::runCheck({folder.path()}, out, err);
     EXPECT_EQ(err.str(), "");
     return out.str();
+}
+
+// The number of finding lines, the count line after them left out.
+int findingCount(const std::string& output) {
+    int count = 0;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(": error: ") != std::string::npos ||
+            line.find(": warning: ") != std::string::npos)
+            ++count;
+    return count;
 }
 
 bool hasFinding(const std::string& output, const std::string& where, const std::string& text) {
@@ -55,7 +68,7 @@ const Case kCases[] = {
          p.rawFiles["Setup.ini"] = p.files.at("Setup.ini");
          p.files.erase("Setup.ini");
      },
-     "Setup.ini:1: error", "LF only", 2},
+     "Setup.ini:1: error", "LF only", 2, nullptr, 1},
     {"a language file with a byte-order mark",
      [](FixturePackage& p) {
          p.edit("English.dat", "[REINSTALL_DIALOG]", "\xEF\xBB\xBF[REINSTALL_DIALOG]");
@@ -76,6 +89,12 @@ const Case kCases[] = {
          p.edit("German.dat", "Dialog_Title=Deutsch 0", "Dialog_Title=f\xC3\xBCr");
      },
      "German.dat:2: warning", "UTF-8", 1},
+    {"two UTF-8 lines are one finding that names both",
+     [](FixturePackage& p) {
+         p.edit("German.dat", "Dialog_Title=Deutsch 0", "Dialog_Title=f\xC3\xBCr");
+         p.edit("German.dat", "Static1=Deutsch 1", "Static1=Gr\xC3\xBC\xC3\x9Fe");
+     },
+     "German.dat:2: warning", "lines 2 and 3 hold UTF-8", 1, nullptr, 1},
     // Records.
     {"a file record of two fields",
      [](FixturePackage& p) {
@@ -113,6 +132,25 @@ const Case kCases[] = {
      [](FixturePackage& p) { p.edit("Setup.ini", "docs/notes.txt", "docs\\notes.txt"); },
      "Setup.ini:27: error", "archive names use '/'", 2},
     // Members are found as setup finds them: ASCII letter case does not count.
+    {"a file whose path is too long for Windows",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "%AppDir%\\notes.txt", "%AppDir%\\" + std::string(240, 'n') + ".txt");
+     },
+     "Setup.ini:27: error", "is 268 characters long", 2},
+    {"a member whose name is too long for setup's archive reader",
+     [](FixturePackage& p) {
+         const std::string name = "docs/" + std::string(259, 'n');
+         p.zip[1].name = name;
+         p.edit("Setup.ini", "docs/notes.txt", name);
+     },
+     "Setup.ini:27: error", "name is 264 characters long", 2, "is not in setup.zip"},
+    {"two members whose names differ only in letter case",
+     [](FixturePackage& p) {
+         p.zip.push_back({"DOCS/NOTES.TXT", "Other notes\r\n"});
+         p.edit("Setup.ini", "remover,",
+                "notes2,DOCS/NOTES.TXT,%AppDir%\\notes2.txt,0,1\nremover,");
+     },
+     "setup.zip: error", "differ only in letter case", 2, "no file record installs"},
     {"a member named in another letter case",
      [](FixturePackage& p) { p.edit("Setup.ini", "program,sample.exe", "program,SAMPLE.EXE"); }, "",
      "", 0},
@@ -141,6 +179,30 @@ const Case kCases[] = {
     {"a typo in a record section's name",
      [](FixturePackage& p) { p.edit("Setup.ini", "[APPLICATION_FILES]", "[APPLICATION_FILE]"); },
      "Setup.ini: error", "setup installs no file", 2},
+    {"an unknown section is matched to the one it resembles",
+     [](FixturePackage& p) { p.edit("Setup.ini", "[SHORTCUTS]", "[SHORTCUT]"); },
+     "Setup.ini:38: warning", "did you mean [SHORTCUTS]?", 1},
+    {"a target folder with a variable no setting defines",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "%ProgramFiles%\\Sample", "%ProgramFile%\\Sample");
+     },
+     "Setup.ini:10: error", "installs into the root of the current drive", 2, nullptr, 1},
+    {"a trailing dot in the target folder's name",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "%ProgramFiles%\\Sample", "%ProgramFiles%\\Sample Inc.");
+     },
+     "Setup.ini:10: warning", "ends in a dot", 1},
+    {"a comma in the company name",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "CompanyName=Example Co", "CompanyName=Example, Co");
+     },
+     "Setup.ini:3: warning", "CompanyName \"Example, Co\" has a comma", 1},
+    {"the uninstaller missing is an error: nothing can remove the product",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "remover,uninstall.exe,%AppDir%\\uninstall.exe,0,0\n", "");
+         p.zip.pop_back();
+     },
+     "Setup.ini:7: error", "cannot be removed", 2},
     {"an empty target folder",
      [](FixturePackage& p) {
          p.edit("Setup.ini", "DefaultInstallationPath=%ProgramFiles%\\Sample",
@@ -184,14 +246,39 @@ const Case kCases[] = {
     // Warnings: expansion.
     {"a variable no setting defines",
      [](FixturePackage& p) {
-         p.edit("Setup.ini", "%ProgramFiles%\\Sample", "%ProgramFile%\\Sample");
+         p.edit("Setup.ini", "ProductVersion=1.0", "ProductVersion=1.0\nProductURL=%Homepage%/x");
      },
-     "Setup.ini:10: warning", "%ProgramFile% in DefaultInstallationPath is no setting", 1},
+     "Setup.ini:5: warning", "%Homepage% in ProductURL is no setting", 1},
     {"a target folder on no drive",
-     [](FixturePackage& p) {
-         p.edit("Setup.ini", "%ProgramFiles%\\Sample", "%ProgramFile%\\Sample");
-     },
+     [](FixturePackage& p) { p.edit("Setup.ini", "%ProgramFiles%\\Sample", "Sample"); },
      "Setup.ini:10: warning", "names no drive", 1},
+    {"a '%' in a setting that other texts use",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "ProductName=Sample", "ProductName=100% Sample");
+         p.edit("English.dat", "Static1=English 1",
+                "Static1=Welcome to %ProductName%, see %ProductURL%");
+     },
+     "English.dat:3: warning", "ProductName \"100% Sample\" holds a '%'", 1, "is no setting"},
+    {"a variable in a numbered message, which setup never expands",
+     [](FixturePackage& p) {
+         p.edit("English.dat", "[STRINGS]\n1=English",
+                "[STRINGS]\n1=English\n11=Restart for %ProductName%?");
+         p.edit("German.dat", "[STRINGS]\n1=Deutsch", "[STRINGS]\n1=Deutsch\n11=Neustart?");
+     },
+     "English.dat:111: warning", "shows \"%ProductName%\" as it stands", 1},
+    {"a font with too few fields",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "FinishDialog=Y",
+                "FinishDialog=Y\nSetupWindow=Y\n\n[SETUP_WINDOW]\nWindowTitle=Sample\nHeadingFont="
+                "Tahoma,20");
+     },
+     "Setup.ini:25: warning", "ignores \"20\"", 1},
+    {"a required disk space below the files' size",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "FinishDialog=Y", "FinishDialog=Y\nTargetDirectoryDialog=Y");
+         p.edit("Setup.ini", "SetupType=0", "SetupType=0\nRequiredDiskSpace=1");
+     },
+     "Setup.ini:10: warning", "the files setup places take 3 KB", 1},
     {"%% in a record field",
      [](FixturePackage& p) { p.edit("Setup.ini", "Folder,S,%AppDir%", "Folder,S,100%% sure"); },
      "Setup.ini:35: warning", "gives nothing", 1},
@@ -206,6 +293,10 @@ const Case kCases[] = {
          p.edit("English.dat", "[STRINGS]\n1=English", "[STRINGS]\n1=English\n2=More");
      },
      "German.dat:109: warning", "[STRINGS] 2 is in English.dat", 1},
+    {"a key only another language has: it keeps that language's text",
+     [](FixturePackage& p) { p.edit("German.dat", "Next=Deutsch 6\n", ""); },
+     "German.dat:15: warning", "the text of the language shown before it stays", 1, "stays blank",
+     1},
     {"a key a page reads is missing",
      [](FixturePackage& p) {
          p.edit("English.dat", "Next=English 6\n", "");
@@ -218,12 +309,39 @@ const Case kCases[] = {
          p.zip.push_back({"extra.dll", "x"});
      },
      "setup.zip: warning", "\"extra.dll\"", 1},
-    {"no uninstaller while the uninstall entry is on",
+    {"a shortcut to a program no record installs",
      [](FixturePackage& p) {
-         p.edit("Setup.ini", "remover,uninstall.exe,%AppDir%\\uninstall.exe,0,0\n", "");
-         p.zip.pop_back();
+         p.edit("Setup.ini", "%AppSCFolder%\\Sample,%AppDir%\\sample.exe",
+                "%AppSCFolder%\\Sample,%AppDir%\\sampel.exe");
      },
-     "Setup.ini:7: warning", "no file record places %AppDir%\\uninstall.exe", 1},
+     "Setup.ini:39: warning", "the shortcut opens nothing", 1},
+    {"a Finish-page program no record installs",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "[APPLICATION_FOLDERS]",
+                "[FINISH_DIALOG]\nShow_RunApplication_CheckBox=yes\nApplication_Pathname=%AppDir%"
+                "\\run.exe\n\n[APPLICATION_FOLDERS]");
+     },
+     "Setup.ini:24: warning", "the Finish page starts nothing", 1},
+    {"a program-list icon no record installs",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "SetupType=0", "SetupType=0\nDisplayIcon=%AppDir%\\sample.ico");
+     },
+     "Setup.ini:10: warning", "shows no icon", 1},
+    {"a file type whose program and icon no record installs",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "[SHORTCUTS]",
+                "[FILE_TYPES]\n.smp,Sample.Doc,Sample document,\"%AppDir%\\viewer.exe\" "
+                "\"%1\",%AppDir%\\sample.exe,0\n.smq,Sample.Other,Other,%AppDir%\\sample.exe "
+                "%1,%AppDir%\\doc.ico,0\n\n[SHORTCUTS]");
+     },
+     "Setup.ini:39: warning", "opens nothing", 1},
+    {"a file type's icon no record installs",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "[SHORTCUTS]",
+                "[FILE_TYPES]\n.smq,Sample.Other,Other,%AppDir%\\sample.exe "
+                "%1,%AppDir%\\doc.ico,0\n\n[SHORTCUTS]");
+     },
+     "Setup.ini:39: warning", "shows no icon", 1},
     {"user-data keys that stay after removal",
      [](FixturePackage& p) {
          p.edit("Setup.ini", "key,HKLM,SOFTWARE\\Halvane Software\\Dorrik\n", "");
@@ -268,6 +386,12 @@ TEST(SetupkitCheck, EachMistakeGivesItsFindingAndExitCode) {
             EXPECT_TRUE(hasFinding(output, c.where, c.text)) << output;
         }
         EXPECT_EQ(exitCode, c.exitCode) << output;
+        if (c.absent) {
+            EXPECT_EQ(output.find(c.absent), std::string::npos) << output;
+        }
+        if (c.findings >= 0) {
+            EXPECT_EQ(findingCount(output), c.findings) << output;
+        }
     }
 }
 

@@ -92,6 +92,60 @@ TEST(SetupkitExplain, ListsWhatSetupMakesAndWhatRemovalLeaves) {
     }
 }
 
+std::string explainText(const FixturePackage& package) {
+    fixture::TempFolder folder;
+    package.write(folder.path());
+    std::ostringstream out, err;
+    EXPECT_EQ(setupkit::runExplain({folder.path()}, out, err), 0) << err.str();
+    return out.str();
+}
+
+// What setup really writes and what removal really keeps, in the text.
+struct TextCase {
+    const char* name;
+    std::function<void(FixturePackage&)> change;
+    const char* text;    // a part of the text
+    const char* absent;  // a text that must not be there, or null
+};
+
+const TextCase kTextCases[] = {
+    // The files make exactly 1 KB; setup.log, on disk when setup adds up the size, makes it 2.
+    {"EstimatedSize counts setup.log and shows the number setup writes",
+     [](FixturePackage& p) { p.zip[0].data = std::string(1024 - 7 - 10, 'x'); },
+     "EstimatedSize = 0x00000002 (2, number: KB", "EstimatedSize = 1 "},
+    {"a number value as setup stores it", [](FixturePackage&) {}, "Runs = 0x0000001f (31, number)",
+     "Runs = 1F"},
+    {"a counted shared library: removal asks, and keeps it on No",
+     [](FixturePackage& p) {
+         p.zip.push_back({"shared.dll", "MZ shared"});
+         p.edit("Setup.ini", "[REGISTRY_ENTRIES]",
+                "[SHARED_FILES]\nlib,shared.dll,%WinSysDir%\\shared.dll,4,0\n\n"
+                "[REGISTRY_ENTRIES]");
+     },
+     "a shared file it asks about stays when you answer No", "leaves nothing that setup made"},
+    {"a shared file without a count goes without a question",
+     [](FixturePackage& p) {
+         p.zip.push_back({"shared.dll", "MZ shared"});
+         p.edit("Setup.ini", "[REGISTRY_ENTRIES]",
+                "[SHARED_FILES]\nlib,shared.dll,%WinSysDir%\\shared.dll,0,0\n\n"
+                "[REGISTRY_ENTRIES]");
+     },
+     "removes file C:\\WINDOWS\\system32\\shared.dll", "asks about file"},
+};
+
+TEST(SetupkitExplain, TheTextSaysWhatSetupWritesAndWhatRemovalKeeps) {
+    for (const TextCase& c : kTextCases) {
+        SCOPED_TRACE(c.name);
+        FixturePackage package = FixturePackage::clean();
+        c.change(package);
+        const std::string text = explainText(package);
+        EXPECT_NE(text.find(c.text), std::string::npos) << text;
+        if (c.absent) {
+            EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
+        }
+    }
+}
+
 TEST(SetupkitExplain, TheTextNamesPagesRulesAndTheUninstallEntry) {
     FixturePackage package = FixturePackage::clean();
     std::ostringstream out, err;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 """setupkit pack, run for real on small staging folders; Python's zipfile reads what it wrote.
+Also what check and explain print of a setup folder's Windows-1252 texts on a terminal.
 
     pack_test.py <setupkit program>
 """
@@ -236,6 +237,29 @@ class Refusals(PackCase):
                 result = subprocess.run([SETUPKIT, 'pack', *args], capture_output=True)
                 self.assertEqual(result.returncode, 64)
                 self.assertIn(b'usage: setupkit pack', result.stderr)
+
+
+class ReportText(unittest.TestCase):
+    """check and explain quote Windows-1252 texts; a UTF-8 terminal gets them as UTF-8."""
+
+    def test_windows_1252_texts_on_a_utf8_terminal_and_elsewhere(self):
+        with tempfile.TemporaryDirectory() as folder:
+            write(os.path.join(folder, 'Setup.ini'),
+                  b'[GENERAL_INFO]\r\nProductName=Z\xe4hler \x80\x81\r\n'
+                  b'[SETUP_INFO]\r\nDefaultInstallationPath=%ProgramFile%\\Z\xe4hler\r\n')
+            cases = [('C.UTF-8', 'Z\u00e4hler \u20ac\ufffd'.encode('utf-8')),
+                     ('C', b'Z\xe4hler \x80\x81')]
+            for locale, product in cases:
+                with self.subTest(locale=locale):
+                    env = dict(os.environ, LC_ALL=locale)
+                    explain = subprocess.run([SETUPKIT, 'explain', folder], capture_output=True,
+                                             env=env)
+                    self.assertEqual(explain.returncode, 0, explain.stderr)
+                    self.assertTrue(explain.stdout.startswith(product + b' '), explain.stdout)
+                    check = subprocess.run([SETUPKIT, 'check', folder], capture_output=True,
+                                           env=env)
+                    self.assertEqual(check.returncode, 2)
+                    self.assertIn(b'"\\Z' + product[1:product.index(b' ')] + b'"', check.stdout)
 
 
 if __name__ == '__main__':

@@ -32,9 +32,13 @@ bool ArchiveListing::open(const std::string& path) {
     int err = unzGoToFirstFile(zip);
     while (err == UNZ_OK) {
         unz_file_info64 info;
-        // The installer's lookup reads names into 256 bytes; longer ones it can never match.
-        char name[257] = {};
-        err = unzGetCurrentFileInfo64(zip, &info, name, 256, nullptr, 0, nullptr, 0);
+        err = unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+        if (err != UNZ_OK) break;
+        // The whole name, also one longer than the installer's lookup can match, so a finding
+        // can say why a record does not find it.
+        std::string name(info.size_filename, '\0');
+        err = unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()),
+                                      nullptr, 0, nullptr, 0);
         if (err != UNZ_OK) break;
         unz_file_pos position;
         if (unzGetFilePos(zip, &position) != UNZ_OK) break;

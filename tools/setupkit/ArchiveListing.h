@@ -2,6 +2,7 @@
 // once to find damage, and looked up by name exactly as the install pass looks them up.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ struct ArchiveMember {
 
 class ArchiveListing {
 public:
+    // The longest member name the installer's lookup matches; a longer one it never finds.
+    static constexpr std::size_t kMaxMemberName = 255;
+
     ArchiveListing();
     ~ArchiveListing();
     ArchiveListing(const ArchiveListing&) = delete;

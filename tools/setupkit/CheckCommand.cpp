@@ -36,6 +36,52 @@ bool hasPrefix(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && sameName(text.substr(0, prefix.size()), prefix);
 }
 
+// How many single-letter edits turn a into b (letter case ignored).
+std::size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            const bool same = sameName(a.substr(i - 1, 1), b.substr(j - 1, 1));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The section setup reads that name is most likely a typo of: another letter case, or a few
+// letters off; empty when none is close.
+std::string resembledSection(const std::string& name) {
+    std::vector<std::string> known(std::begin(kSetupIniSections), std::end(kSetupIniSections));
+    for (const char* s :
+         {"APPLICATION_FOLDERS", "APPLICATION_FILES", "SHARED_FOLDERS", "SHARED_FILES",
+          "SYSTEM_FOLDERS", "SYSTEM_FILES", "REGISTRY_ENTRIES", "FILE_TYPES", "SHORTCUTS"})
+        known.push_back(s);
+    std::string best;
+    std::size_t bestDistance = name.size() / 4 + 1;  // a quarter of the letters, at least one
+    for (const std::string& candidate : known) {
+        const std::size_t distance = editDistance(name, candidate);
+        if (distance < bestDistance || (distance == 0 && best.empty())) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// The program a command line starts: the quoted first part, else all up to the first blank.
+std::string programOf(const std::string& command) {
+    if (!command.empty() && command[0] == '"') {
+        const std::size_t close = command.find('"', 1);
+        return command.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    }
+    return command.substr(0, command.find(' '));
+}
+
 class Checker {
 public:
     Checker(const SetupFolder& folder, Findings& findings)
@@ -55,7 +101,9 @@ public:
         checkArchive();
         if (package_.setupIniName.empty()) return;
         ini_ = package_.setupIniName;
-        checkText(ini_, package_.setupIni, true, findings_);
+        // Line ends that keep setup from reading the file as meant make every other finding
+        // about it a follow-on of that one.
+        if (!checkText(ini_, package_.setupIni, true, findings_)) return;
         checkSections();
         checkValues(ini_, package_.setupIni, true);
         checkLanguageFiles(package_, findings_,
@@ -63,11 +111,15 @@ public:
                                checkValues(file, document, false);
                            });
         checkNumbers();
+        checkFonts();
+        checkNames();
         summary_ = checkRecords(package_, archive_.isOpen() ? &archive_ : nullptr, findings_);
         checkTarget();
+        checkDiskSpace();
         checkPageFiles();
         checkRemoval();
         checkRunPrograms();
+        checkUsedFiles();
         checkUnusedMembers();
     }
 
@@ -124,6 +176,30 @@ private:
                                     "(records split at every comma); rename the file");
             }
         }
+        checkMemberCase(name);
+    }
+
+    // Members whose names differ only in letter case: setup's lookup ignores it, so the later one
+    // is never extracted.
+    void checkMemberCase(const std::string& name) {
+        const std::vector<ArchiveMember>& members = archive_.members();
+        shadowed_.assign(members.size(), false);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j) {
+                if (shadowed_[j] || members[i].name == members[j].name ||
+                    !sameName(members[i].name, members[j].name))
+                    continue;
+                shadowed_[i] = true;
+                findings_.error(
+                    name, 0,
+                    "the members " + quoted(members[j].name) + " and " + quoted(members[i].name) +
+                        " differ only in letter case, and setup looks members up "
+                        "without regard to it, so it always takes " +
+                        quoted(members[j].name) + ": a record for " + quoted(members[i].name) +
+                        " installs the other's content; rename one of them");
+                break;
+            }
+        }
     }
 
     // Sections setup reads that a switched-on page needs, and names setup does not know.
@@ -170,10 +246,13 @@ private:
             bool known = isRecordSection(name);
             for (const char* s : kSetupIniSections) known = known || name == s;
             if (!known) {
-                findings_.warning(ini_, lineAt(text, at),
-                                  "setup reads no section named [" + name +
-                                      "], so nothing in it is used; check the name (upper case, "
-                                      "for example [APPLICATION_FILES])");
+                const std::string like = resembledSection(name);
+                findings_.warning(
+                    ini_, lineAt(text, at),
+                    "setup reads no section named [" + name + "], so nothing in it is used; " +
+                        (like.empty() ? std::string("check the name (upper case, "
+                                                    "for example [APPLICATION_FILES])")
+                                      : "did you mean [" + like + "]?"));
             }
         }
     }
@@ -205,6 +284,9 @@ private:
             if (!value.empty() && value.back() == '\r') value.pop_back();
             if (value.find('%') == std::string::npos) continue;
             if (isSetupIni && section == "RUNAPPS") continue;  // checked as programs
+            if (isSetupIni && section == "SETUP_INFO" &&
+                line.compare(0, equals, "DefaultInstallationPath") == 0)
+                continue;  // checked as the target folder
             expandChecked(package_, value, file, lineAt(text, lineBegin), line.substr(0, equals),
                           findings_);
         }
@@ -236,9 +318,116 @@ private:
         }
     }
 
+    // Font descriptions: setup takes a field only when a comma follows it (the sixth excepted),
+    // so a short one loses its last field, and one without a comma is Arial.
+    void checkFonts() {
+        if (!package_.settings.getBool("DlgSetupWindow")) return;
+        for (const char* key : {"HeadingFont", "SubheadingFont", "FooterFont"}) {
+            const std::string value = package_.get(std::string("SW") + key);
+            std::size_t commas = 0, last = std::string::npos;
+            for (std::size_t i = 0; i < value.size() && commas < 5; ++i) {
+                if (value[i] == ',') {
+                    ++commas;
+                    last = i;
+                }
+            }
+            if (commas >= 5) continue;
+            const std::string ignored = last == std::string::npos ? value : value.substr(last + 1);
+            if (ignored.empty()) continue;
+            findings_.warning(
+                ini_, lineOfKey("SETUP_WINDOW", key),
+                std::string(key) + " " + quoted(value) + " has " + std::to_string(commas + 1) +
+                    " of its six fields (face,height,weight,italic,underline,strikeout), and setup "
+                    "takes a field only when a comma follows it, so it ignores " +
+                    quoted(ignored) + (commas == 0 ? " and draws in Arial" : "") +
+                    "; write all six, for example \"Arial,-16,700,0,0,0\"");
+        }
+    }
+
+    // The names that become folders and registry keys: a comma cuts a key line of setup.log,
+    // a trailing dot is dropped by Windows from a folder's name.
+    void checkNames() {
+        const bool listed = package_.settings.getBool("EnableUninstaller");
+        struct Name {
+            const char* key;
+            const char* stays;
+        };
+        const Name names[] = {
+            {"ProductName",
+             listed ? "the program-list entry and the user-data keys" : "the user-data keys"},
+            {"CompanyName", "the user-data keys"},
+            {"ProductVersion", "the user-data keys"},
+        };
+        for (const Name& n : names) {
+            const std::string value = package_.get(n.key);
+            if (value.find(',') == std::string::npos) continue;
+            findings_.warning(ini_, lineOfKey("GENERAL_INFO", n.key),
+                              std::string(n.key) + " " + quoted(value) +
+                                  " has a comma, and setup.log's key lines split at commas, so "
+                                  "the uninstaller does not find the keys the name is part of: " +
+                                  n.stays + " stay after removal; leave the comma out");
+        }
+        struct Folder {
+            const char* setting;
+            const char* key;
+        };
+        for (const Folder& f : {Folder{"AppDir", "DefaultInstallationPath"},
+                                Folder{"OutputProgramGroup", "DefaultShortcutFolderName"}}) {
+            const std::string path = package_.get(f.setting);
+            std::size_t begin = 0;
+            while (begin <= path.size()) {
+                std::size_t end = path.find('\\', begin);
+                if (end == std::string::npos) end = path.size();
+                const std::string level = path.substr(begin, end - begin);
+                if (!level.empty() && level.back() == '.' && level != "." && level != "..") {
+                    findings_.warning(ini_, lineOfKey("SETUP_INFO", f.key),
+                                      "the folder name " + quoted(level) + " in " + f.key +
+                                          " ends in a dot, which Windows drops from the name it "
+                                          "makes, so the uninstaller does not find the folder "
+                                          "by its recorded name and it stays after removal; "
+                                          "leave the dot out");
+                    break;
+                }
+                begin = end + 1;
+            }
+        }
+    }
+
+    // The space the Destination page shows and checks against the drive.
+    void checkDiskSpace() {
+        if (!package_.pages.isEnabled(PageTargetDirectory)) return;
+        const std::uint32_t required = package_.settings.getNumber("RequiredDiskSpace", 10);
+        const std::uint64_t placedKB = (summary_.placedBytes + 1023) / 1024;
+        if (required == 0 || required >= placedKB) return;
+        findings_.warning(ini_, lineOfKey("SETUP_INFO", "RequiredDiskSpace"),
+                          "RequiredDiskSpace is " + std::to_string(required) +
+                              " KB, but the files setup places take " + std::to_string(placedKB) +
+                              " KB, so the Destination page shows too little and lets the user "
+                              "pick a drive without room; set it to at least " +
+                              std::to_string(placedKB));
+    }
+
     void checkTarget() {
         const std::string appDir = package_.get("AppDir");
         const int line = lineOfKey("SETUP_INFO", "DefaultInstallationPath");
+        const std::string written =
+            package_.setupIni.getString("SETUP_INFO", "DefaultInstallationPath");
+        ExpansionTrace trace;
+        package_.expanded(written, &trace);
+        if (!appDir.empty() && !isFullPath(appDir) && !trace.unknownNames.empty() &&
+            !trace.unknownNames.front().empty()) {
+            // One cause, one finding: the unknown variable is why the folder names no drive.
+            findings_.error(ini_, line,
+                            "%" + trace.unknownNames.front() +
+                                "% in DefaultInstallationPath is no setting setup knows, so the "
+                                "target folder becomes " +
+                                quoted(appDir) +
+                                ", which names no drive, and setup installs into the root of "
+                                "the current drive; write a variable setup knows (names are "
+                                "case-sensitive: %ProgramFiles%, ...)");
+            return;
+        }
+        expandChecked(package_, written, ini_, line, "DefaultInstallationPath", findings_);
         if (appDir.empty()) {
             findings_.error(ini_, line,
                             "the target folder (DefaultInstallationPath) is empty, so setup "
@@ -292,10 +481,12 @@ private:
                                 "nothing can remove the product; give the product a name");
             }
             if (!placed(appDir + "\\uninstall.exe")) {
-                findings_.warning(ini_, lineOfKey("SETUP_INFO", "EnableUninstaller"),
-                                  "EnableUninstaller is on, but no file record places "
-                                  "%AppDir%\\uninstall.exe, which the uninstall entry starts; "
-                                  "add uninstall.exe to setup.zip and a file record for it");
+                findings_.error(ini_, lineOfKey("SETUP_INFO", "EnableUninstaller"),
+                                "EnableUninstaller is on, but no file record places "
+                                "%AppDir%\\uninstall.exe, which the uninstall entry starts, so "
+                                "the product setup installs cannot be removed; add "
+                                "uninstall.exe to setup.zip and a file record for it (check "
+                                "the record section's name)");
             }
         }
         // The installer's user-data key: its three levels are recorded, the keys above are not.
@@ -371,12 +562,54 @@ private:
         }
     }
 
+    // Files the installed product uses that lie in the target folder, which setup makes: unless
+    // a file record places them there, the shortcut, command or icon is dead.
+    void checkUsedFiles() {
+        std::vector<UsedFile> used = summary_.usedFiles;
+        if (package_.showRunApplication) {
+            used.push_back({package_.get("Application_Pathname"),
+                            lineOfKey("FINISH_DIALOG", "Application_Pathname"),
+                            "Application_Pathname", "the Finish page starts nothing"});
+        }
+        if (package_.showViewReadme) {
+            used.push_back({package_.get("FinalReadmePathname"),
+                            lineOfKey("FINISH_DIALOG", "Readme_Pathname"), "Readme_Pathname",
+                            "the Finish page opens nothing"});
+        }
+        if (package_.settings.getBool("EnableUninstaller")) {
+            used.push_back({package_.get("DisplayIcon"), lineOfKey("SETUP_INFO", "DisplayIcon"),
+                            "DisplayIcon",
+                            "the list of installed programs shows no icon for the product"});
+        }
+        const std::string appDir = package_.get("AppDir") + "\\";
+        for (const UsedFile& u : used) {
+            std::string path = u.command ? programOf(u.path) : u.path;
+            if (!u.command && path.size() > 2 && path.front() == '"' && path.back() == '"')
+                path = path.substr(1, path.size() - 2);
+            // An icon may be named with its index: "file,0".
+            const std::size_t comma = path.rfind(',');
+            if (!u.command && comma != std::string::npos && isPlainNumber(path.substr(comma + 1)))
+                path.resize(comma);
+            if (!hasPrefix(path, appDir) || placed(path)) continue;
+            // An unquoted command whose program path holds a blank: any placed file it starts
+            // with, followed by a blank, is the program.
+            bool found = false;
+            for (const std::string& file : summary_.placedFiles)
+                found = found || (u.command && hasPrefix(u.path, file + " "));
+            if (found) continue;
+            findings_.warning(ini_, u.line,
+                              u.what + " " + quoted(path) + " is placed by no file record, so " +
+                                  u.fails + "; install the file or name one that is installed");
+        }
+    }
+
     void checkUnusedMembers() {
         if (!archive_.isOpen()) return;
         const std::vector<ArchiveMember>& members = archive_.members();
         for (std::size_t i = 0; i < members.size(); ++i) {
             if (summary_.memberUsed[i] || members[i].name.empty() || members[i].name.back() == '/')
                 continue;
+            if (i < shadowed_.size() && shadowed_[i]) continue;  // reported as its cause
             findings_.warning(folder_.find("setup.zip"), 0,
                               "no file record installs the member " + quoted(members[i].name) +
                                   ", so it only makes the archive bigger; add a record or "
@@ -389,6 +622,7 @@ private:
     Findings& findings_;
     ArchiveListing archive_;
     RecordSummary summary_;
+    std::vector<bool> shadowed_;  // per member: an earlier one differs only in letter case
     std::string ini_;
 };
 

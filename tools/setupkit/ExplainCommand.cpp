@@ -5,6 +5,11 @@
 #include "tools/setupkit/FolderVariables.h"
 #include "tools/setupkit/InstallPlan.h"
 #include "tools/setupkit/Package.h"
+#include "tools/setupkit/RecordChecks.h"
+
+#include "install/RegistryData.h"
+
+#include <cstdio>
 
 namespace setupkit {
 
@@ -29,9 +34,19 @@ const PageTitle kPages[] = {
     {PageFinish, "Finish", "FinishTitle"},
 };
 
-std::string valueType(const std::string& letter) {
-    const char c = letter.empty() ? 's' : letter[0];
-    return c == 'd' || c == 'D' ? "number, hexadecimal" : c == 'b' || c == 'B' ? "bytes" : "text";
+// The data as setup stores it, with its type: a number as the 32-bit value it becomes (the
+// record writes it in hexadecimal), bytes and text as written.
+std::string storedData(const PlannedValue& v) {
+    const char c = v.type.empty() ? 's' : v.type[0];
+    const std::string note = v.note.empty() ? "" : ": " + v.note;
+    if ((c == 'd' || c == 'D') && isHexNumber(v.data)) {
+        const std::uint32_t number = parseRegistryNumber(v.data);
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08x", static_cast<unsigned>(number));
+        return std::string(hex) + " (" + std::to_string(number) + ", number" + note + ")";
+    }
+    const char* type = c == 'd' || c == 'D' ? "number" : c == 'b' || c == 'B' ? "bytes" : "text";
+    return v.data + " (" + type + note + ")";
 }
 
 // The keys and values of the records (registration false) or of the uninstall entry and the
@@ -43,8 +58,8 @@ void printRegistry(const InstallPlan& plan, bool registration, std::ostream& out
                 << (k.recorded ? "" : " (not recorded)") << "\n";
     for (const PlannedValue& v : plan.values)
         if (v.registration == registration)
-            out << "  sets " << v.root << "\\" << v.path << " " << v.name << " = " << v.data << " ("
-                << valueType(v.type) << ")\n";
+            out << "  sets " << v.root << "\\" << v.path << " " << v.name << " = " << storedData(v)
+                << "\n";
 }
 
 void printList(const InstallPlan& plan, std::ostream& out) {
@@ -138,14 +153,22 @@ void printRemoval(const Package& package, const InstallPlan& plan, std::ostream&
         else if (s.outcome == "asks")
             out << "  asks about " << s.kind << " " << s.what << " (" << s.why << ")\n";
     }
-    bool any = false;
+    bool any = false, asks = false;
     for (const RemovalStep& s : plan.removal) {
+        asks = asks || (s.outcome == "asks" && s.kind == "file");
         if (s.outcome != "stays") continue;
         if (!any) out << "and leaves:\n";
         any = true;
         out << "  " << s.kind << " " << s.what << " (" << s.why << ")\n";
     }
-    if (!any) out << "and leaves nothing that setup made.\n";
+    // A shared file it asks about is kept on No, and always by a silent removal.
+    const char* const kept =
+        "a shared file it asks about stays when you answer No (a silent removal keeps them all)";
+    if (!any)
+        out << (asks ? std::string("and leaves nothing else that setup made; ") + kept + ".\n"
+                     : std::string("and leaves nothing that setup made.\n"));
+    else if (asks)
+        out << "and " << kept << ".\n";
 }
 
 void printText(const Package& package, const InstallPlan& plan, std::ostream& out) {

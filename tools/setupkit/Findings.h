@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
         list_.push_back({Severity::Warning, file, line, text});
     }
     const std::vector<Finding>& list() const { return list_; }
+    // True the first time it is asked for key: for a cause that shows in many places, reported
+    // once where it is first met.
+    bool firstTime(const std::string& key) { return reported_.insert(key).second; }
 
     // "file:line: error: text", one per line, in the order found; then a count line.
     void print(std::ostream& out) const;
@@ -33,6 +37,7 @@ public:
 
 private:
     std::vector<Finding> list_;
+    std::set<std::string> reported_;
 };
 
 }  // namespace setupkit

@@ -9,7 +9,9 @@
 #include "install/RegistryRecord.h"
 #include "install/ShortcutFolder.h"
 #include "install/UninstallRegistration.h"
+#include "install/log/InstallLog.h"
 #include "common/RegistryRoot.h"
+#include "setup/config/LogStart.h"
 #include "tools/setupkit/ArchiveListing.h"
 #include "tools/setupkit/FolderVariables.h"
 #include "tools/setupkit/Package.h"
@@ -41,15 +43,21 @@ std::string parentOf(const std::string& path) {
 class Planner {
 public:
     Planner(const Package& package, const ArchiveListing* archive)
-        : package_(package), archive_(archive) {}
+        : package_(package), archive_(archive), log_(package.get("AppDir"), false) {}
 
     InstallPlan run() {
-        plan_.setupLog = package_.get("AppDir") + "\\setup.log";
-        appFiles_.push_back(plan_.setupLog);  // added first, so removed last
-        for (const char* s : {"APPLICATION", "SHARED", "SYSTEM"}) {
-            category_ = s;
-            section(std::string(s) + "_FOLDERS", &Planner::folder);
-            section(std::string(s) + "_FILES", &Planner::file);
+        // setup.log as setup fills it: its own path first in [APPFILES], so removed last.
+        startInstallLog(package_, log_);
+        plan_.setupLog = log_.targetPath();
+        const std::pair<const char*, LogCategory> categories[] = {
+            {"APPLICATION", LogCategory::Application},
+            {"SHARED", LogCategory::Shared},
+            {"SYSTEM", LogCategory::System},
+        };
+        for (const auto& [name, category] : categories) {
+            log_.setCategory(category);
+            section(std::string(name) + "_FOLDERS", &Planner::folder);
+            section(std::string(name) + "_FILES", &Planner::file);
         }
         section("REGISTRY_ENTRIES", &Planner::registry);
         section("FILE_TYPES", &Planner::fileType);
@@ -65,6 +73,8 @@ private:
 
     void section(const std::string& name, void (Planner::*handle)(const std::string&)) {
         const IniDocument& ini = package_.setupIni;
+        // Setup writes setup.log after every section it carried out a record of.
+        if (ini.sectionLineCount(name) > 0) logOnDisk_ = true;
         for (std::size_t i = 0; i < ini.sectionLineCount(name); ++i) {
             std::string record;
             ini.sectionLine(name, i, record);
@@ -83,11 +93,7 @@ private:
     void makeFolder(const std::string& path, bool record) {
         madeFolders_[folded(path)] = true;
         plan_.folders.push_back(path);
-        if (record) addOnce(category_ == "APPLICATION" ? appDir_ : appFolders_, path);
-    }
-
-    static void addOnce(std::vector<std::string>& list, const std::string& text) {
-        if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(text);
+        if (record) log_.add(LogKind::Folder, path);
     }
 
     void folder(const std::string& record) {
@@ -124,17 +130,16 @@ private:
             }
         }
         f.recorded = !record.has(FileRecord::NotLogged);
-        if (f.recorded) {
-            addOnce(category_ == "APPLICATION" ? appFiles_
-                    : category_ == "SHARED"    ? sharedFiles_
-                                               : stdFiles_,
-                    f.destination);
-        }
+        if (f.recorded) log_.add(LogKind::File, f.destination);
         if (record.has(FileRecord::CountShared))
             plan_.values.push_back({"HKLM",
                                     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
                                     f.destination, "d", "count + 1"});
-        if (record.has(FileRecord::RegisterLibrary)) plan_.libraries.push_back(f.destination);
+        if (record.has(FileRecord::RegisterLibrary)) {
+            // Logged when the library registers, as it is taken to here.
+            plan_.libraries.push_back(f.destination);
+            log_.add(LogKind::RegisteredLibrary, f.destination);
+        }
         plan_.files.push_back(f);
     }
 
@@ -155,7 +160,7 @@ private:
             }
         }
         if (alwaysRecord || !existed) {
-            addOnce(regEntries_, root + "," + path);
+            log_.add(LogKind::RegistryKey, root + "," + path);
             for (PlannedKey& k : plan_.keys)
                 if (k.root == root && k.path == path) k.recorded = true;
         }
@@ -236,7 +241,7 @@ private:
             if (!folderThere(folder)) makeFolder(folder, true);
         }
         s.path += kind == 's' ? ".lnk" : ".url";
-        addOnce(appFiles_, s.path);
+        log_.addAs(LogCategory::Shortcut, LogKind::File, s.path);
         plan_.shortcuts.push_back(s);
     }
 
@@ -257,12 +262,15 @@ private:
                     s.path.compare(s.path.size() - 4, 4, ".lnk") == 0)
                     details.icon = s.target;
             }
-            std::uint64_t bytes = 0;
-            for (const PlannedFile& f : plan_.files) bytes += f.size;
-            details.sizeKB = static_cast<std::uint32_t>((bytes + 1023) / 1024);
+            const std::uint64_t bytes = placedBytes();
+            details.sizeKB = estimatedSizeKB(bytes);
             for (const RegistryRecord& r :
-                 programListDetailRecords(package_.get("ProductName"), details))
+                 programListDetailRecords(package_.get("ProductName"), details)) {
                 registryRecord(r, true);
+                if (r.valueName == "EstimatedSize" && !plan_.values.empty() &&
+                    plan_.values.back().name == r.valueName)
+                    plan_.values.back().note = sizeNote(bytes);
+            }
         }
         const std::vector<std::string> paths =
             userDataKeyPaths(package_.get("CompanyName"), package_.get("ProductName"),
@@ -277,6 +285,37 @@ private:
         }
     }
 
+    // What setup adds up for EstimatedSize: the files its log lists as they are on disk then,
+    // setup.log among them as written after the last section it carried out.
+    std::uint64_t placedBytes() const {
+        const std::uint64_t logBytes = logOnDisk_ ? log_.render().size() : 0;
+        std::uint64_t total = 0;
+        for (const InstallLog::Section s :
+             {InstallLog::AppFiles, InstallLog::SharedFiles, InstallLog::StdFiles}) {
+            for (const std::string& path : log_.entries(s)) {
+                if (path == log_.targetPath()) {
+                    total += logBytes;
+                    continue;
+                }
+                // The file as the last record that places it leaves it.
+                for (auto it = plan_.files.rbegin(); it != plan_.files.rend(); ++it) {
+                    if (sameName(it->destination, path)) {
+                        total += it->size;
+                        break;
+                    }
+                }
+            }
+        }
+        return total;
+    }
+
+    std::string sizeNote(std::uint64_t bytes) const {
+        const bool shortcuts = !plan_.shortcuts.empty();
+        return "KB of the files setup.log lists, " + std::to_string(bytes) +
+               " bytes with setup.log as it stands then, rounded up" +
+               (shortcuts ? "; the shortcuts' own files add to it" : "");
+    }
+
     // The uninstaller's walk over the log: files, then folders and keys newest first, each
     // folder and key only when nothing is left inside it.
     void planRemoval() {
@@ -286,19 +325,34 @@ private:
         planValueRemoval(leftKeys);
     }
 
+    bool isCounted(const std::string& path) const {
+        for (const PlannedFile& f : plan_.files)
+            if ((f.flags & FileRecord::CountShared) && sameName(f.destination, path)) return true;
+        return false;
+    }
+
     // Returns the files removal leaves.
     std::vector<std::string> planFileRemoval() {
         std::vector<RemovalStep>& steps = plan_.removal;
         std::vector<std::string> leftFiles;
-        for (const std::string& f : sharedFiles_)
-            steps.push_back(
-                {"file", f, "asks",
-                 "a shared file: removed when no other program counts it and you agree"});
-        for (const std::string& f : stdFiles_)
-            steps.push_back(
-                {"file", f, "asks",
-                 "a system file: removed when no other program counts it and you agree"});
-        for (auto it = appFiles_.rbegin(); it != appFiles_.rend(); ++it)
+        // A shared or system file with a count is asked about when its count reaches 0; one
+        // without a count goes without a question.
+        const std::pair<InstallLog::Section, const char*> counted[] = {
+            {InstallLog::SharedFiles, "a shared file"}, {InstallLog::StdFiles, "a system file"}};
+        for (const auto& [section, what] : counted) {
+            const std::vector<std::string>& files = log_.entries(section);
+            for (auto it = files.rbegin(); it != files.rend(); ++it) {
+                if (isCounted(*it))
+                    steps.push_back({"file", *it, "asks",
+                                     std::string(what) +
+                                         ": removed when no other program counts it and you "
+                                         "agree"});
+                else
+                    steps.push_back({"file", *it, "removed", ""});
+            }
+        }
+        const std::vector<std::string>& appFiles = log_.entries(InstallLog::AppFiles);
+        for (auto it = appFiles.rbegin(); it != appFiles.rend(); ++it)
             steps.push_back({"file", *it, "removed", ""});
         for (const PlannedFile& f : plan_.files)
             if (!f.recorded) {
@@ -320,9 +374,10 @@ private:
             return false;
         };
         std::vector<std::string> recorded;
-        for (auto it = appFolders_.rbegin(); it != appFolders_.rend(); ++it)
-            recorded.push_back(*it);
-        for (auto it = appDir_.rbegin(); it != appDir_.rend(); ++it) recorded.push_back(*it);
+        for (const InstallLog::Section s : {InstallLog::AppFolders, InstallLog::AppDir}) {
+            const std::vector<std::string>& folders = log_.entries(s);
+            recorded.insert(recorded.end(), folders.rbegin(), folders.rend());
+        }
         for (const std::string& folder : recorded) {
             if (occupied(folder)) {
                 leftFolders.push_back(folder);
@@ -363,7 +418,8 @@ private:
         std::vector<std::string> leftKeys;
         for (const PlannedKey& k : plan_.keys)
             if (!k.recorded) leftKeys.push_back(k.root + "," + k.path);
-        for (auto it = regEntries_.rbegin(); it != regEntries_.rend(); ++it) {
+        const std::vector<std::string>& regEntries = log_.entries(InstallLog::RegEntry);
+        for (auto it = regEntries.rbegin(); it != regEntries.rend(); ++it) {
             const std::string& entry = *it;
             const std::string why = whyKeyStays(entry, leftKeys);
             if (!why.empty()) leftKeys.push_back(entry);
@@ -380,10 +436,11 @@ private:
     }
 
     void planValueRemoval(const std::vector<std::string>& leftKeys) {
+        const std::vector<std::string>& regEntries = log_.entries(InstallLog::RegEntry);
         for (const PlannedValue& v : plan_.values) {
             const std::string key = v.root + "," + v.path;
             const bool keyGoes =
-                std::find(regEntries_.begin(), regEntries_.end(), key) != regEntries_.end() &&
+                std::find(regEntries.begin(), regEntries.end(), key) != regEntries.end() &&
                 std::find(leftKeys.begin(), leftKeys.end(), key) == leftKeys.end();
             if (keyGoes) continue;
             const bool counted = v.path.find("SharedDLLs") != std::string::npos;
@@ -397,10 +454,11 @@ private:
     const Package& package_;
     const ArchiveListing* archive_;
     InstallPlan plan_;
-    std::string category_, where_;
+    std::string where_;
     bool registering_ = false;
     std::map<std::string, bool> madeFolders_, madeKeys_;
-    std::vector<std::string> appFiles_, sharedFiles_, stdFiles_, appFolders_, appDir_, regEntries_;
+    InstallLog log_;          // setup.log as setup fills it
+    bool logOnDisk_ = false;  // setup.log written once already: a section had a record
 };
 
 }  // namespace

@@ -31,6 +31,7 @@ struct PlannedKey {
 struct PlannedValue {
     std::string root, path, name, type, data;
     bool registration = false;
+    std::string note;  // how setup comes to the data, where it is not the record's own
 };
 
 struct PlannedShortcut {

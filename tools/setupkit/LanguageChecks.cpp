@@ -83,6 +83,63 @@ bool keyRead(const Package& package, Group group, const std::string& key) {
     return true;
 }
 
+// A section whose texts setup copies into its settings, where a key a file lacks keeps the
+// text read before; the others (numbered messages, the uninstaller's) are read from the file in
+// use only.
+bool isDialogSection(const std::string& section) {
+    for (int g = 0; g < language::kGroupCount; ++g)
+        if (section == language::sectionName(static_cast<Group>(g))) return true;
+    return false;
+}
+
+bool anyHas(const std::vector<LanguageFile>& files, const std::string& section,
+            const std::string& key) {
+    for (const LanguageFile& file : files) {
+        const auto found = file.keys.find(section);
+        if (found != file.keys.end() && found->second.count(key)) return true;
+    }
+    return false;
+}
+
+// A key the switched-on pages read at start (reported as missing by the page check).
+bool readAtStart(const Package& package, const std::string& section, const std::string& key) {
+    for (Group group : groupsRead(package)) {
+        if (section != language::sectionName(group)) continue;
+        for (std::size_t k = 0; k < language::keyCount(group); ++k)
+            if (key == language::keyName(group, k))
+                return keyRead(package, group, key) && !hasEnglishFallback(section, key);
+    }
+    return false;
+}
+
+// Numbered messages are shown as they stand: a %NAME% in one is never replaced (only the
+// system requirement messages' %1 is, by the Windows name).
+void checkMessages(const LanguageFile& file, Findings& findings) {
+    const IniDocument& document = file.document;
+    const std::size_t lines = document.sectionLineCount("STRINGS");
+    for (std::size_t i = 0; i < lines; ++i) {
+        std::string line;
+        document.sectionLine("STRINGS", i, line);
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        for (std::size_t open = line.find('%', equals); open != std::string::npos;) {
+            const std::size_t close = line.find('%', open + 1);
+            if (close == std::string::npos) break;
+            const std::string name = line.substr(open + 1, close - open - 1);
+            if (!name.empty() && name.find_first_not_of("0123456789") != std::string::npos) {
+                findings.warning(
+                    file.name, lineAt(document.text(), document.sectionLinePosition("STRINGS", i)),
+                    "message " + line.substr(0, equals) + " holds %" + name +
+                        "%, but setup never expands numbered messages, so it shows "
+                        "\"%" +
+                        name + "%\" as it stands; write the text itself");
+                break;
+            }
+            open = line.find('%', close + 1);
+        }
+    }
+}
+
 // The language files setup may open: the default one, and with the Language page every offered
 // one. Reports the ones missing from the folder.
 std::vector<std::string> languageFilesWanted(const Package& package, Findings& findings) {
@@ -132,15 +189,18 @@ std::vector<LanguageFile> readLanguageFiles(
         if (file.name.empty() || !package.folder.read(file.name, bytes)) continue;
         file.document = IniDocument(bytes);
         collectKeys(file);
-        checkText(file.name, file.document, false, findings);
+        // A file whose line ends hide its keys gets that one finding, not its follow-ons.
+        if (!checkText(file.name, file.document, false, findings)) continue;
         checkValues(file.name, file.document);
+        checkMessages(file, findings);
         files.push_back(std::move(file));
     }
     return files;
 }
 
 // The sections and keys the switched-on pages read, in one file setup may use.
-void checkSectionsRead(const Package& package, const LanguageFile& file, Findings& findings) {
+void checkSectionsRead(const Package& package, const LanguageFile& file,
+                       const std::vector<LanguageFile>& files, Findings& findings) {
     for (Group group : groupsRead(package)) {
         const std::string section = language::sectionName(group);
         const auto found = file.keys.find(section);
@@ -155,6 +215,9 @@ void checkSectionsRead(const Package& package, const LanguageFile& file, Finding
             const std::string key = language::keyName(group, k);
             if (!keyRead(package, group, key) || found->second.count(key)) continue;
             if (hasEnglishFallback(section, key)) continue;
+            // Reached only from the Language page, a file without the key keeps the text of
+            // the language shown before; checkKeysOfOtherFiles says so.
+            if (file.name != package.languageFound && anyHas(files, section, key)) continue;
             findings.warning(file.name,
                              lineAt(file.document.text(), file.document.sectionPosition(section)),
                              "[" + section + "] has no " + key +
@@ -169,10 +232,10 @@ void checkSectionsRead(const Package& package, const LanguageFile& file, Finding
     }
 }
 
-// Keys another file has and this one lacks: that language shows the earlier language's text, or
-// nothing. Each key is reported once per file.
-void checkKeysOfOtherFiles(const LanguageFile& file, const std::vector<LanguageFile>& files,
-                           Findings& findings) {
+// Keys another file has and this one lacks: that language keeps the earlier language's text in
+// its dialogs and shows nothing in messages. Each key is reported once per file.
+void checkKeysOfOtherFiles(const Package& package, const LanguageFile& file,
+                           const std::vector<LanguageFile>& files, Findings& findings) {
     std::set<std::string> reported;
     for (const LanguageFile& other : files) {
         if (&other == &file) continue;
@@ -181,14 +244,19 @@ void checkKeysOfOtherFiles(const LanguageFile& file, const std::vector<LanguageF
             for (const auto& [key, line] : keys) {
                 if (mine != file.keys.end() && mine->second.count(key)) continue;
                 if (!reported.insert(section + "\n" + key).second) continue;
+                // The start file's missing page keys are reported as blank at start.
+                if (file.name == package.languageFound && readAtStart(package, section, key))
+                    continue;
                 const std::size_t at = file.document.sectionPosition(section);
-                findings.warning(file.name,
-                                 at == std::string::npos ? 0 : lineAt(file.document.text(), at),
-                                 "[" + section + "] " + key + " is in " + other.name + " (line " +
-                                     std::to_string(line) +
-                                     ") but not here, so "
-                                     "this language shows another language's text or none "
-                                     "there; translate it");
+                findings.warning(
+                    file.name, at == std::string::npos ? 0 : lineAt(file.document.text(), at),
+                    "[" + section + "] " + key + " is in " + other.name + " (line " +
+                        std::to_string(line) + ") but not here, so " +
+                        (isDialogSection(section)
+                             ? "when this language is chosen, the text of the language shown "
+                               "before it stays there"
+                             : "this language shows no text there") +
+                        "; translate it");
             }
         }
     }
@@ -201,8 +269,8 @@ void checkLanguageFiles(
     const std::function<void(const std::string&, const IniDocument&)>& checkValues) {
     const std::vector<LanguageFile> files =
         readLanguageFiles(package, languageFilesWanted(package, findings), findings, checkValues);
-    for (const LanguageFile& file : files) checkSectionsRead(package, file, findings);
-    for (const LanguageFile& file : files) checkKeysOfOtherFiles(file, files, findings);
+    for (const LanguageFile& file : files) checkSectionsRead(package, file, files, findings);
+    for (const LanguageFile& file : files) checkKeysOfOtherFiles(package, file, files, findings);
 }
 
 }  // namespace setupkit

@@ -64,6 +64,14 @@ public:
         number(fields.next(), "the flags (field 4)");
         number(fields.next(), "the replace rule (field 5)");
         findMember(member);
+        if (destination.size() >= kMaxPath) {
+            error("the destination is " + std::to_string(destination.size()) +
+                  " characters long under the default target folder, and Windows takes no file "
+                  "path of " +
+                  std::to_string(kMaxPath) +
+                  " characters or more, so setup skips this file; shorten the folder or file "
+                  "names");
+        }
         if (destination.empty()) {
             error(
                 "the destination is empty, so setup cannot place the file; give its full path, "
@@ -168,6 +176,8 @@ public:
         if (f[1].empty())
             error("the program identifier is empty, so setup makes no usable file type");
         number(f[5], "the icon index (field 6)");
+        use(f[3], "the open command's program", "opening a " + f[0] + " file opens nothing", true);
+        use(f[4], "the icon file", "the file type shows no icon");
     }
 
     void shortcut(const std::string& record) {
@@ -191,12 +201,21 @@ public:
         }
         if (rest[0].empty()) warning("the shortcut has no target, so it opens nothing");
         if (letter == 's') {
+            use(rest[0], "the shortcut's target", "the shortcut opens nothing");
             number(rest[3], "the icon index (field 6)");
             number(rest[4], "the show command (field 7)");
         }
     }
 
 private:
+    // Windows' path limit, its terminator included.
+    static constexpr std::size_t kMaxPath = 260;
+
+    void use(const std::string& path, const std::string& what, const std::string& fails,
+             bool command = false) {
+        if (!path.empty()) summary_.usedFiles.push_back({path, line_, what, fails, command});
+    }
+
     std::string expand(const std::string& text, const std::string& what) {
         return expandChecked(package_, text, file_, line_, what, findings_);
     }
@@ -213,6 +232,20 @@ private:
         const int at = archive_->find(member);
         if (at >= 0) {
             summary_.memberUsed[at] = true;
+            summary_.placedBytes += archive_->members()[at].size;
+            return;
+        }
+        const std::vector<ArchiveMember>& members = archive_->members();
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (!sameName(members[i].name, member)) continue;
+            summary_.memberUsed[i] = true;  // named, if unreachable: not an unused member too
+            error("the member " + quoted(member) + " is in setup.zip, but its name is " +
+                  std::to_string(members[i].name.size()) +
+                  " characters long, and setup's archive reader finds no member by a name of "
+                  "more than " +
+                  std::to_string(ArchiveListing::kMaxMemberName) +
+                  ", so setup skips this record without a word; shorten the name in the archive "
+                  "and here");
             return;
         }
         std::string slashed = member;
@@ -259,10 +292,56 @@ bool isPlainNumber(const std::string& text) {
     return i > digits && i == text.size();
 }
 
+namespace {
+
+// The names text refers to directly (%NAME%, in the order setup pairs the '%').
+std::vector<std::string> referencedNames(const std::string& text) {
+    std::vector<std::string> names;
+    for (std::size_t open = text.find('%'); open != std::string::npos;) {
+        const std::size_t close = text.find('%', open + 1);
+        if (close == std::string::npos) break;
+        names.push_back(text.substr(open + 1, close - open - 1));
+        open = text.find('%', close + 1);
+    }
+    return names;
+}
+
+// A setting text refers to whose value, expanded, holds an odd number of '%': substituted, its
+// lone '%' pairs with the next one after it and swallows the text between. Empty when none.
+std::string settingWithLonePercent(const Package& package, const std::string& text) {
+    for (const std::string& name : referencedNames(text)) {
+        if (name.empty() || !package.settings.has(name)) continue;
+        const std::string value = package.get(name);
+        std::size_t count = 0;
+        for (char c : value) count += c == '%';
+        if (count % 2 == 1) return name;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string expandChecked(const Package& package, const std::string& text, const std::string& file,
                           int line, const std::string& what, Findings& findings) {
     ExpansionTrace trace;
     const std::string result = package.expanded(text, &trace);
+    if (!trace.unknownNames.empty()) {
+        // The names that "are no setting" here are made of the value's '%' and this text: the
+        // cause is that value, said once where it is first met.
+        const std::string cause = settingWithLonePercent(package, text);
+        if (!cause.empty()) {
+            if (findings.firstTime("lone %" + cause)) {
+                findings.warning(file, line,
+                                 cause + " \"" + package.get(cause) +
+                                     "\" holds a '%' that is no variable, so where %" + cause +
+                                     "% is used (here in " + what +
+                                     ") setup pairs it with the next '%' after it and drops the "
+                                     "text between; write the value without '%' (there is no way "
+                                     "to write a plain '%' in it)");
+            }
+            return result;
+        }
+    }
     std::vector<std::string> reported;
     for (const std::string& name : trace.unknownNames) {
         if (std::find(reported.begin(), reported.end(), name) != reported.end()) continue;

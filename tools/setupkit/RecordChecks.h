@@ -4,6 +4,7 @@
 
 #include "tools/setupkit/Findings.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,23 @@ namespace setupkit {
 class ArchiveListing;
 struct Package;
 
+// A file a record makes the installed product use (a shortcut's target, a file type's program
+// or icon), for the check that something installs it.
+struct UsedFile {
+    std::string path;      // expanded
+    int line;              // of the record in Setup.ini
+    std::string what;      // "the shortcut's target"
+    std::string fails;     // what happens when nothing installs it: "the shortcut opens nothing"
+    bool command = false;  // path is a command line: the program, then its arguments
+};
+
 // What the records place, for the checks that look at the package as a whole.
 struct RecordSummary {
     std::vector<std::string> placedFiles;  // expanded destinations of the file records
+    std::uint64_t placedBytes = 0;         // the sizes of the members they place
     std::vector<bool> memberUsed;          // per archive member: a file record names it
     std::vector<std::string> keyPaths;     // "ROOT,path" of every key record (expanded)
+    std::vector<UsedFile> usedFiles;
 };
 
 // archive may be null (setup.zip missing or unreadable): members are then not looked up.

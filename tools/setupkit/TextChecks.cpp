@@ -61,19 +61,36 @@ void checkEncoding(const std::string& file, const std::string& text, Findings& f
         findings.error(file, 1,
                        "the file starts with a UTF-8 byte-order mark: it was saved as UTF-8, and "
                        "setup reads it as Windows-1252 (ANSI), so the mark and every letter "
-                       "outside ASCII show as wrong characters (\"f\xC3\xBCr\" shows as "
-                       "\"f\xC3\x83\xC2\xBCr\"); save the file as Windows-1252 without a "
+                       "outside ASCII show as wrong characters (\"f\xFCr\" shows as "
+                       "\"f\xC3\xBCr\"); save the file as Windows-1252 without a "
                        "byte-order mark");
         return;
     }
-    const std::size_t at = findUtf8Sequence(text, 0);
-    if (at != std::string::npos) {
-        findings.warning(
-            file, lineAt(text, at),
-            "this line holds UTF-8 text, which setup shows as Windows-1252: each "
-            "letter outside ASCII becomes two or three wrong characters (\"f\xC3\xBCr\" "
-            "shows as \"f\xC3\x83\xC2\xBCr\"); save the file as Windows-1252 (ANSI)");
+    // One cause, one finding: every line that holds UTF-8 is named in it.
+    std::vector<int> lines;
+    for (std::size_t at = findUtf8Sequence(text, 0); at != std::string::npos;
+         at = findUtf8Sequence(text, at + 1)) {
+        const int line = lineAt(text, at);
+        if (lines.empty() || lines.back() != line) lines.push_back(line);
     }
+    if (lines.empty()) return;
+    std::string which = lines.size() == 1 ? "this line holds" : "lines ";
+    if (lines.size() > 1) {
+        const std::size_t shown = lines.size() > 10 ? 10 : lines.size();
+        for (std::size_t i = 0; i < shown; ++i) {
+            if (i > 0) which += i + 1 == shown && shown == lines.size() ? " and " : ", ";
+            which += std::to_string(lines[i]);
+        }
+        if (shown < lines.size()) {
+            which += " and " + std::to_string(lines.size() - shown) + " more";
+        }
+        which += " hold";
+    }
+    findings.warning(file, lines.front(),
+                     which +
+                         " UTF-8 text, which setup shows as Windows-1252: each letter outside "
+                         "ASCII becomes two or three wrong characters (\"f\xFCr\" shows as "
+                         "\"f\xC3\xBCr\"); save the file as Windows-1252 (ANSI)");
 }
 
 // Lines ending in LF alone, reported once with their count; false when there are any, since
@@ -174,11 +191,11 @@ void checkShownText(const std::string& file, const std::string& bytes, Findings&
     checkEncoding(file, bytes, findings);
 }
 
-void checkText(const std::string& file, const IniDocument& document, bool isSetupIni,
+bool checkText(const std::string& file, const IniDocument& document, bool isSetupIni,
                Findings& findings) {
     const std::string& text = document.text();
     checkEncoding(file, text, findings);
-    if (!checkLineEnds(file, text, findings)) return;
+    if (!checkLineEnds(file, text, findings)) return false;
 
     const std::vector<Line> lines = splitLines(text);
     SectionState state;
@@ -201,6 +218,7 @@ void checkText(const std::string& file, const IniDocument& document, bool isSetu
         if (!checkKeyLine(file, document, line, start, state.section, findings))
             state.section.clear();
     }
+    return true;
 }
 
 }  // namespace setupkit

@@ -13,9 +13,10 @@ namespace setupkit {
 // The record sections of Setup.ini, whose lines are records rather than keys.
 bool isRecordSection(const std::string& section);
 
-// file names the file in the findings; isSetupIni tells which sections are read line by line
-// there (Setup.ini's record sections, a language file's UNINSTALL_DIALOG).
-void checkText(const std::string& file, const IniDocument& document, bool isSetupIni,
+// file names the file in the findings; isSetupIni: its record sections are read line by line
+// (else a language file's UNINSTALL_DIALOG is). False when the file's line ends keep setup from
+// reading it as meant, so that checks of its keys would only repeat that one finding.
+bool checkText(const std::string& file, const IniDocument& document, bool isSetupIni,
                Findings& findings);
 
 // A text file setup shows or copies as it stands (licence, readme): encoding only.
