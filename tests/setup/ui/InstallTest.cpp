@@ -215,18 +215,8 @@ TEST(RestartQuestion, AfterAnInstallThatNeedsARestartAlsoWhenCancelledLater) {
         for (int i = 0; i < 40; ++i)
             run.ini().line("REGISTRY_ENTRIES",
                            "value,HKCU,Software\\PebrixTests\\none" + std::to_string(i) + ",v,S,1");
-        // Rule 3: replaced because the archive's copy is newer than this one from 2001.
-        run.ini().clear("APPLICATION_FILES");
-        run.ini().line("APPLICATION_FILES", "doc,readme.txt,%AppDir%\\readme.txt,0,3");
-        fixture::writeFile(run.appDir() + "\\readme.txt", "in use");
-        HANDLE held = CreateFileA((run.appDir() + "\\readme.txt").c_str(),
-                                  GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        SYSTEMTIME old{2001, 1, 0, 1, 12, 0, 0, 0};
-        FILETIME oldTime{};
-        SystemTimeToFileTime(&old, &oldTime);
-        ASSERT_TRUE(SetFileTime(held, &oldTime, &oldTime, &oldTime));
+        std::optional<setuptest::FileInUse> held = setuptest::FileInUse::replacedByReadme(run);
+        ASSERT_TRUE(held.has_value());
         ui::Process setup = run.start();
         if (cancelLater) {
             HWND install = page(setup, "PROCESS_DIALOG");
@@ -242,7 +232,7 @@ TEST(RestartQuestion, AfterAnInstallThatNeedsARestartAlsoWhenCancelledLater) {
             ui::clickButton(finish, IDC_FINISH);
         }
         auto box = ui::waitForMessageBox(setup.id(), "EN restart caption", ui::Ms(15000));
-        CloseHandle(held);
+        held.reset();
         ASSERT_TRUE(box.has_value()) << ui::describeWindows(setup.id());
         EXPECT_EQ(box->text, "EN restart question");
         EXPECT_EQ(box->icon, ui::MessageIcon::Question);

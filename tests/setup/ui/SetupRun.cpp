@@ -402,4 +402,24 @@ PendingRenamesGuard::~PendingRenamesGuard() {
     RegCloseKey(key);
 }
 
+std::optional<FileInUse> FileInUse::replacedByReadme(SetupRun& run) {
+    run.ini().clear("APPLICATION_FILES");
+    run.ini().line("APPLICATION_FILES", "doc,readme.txt,%AppDir%\\readme.txt,0,3");
+    const std::string path = run.appDir() + "\\readme.txt";
+    fixture::writeFile(path, "in use");
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (held == INVALID_HANDLE_VALUE) return std::nullopt;
+    FileInUse file(held);
+    SYSTEMTIME old{2001, 1, 0, 1, 12, 0, 0, 0};
+    FILETIME oldTime{};
+    SystemTimeToFileTime(&old, &oldTime);
+    if (!SetFileTime(held, &oldTime, &oldTime, &oldTime)) return std::nullopt;
+    return file;
+}
+
+FileInUse::~FileInUse() {
+    if (handle_) CloseHandle(handle_);
+}
+
 }  // namespace setuptest

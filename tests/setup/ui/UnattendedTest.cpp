@@ -87,22 +87,12 @@ TEST(UnattendedSetup, FileInUseEndsWithRestartNeededWithoutAsking) {
         SCOPED_TRACE(switches);
         PendingRenamesGuard pending;
         SetupRun run;
-        // Rule 3: replaced because the archive's copy is newer than this one from 2001.
-        run.ini().clear("APPLICATION_FILES");
-        run.ini().line("APPLICATION_FILES", "doc,readme.txt,%AppDir%\\readme.txt,0,3");
-        fixture::writeFile(run.appDir() + "\\readme.txt", "in use");
-        HANDLE held = CreateFileA((run.appDir() + "\\readme.txt").c_str(),
-                                  GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        SYSTEMTIME old{2001, 1, 0, 1, 12, 0, 0, 0};
-        FILETIME oldTime{};
-        SystemTimeToFileTime(&old, &oldTime);
-        ASSERT_TRUE(SetFileTime(held, &oldTime, &oldTime, &oldTime));
+        std::optional<setuptest::FileInUse> held = setuptest::FileInUse::replacedByReadme(run);
+        ASSERT_TRUE(held.has_value());
         const std::string log = run.file("run.log");
         ui::Process setup = run.start(std::string(switches) + " /LOG=" + log);
         expectEndsByItself(setup, kRestartNeeded);
-        CloseHandle(held);
+        held.reset();
         const std::string text = logOf(log);
         EXPECT_TRUE(contains(text, "A restart is needed to complete the installation.")) << text;
         EXPECT_FALSE(fixture::fileExists(run.appDir() + "\\error.log"));
