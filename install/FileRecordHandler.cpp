@@ -2,10 +2,12 @@
 #include "install/FileRecordHandler.h"
 
 #include "common/FileSystem.h"
+#include "common/ErrorText.h"
 #include "common/FileVersionInfo.h"
 #include "common/ServerRegistration.h"
 #include "common/SharedDllCounter.h"
 #include "common/WorkerProgress.h"
+#include "install/ErrorLog.h"
 #include "install/FolderChain.h"
 #include "install/TemporaryFile.h"
 #include "install/log/InstallLog.h"
@@ -35,17 +37,15 @@ bool readLastWrite(const std::string& path, unsigned long long& time) {
 }  // namespace
 
 FileRecordHandler::FileRecordHandler(InstallLog& log, WorkerProgress* progress,
-                                     FieldExpander expand, const std::string& archiveName)
-    : log_(log), progress_(progress), expand_(std::move(expand)) {
+                                     FieldExpander expand, const std::string& archiveName,
+                                     ErrorLog* errors)
+    : log_(log), progress_(progress), errors_(errors), expand_(std::move(expand)) {
     archive_.open(archiveName);
 }
 
 void FileRecordHandler::process(const std::string& text) {
     FileRecord record;
-    if (!FileRecord::parse(text, record, expand_)) {
-        failed("Bad format file record: " + text);
-        return;
-    }
+    if (!FileRecord::parse(text, record, expand_)) return;
     const std::string& destination = record.destination;
     const ReplaceRule rule = record.rule;
 
@@ -60,7 +60,7 @@ void FileRecordHandler::process(const std::string& text) {
     if (chain.created) {
         log_.add(LogKind::Folder, withoutTrailingBackslash(folder));
     } else if (chain.lastError != ERROR_ALREADY_EXISTS) {
-        failed("Cannot create folder for file: " + destination, chain.lastError);
+        reportFailure("can't make dir for file:", folder);
         return;
     }
     if (!folder.empty()) leftovers_.removeFrom(folder);
@@ -68,15 +68,25 @@ void FileRecordHandler::process(const std::string& text) {
     // Rule 0 extracts whether or not the destination exists, so it is not asked: asking about a
     // name that does not exist yet costs a search of the whole folder under Wine.
     bool placed;
-    if (rule.always() || !win::pathExists(destination))
+    if (rule.always() || !win::pathExists(destination)) {
+        // The file is put in place by one rename: journaled first, it is never there unlisted.
+        // (A file that rules 1 to 6 may keep is the user's until replaced: listed only then.)
+        if (!record.has(FileRecord::NotLogged)) log_.aboutToMake(LogKind::File, destination);
         placed = extractDirect(record.member, destination);
-    else if (rule.compares())
+        // A destination in use cannot be renamed over; like rules 1 to 6, rule 0 then replaces
+        // it at the next restart.
+        if (!placed && rule.always() && win::pathExists(destination) &&
+            archive_.locate(record.member))
+            placed = replaceThroughCopier(record.member, destination);
+    } else if (rule.compares())
         placed = compareAndReplace(rule, record.member, destination);
     else
         placed = true;  // the installed file stays; the record still counts as placed
     if (!placed) {
-        failed("Cannot place file: " + destination + " (member " + record.member + ")",
-               lastFailure_);
+        if (!archive_.locate(record.member))
+            reportFailure("file not in setup.zip:", record.member);
+        else
+            reportFailure("can't place file:", destination);
         return;
     }
 
@@ -88,14 +98,30 @@ void FileRecordHandler::process(const std::string& text) {
 
 bool FileRecordHandler::extractDirect(const std::string& member, const std::string& destination) {
     // A read-only destination is made writable by the archive, once the member's copy is whole.
-    lastFailure_ = 0;
-    if (!archive_.locate(member)) {
-        lastFailure_ = ERROR_FILE_NOT_FOUND;  // no such member in the archive
-        return false;
+    if (!archive_.locate(member)) return false;
+    return archive_.extractCurrent(destination);
+}
+
+bool FileRecordHandler::replaceThroughCopier(const std::string& member,
+                                             const std::string& destination) {
+    const std::string temporary = makeTemporaryBeside(destination);
+    if (temporary.empty()) return false;
+    if (extractDirect(member, temporary)) {
+        switch (copier_.replace(temporary, destination)) {
+        case FileCopier::Outcome::Replaced: return true;
+        case FileCopier::Outcome::AtRestart: return true;  // the temporary waits for the restart
+        case FileCopier::Outcome::Failed: break;
+        }
     }
-    if (archive_.extractCurrent(destination)) return true;
-    lastFailure_ = GetLastError();
+    DeleteFileA(temporary.c_str());
     return false;
+}
+
+void FileRecordHandler::reportFailure(const std::string& prefix, const std::string& text) {
+    // The failed call's error is still the thread's: the checks since then ask the archive's
+    // index or succeed, and neither sets it.
+    const DWORD code = GetLastError();
+    if (errors_) errors_->addWithDetail(prefix + text, code != 0 ? systemErrorText(code) : "");
 }
 
 bool FileRecordHandler::compareAndReplace(ReplaceRule rule, const std::string& member,
@@ -103,10 +129,7 @@ bool FileRecordHandler::compareAndReplace(ReplaceRule rule, const std::string& m
     // The archive copy goes beside the destination: a move scheduled for the restart must stay
     // on one volume, and it keeps its source until then.
     const std::string temporary = makeTemporaryBeside(destination);
-    if (temporary.empty()) {
-        lastFailure_ = GetLastError();
-        return false;
-    }
+    if (temporary.empty()) return false;
     if (!extractDirect(member, temporary)) {
         DeleteFileA(temporary.c_str());
         return false;
@@ -136,7 +159,6 @@ bool FileRecordHandler::compareAndReplace(ReplaceRule rule, const std::string& m
     case FileCopier::Outcome::AtRestart: return true;  // the temporary waits for the restart
     case FileCopier::Outcome::Failed: break;
     }
-    lastFailure_ = GetLastError();
     DeleteFileA(temporary.c_str());
     return false;
 }

@@ -10,19 +10,23 @@
 
 #include <string>
 
+class ErrorLog;
 class InstallLog;
 class WorkerProgress;
 
 class FileRecordHandler : public RecordHandler {
 public:
-    // Opens the archive (FileException(archiveName, FileNotFound) when it cannot be). log and
-    // progress are borrowed; progress (may be null) hears each record's destination as its status
-    // line.
+    // Opens the archive (FileException(archiveName, FileNotFound) when it cannot be). log,
+    // progress and errors are borrowed; progress (may be null) hears each record's destination
+    // as its status line; errors (may be null) receives a text for each record that cannot be
+    // carried out.
     FileRecordHandler(InstallLog& log, WorkerProgress* progress, FieldExpander expand,
-                      const std::string& archiveName = "setup.zip");
+                      const std::string& archiveName = "setup.zip", ErrorLog* errors = nullptr);
 
-    // Fields: (unused), member, destination, flags, replace rule. A record with fewer than three
-    // fields, or one that cannot be carried out, is skipped and listed (reportFailuresTo).
+    // Fields: (unused), member, destination, flags, replace rule. Fewer than three fields: the
+    // record is ignored. A record that cannot be carried out is skipped (nothing recorded,
+    // counted or registered) and named in the error log. A destination in use is replaced at
+    // the next restart, under rule 0 as under rules 1 to 6.
     void process(const std::string& record) override;
 
     bool restartNeeded() const { return copier_.restartNeeded(); }
@@ -35,12 +39,16 @@ private:
     bool extractDirect(const std::string& member, const std::string& destination);
     bool compareAndReplace(ReplaceRule rule, const std::string& member,
                            const std::string& destination);
+    // The member extracted beside destination and put in its place by the copier, which falls
+    // back to a replacement at the next restart when the destination is in use.
+    bool replaceThroughCopier(const std::string& member, const std::string& destination);
+    void reportFailure(const std::string& prefix, const std::string& text);
 
     InstallLog& log_;
     WorkerProgress* progress_;
+    ErrorLog* errors_;
     FieldExpander expand_;
     SetupArchive archive_;
     FileCopier copier_;
     LeftoverTemporaries leftovers_;
-    unsigned long lastFailure_ = 0;  // the system's error of the last failed placement, or 0
 };

@@ -2,7 +2,6 @@
 // registration, AfterInstall, and the completion command.
 #include "install/InstallPass.h"
 
-#include "common/ErrorReport.h"
 #include "common/FileException.h"
 #include "common/WorkerProgress.h"
 #include "install/ErrorLog.h"
@@ -16,9 +15,7 @@
 #include "install/log/InstallLog.h"
 #include "setup/config/SetupConfig.h"
 
-#include <algorithm>
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -48,8 +45,10 @@ void InstallPass::run() {
     try {
         pass();
     } catch (...) {
-        // Whatever ends the pass early ends it quietly; what was done stays done.
+        // What was done stays done, and is logged; the page reports what ended the pass.
+        passFailure_ = std::current_exception();
     }
+    errors_ = nullptr;
     progress_.done();
 }
 
@@ -69,25 +68,13 @@ void InstallPass::pass() {
         try {
             processRecords(errorLog, archiveFailed);
         } catch (...) {
-            // The handlers are gone by now; the texts collected so far are still written, with
-            // what ended the pass, since the records after it were not carried out.
-            try {
-                const std::optional<ErrorBox> box =
-                    describeError(std::current_exception(), kSetupErrorPolicy);
-                errorLog.add(
-                    "The installation ended early; the records after this point were "
-                    "not carried out: ",
-                    box ? box->text : std::string("Unknown"));
-            } catch (...) {
-            }
-            failedRecords_ = std::max<std::size_t>(errorLog.texts().size(), 1);
+            // The handlers are gone by now; the texts collected so far are still written.
             try {
                 errorLog.write();
             } catch (...) {
             }
             throw;
         }
-        failedRecords_ = errorLog.texts().size();
         errorLog.write();
     }
     if (archiveFailed) {
@@ -101,15 +88,15 @@ void InstallPass::processRecords(ErrorLog& errorLog, bool& archiveFailed) {
     const FieldExpander expand = [this](std::string& field) { configuration_.expand(field); };
     std::unique_ptr<FileRecordHandler> files;
     try {
-        files = std::make_unique<FileRecordHandler>(*log_, &progress_, expand);
-        files->reportFailuresTo(errorLog);
+        files =
+            std::make_unique<FileRecordHandler>(*log_, &progress_, expand, "setup.zip", &errorLog);
     } catch (const FileException&) {
         archiveFailure_ = std::current_exception();
         archiveFailed = true;
         return;
     }
-    FolderRecordHandler folders(*log_, expand);
-    folders.reportFailuresTo(errorLog);
+    FolderRecordHandler folders(*log_, expand, &errorLog);
+    errors_ = &errorLog;
     // The log's own temporary, if an ended run left one, lies in the application folder.
     if (!imitation_) files->removeLeftoverTemporaries(configuration_.appDir());
 
@@ -152,12 +139,12 @@ void InstallPass::registerForRemoval(RegistryRecordHandler& registry) {
         for (const RegistryRecord& record : uninstallRegistrationRecords(
                  configuration_.productName(), configuration_.get("AddRemoveProgramsDescription"),
                  configuration_.appDir())) {
-            registry.process(record);
+            carryOut(registry, record);
         }
         const ProgramListDetails details = gatherProgramListDetails(configuration_, *log_);
         for (const RegistryRecord& record :
              programListDetailRecords(configuration_.productName(), details))
-            registry.process(record);
+            carryOut(registry, record);
     }
     registry.writeUserData(configuration_, installerVersion_);
     registry.setMode(RegistryRecordHandler::Mode::Normal);
@@ -170,13 +157,21 @@ void InstallPass::processSection(RecordHandler& handler, const char* section) {
         if (stopRequested()) return;
         std::string record;
         if (!imitation_ && configuration_.sectionLine(section, i, record)) {
-            handler.process(record);
+            carryOut(handler, record);
             carriedOut = true;
         }
         if (paced_) thread::Sleep(kRecordPauseMs);
         progress_.advance();
     }
     if (carriedOut) saveProgress();
+}
+
+template <typename Handler, typename Record>
+void InstallPass::carryOut(Handler& handler, const Record& record) {
+    // Every handler names a record it could not carry out in the error log.
+    const std::size_t errorsBefore = errors_ ? errors_->texts().size() : 0;
+    handler.process(record);
+    if (errors_ && errors_->texts().size() > errorsBefore) ++recordsNotCarriedOut_;
 }
 
 void InstallPass::saveProgress() {

@@ -42,6 +42,16 @@ public:
     // setup.log stays as it was. Null otherwise. Read it after done() has been reported.
     std::exception_ptr archiveFailure() const { return archiveFailure_; }
 
+    // The exception that ended the pass before its end (after records may have been carried
+    // out, which stay logged), for the page to report as the entry routine reports errors; null
+    // when the pass ran to its end or stopped on request. Read it after done() has been
+    // reported.
+    std::exception_ptr passFailure() const { return passFailure_; }
+
+    // The records that could not be carried out (each named in error.log). Read it after
+    // done() has been reported.
+    std::size_t recordsNotCarriedOut() const { return recordsNotCarriedOut_; }
+
     // True when a placed file could only be replaced at the next restart; the page hands it on
     // to the finishing step's restart question. Read it after done() has been reported.
     bool restartNeeded() const { return restartNeeded_; }
@@ -49,10 +59,6 @@ public:
     // Every record waits a moment, so that the bar can be watched (the default). Call before
     // start(); a run that nobody watches turns it off.
     void setPaced(bool paced) { paced_ = paced; }
-
-    // The records that were not carried out, each with its line in error.log. Read it after
-    // done() has been reported.
-    std::size_t failedRecords() const { return failedRecords_; }
 
     // The bar's range as the pass set it: the records of the nine sections.
     std::size_t totalRecords() const { return totalRecords_; }
@@ -65,6 +71,9 @@ private:
     void processRecords(ErrorLog& errorLog, bool& archiveFailed);
     void registerForRemoval(RegistryRecordHandler& registry);
     void processSection(RecordHandler& handler, const char* section);
+    // handler.process(record), counted when it adds to the error log.
+    template <typename Handler, typename Record>
+    void carryOut(Handler& handler, const Record& record);
     void saveProgress();
 
     WorkerProgress& progress_;
@@ -75,7 +84,9 @@ private:
     std::size_t totalRecords_ = 0;
     std::atomic<bool> stopRequested_{false};
     std::exception_ptr archiveFailure_;
+    std::exception_ptr passFailure_;
+    ErrorLog* errors_ = nullptr;  // the pass's error log while its records are carried out
+    std::size_t recordsNotCarriedOut_ = 0;
     bool restartNeeded_ = false;
     bool paced_ = true;
-    std::size_t failedRecords_ = 0;
 };

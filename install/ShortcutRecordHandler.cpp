@@ -145,6 +145,7 @@ void ShortcutRecordHandler::save(IUnknown* object, const std::string& path,
     WCHAR widePath[MAX_PATH];
     const bool converted =
         ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, widePath, MAX_PATH) != 0;
+    log_.aboutToMakeAs(LogCategory::Shortcut, LogKind::File, path);
     if (!converted || FAILED(file->Save(widePath, FALSE))) {
         errorLog_.add("can't save shortcut:", path);
         return;

@@ -70,6 +70,8 @@ private:
 
     // The pass has posted its completion (or never ran).
     void endAfterPass() {
+        // An error that ended the pass (also one that kept it from opening the archive) has been
+        // reported; the Finish page must not say the installation is whole.
         if (!run_.finish()) {
             end(cmd::CmdFinish);
             return;

@@ -46,17 +46,24 @@ void InstallRun::requestStop() {
 bool InstallRun::finish() {
     if (!pass_) return true;
     waitServingSentMessages(pass_->handle());
-    const std::exception_ptr failure = pass_->archiveFailure();
+    const std::exception_ptr archiveFailure = pass_->archiveFailure();
+    const std::exception_ptr passFailure = pass_->passFailure();
     handOn();
-    if (!failure) return true;
-    // The archive could not be opened: nothing was installed. Report what the entry routine
-    // would, and end the run with its exit code.
-    setup::setFailureExitCode(reportSetupFailure(failure, false));
-    return false;
+    // Nothing was installed when the archive could not be opened; something may be after an
+    // error part-way.
+    if (archiveFailure) {
+        setup::setFailureExitCode(reportSetupFailure(archiveFailure, false));
+        return false;
+    }
+    if (passFailure) {
+        setup::setFailureExitCode(reportSetupFailure(passFailure, true));
+        return false;
+    }
+    return true;
 }
 
 void InstallRun::handOn() {
     if (pass_->restartNeeded()) setup::setRestartNeeded(true);
-    setup::addRecordFailures(static_cast<long>(pass_->failedRecords()));
+    setup::addRecordFailures(static_cast<long>(pass_->recordsNotCarriedOut()));
     pass_.reset();
 }

@@ -33,9 +33,10 @@ public:
     // Asks the pass to skip the records still to come; it still ends with its done command.
     void requestStop();
     // Once cmd::CmdInstallDone has arrived: waits for the pass's thread, hands on the restart
-    // need and the records not carried out, and frees the pass. False when setup.zip could not be
-    // opened: nothing was installed, and the error has been reported as the entry routine
-    // reports it (its exit code kept for the end of the run).
+    // need and the records not carried out, and frees the pass. False when an error ended the
+    // pass (setup.zip could not be opened: nothing was installed; or one part-way, what was placed
+    // staying logged): it has been reported as the entry routine reports errors, its exit code
+    // kept for the end of the run.
     bool finish();
     bool started() const { return pass_ != nullptr; }
 

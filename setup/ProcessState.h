@@ -45,8 +45,13 @@ inline void setConfig(SetupConfig* c) { detail::g_config = c; }
 inline bool restartNeeded() { return detail::g_restartNeeded.load(); }
 inline void setRestartNeeded(bool needed) { detail::g_restartNeeded.store(needed); }
 
-// An error already shown to the user inside the wizard (an unreadable archive) still makes the
-// run end with -1 after the wizard has closed normally; 0 when there was none.
+// The exit code of a run with the wizard that completed but could not carry out every record
+// (each is named in error.log); an unattended run has its own codes (setup/ExitCodes.h).
+inline constexpr int kExitCompletedWithErrors = 2;
+
+// The exit code of an error already reported inside the wizard (an unreadable archive, an error
+// that ended the install pass), for the end of a run whose wizard closed normally: -1 after its
+// box, the unattended code otherwise; 0 when there was none.
 inline int failureExitCode() { return detail::g_failureExitCode; }
 inline void setFailureExitCode(int code) { detail::g_failureExitCode = code; }
 

@@ -17,14 +17,17 @@ int reportSetupFailure(std::exception_ptr error, bool installBegan) {
 
 int exitCodeOfRun(int loopCode) {
     if (setup::failureExitCode() != 0) return setup::failureExitCode();
-    if (!setup::unattended()) return loopCode;
-    if (loopCode != 0)
-        return setup::installStarted() ? exitcode::kFailed : exitcode::kCouldNotStart;
     if (setup::cancelled()) runlog::write("The installation was cancelled.");
     if (setup::recordFailures() > 0)
         runlog::write(std::to_string(setup::recordFailures()) +
                       " record(s) not carried out, listed in error.log.");
     if (setup::restartNeeded()) runlog::write("A restart is needed to complete the installation.");
+    if (!setup::unattended()) {
+        if (loopCode == 0 && setup::recordFailures() > 0) return setup::kExitCompletedWithErrors;
+        return loopCode;
+    }
+    if (loopCode != 0)
+        return setup::installStarted() ? exitcode::kFailed : exitcode::kCouldNotStart;
     return exitcode::unattendedExitCode(setup::cancelled(), setup::recordFailures(),
                                         setup::restartNeeded());
 }

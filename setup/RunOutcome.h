@@ -9,6 +9,7 @@
 int reportSetupFailure(std::exception_ptr error, bool installBegan);
 
 // The exit code of a run whose message loop ended with loopCode: an error reported inside the
-// wizard wins (setup::failureExitCode); otherwise loopCode with the wizard, and
-// exitcode::unattendedExitCode of the run when unattended. Writes it to the run log.
+// wizard wins (setup::failureExitCode); otherwise, with the wizard, loopCode, or
+// setup::kExitCompletedWithErrors after records that were not carried out; unattended,
+// exitcode::unattendedExitCode of the run. Writes what it found to the run log.
 int exitCodeOfRun(int loopCode);

@@ -10,6 +10,7 @@
 #include "common/RestartFileOps.h"
 #include "common/WinHandles.h"
 #include "install/log/LogReader.h"
+#include "install/log/TemporaryName.h"
 #include "uninstall/RegistryKeyLine.h"
 #include "uninstall/UninstallProcess.h"
 
@@ -74,9 +75,29 @@ bool deleteApplicationFile(const std::string& path) {
     return ::DeleteFileA(path.c_str()) != FALSE;
 }
 
-bool removeEmptyFolder(const std::string& path) {
+bool removeEmptyFolder(const std::string& path, std::vector<std::string>* atRestart) {
+    for (const std::string& entry : folderEntries(path)) {
+        const std::size_t slash = entry.find_last_of('\\');
+        if (!isSetupTemporaryName(entry.substr(slash + 1))) continue;
+        ::SetFileAttributesA(entry.c_str(), FILE_ATTRIBUTE_NORMAL);
+        // One that another run of setup still writes is open without sharing.
+        if (!::DeleteFileA(entry.c_str()) && moveAtRestart(entry, std::string()) && atRestart)
+            atRestart->push_back(entry);
+    }
     // A folder the user deleted, or an earlier interrupted removal took, leaves nothing behind.
     return ::RemoveDirectoryA(path.c_str()) != FALSE || isAbsence(::GetLastError());
+}
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> entries;
+    WIN32_FIND_DATAA found;
+    win::FindHandle find(::FindFirstFileA((folder + "\\*").c_str(), &found));
+    if (!find) return entries;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") entries.push_back(folder + "\\" + name);
+    } while (::FindNextFileA(find.get(), &found));
+    return entries;
 }
 
 void deleteKey(const std::string& line, const LogReader& log) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class LogReader;
 
@@ -11,9 +12,14 @@ namespace uninstall {
 // file refused with access denied loses that attribute and is deleted again. false: it stays.
 bool deleteApplicationFile(const std::string& path);
 
-// Removes the folder if it is empty; nothing inside it is deleted. A folder that is not there
-// counts as removed. false: it stays.
-bool removeEmptyFolder(const std::string& path);
+// Removes the folder if it is empty, after the temporaries an ended run of setup left in it
+// (~st....tmp: part of the installation, never the user's); nothing else inside it is deleted. A
+// temporary that cannot be deleted now is deleted at the next restart (and added to *atRestart
+// when given). A folder that is not there counts as removed. false: it stays.
+bool removeEmptyFolder(const std::string& path, std::vector<std::string>* atRestart = nullptr);
+
+// The entries of a folder (full paths), without "." and "..".
+std::vector<std::string> folderEntries(const std::string& folder);
 
 // Deletes the key a [REGENTRY] line names, but only a key below a parent, not named SOFTWARE,
 // with a last name, and without subkeys; directly below HKCR also a key without subkeys, an

@@ -13,6 +13,7 @@
 #include "common/SharedDllCounter.h"
 #include "common/WorkerProgress.h"
 #include "install/log/LogReader.h"
+#include "install/log/UninstallTexts.h"
 #include "uninstall/BeforeUninstallEntry.h"
 #include "uninstall/CommandLines.h"
 #include "uninstall/RegisteredLibraries.h"
@@ -99,10 +100,7 @@ void RemovalThread::walk() {
     });
     stageDone(CMD_UN_APPFILES_DONE);
 
-    auto removeFolderOrReport = [this](const std::string& path) {
-        if (!removeEmptyFolder(path))
-            document_.addFailure(document_.text(TXT_UN_FOLDER_NOT_REMOVED) + " \"" + path + "\"");
-    };
+    auto removeFolderOrReport = [this](const std::string& path) { removeFolder(path, true); };
     forEachLine(log, "APPFOLDERS", [this, &removeFolderOrReport](const std::string& path) {
         removeFolderOrReport(path);
         progress_.advance();
@@ -112,7 +110,7 @@ void RemovalThread::walk() {
     // now is tried again once they are gone, and only reported if it stays then.
     std::vector<std::string> foldersLeft;
     forEachLine(log, "APPDIR", [this, &foldersLeft](const std::string& path) {
-        if (!removeEmptyFolder(path)) foldersLeft.push_back(path);
+        if (!removeFolder(path, false)) foldersLeft.push_back(path);
         progress_.advance();
     });
     stageDone(CMD_UN_APPFOLDERS_DONE);
@@ -177,8 +175,47 @@ void RemovalThread::removeSharedFile(const LogReader& log, const std::string& pa
 }
 
 void RemovalThread::removeApplicationFile(const std::string& path) {
-    if (!deleteApplicationFile(path))
-        document_.addFailure(document_.text(TXT_UN_FILE_NOT_DELETED) + " \"" + path + "\"");
+    if (deleteApplicationFile(path)) return;
+    const std::string item = document_.text(TXT_UN_FILE_NOT_DELETED) + " \"" + path + "\"";
+    // A file in use (a running program, an open document) goes at the next restart, and its
+    // folder with it (removeFolder): the log and this program are gone by then, so nothing else
+    // could finish the job.
+    if (win::pathExists(path) && moveAtRestart(path, std::string())) {
+        atRestart_.push_back(path);
+        document_.addFailure(item + " " + atRestartNote());
+        return;
+    }
+    document_.addFailure(item);
+}
+
+bool RemovalThread::removeFolder(const std::string& path, bool report) {
+    if (removeEmptyFolder(path, &atRestart_)) return true;
+    if (!report) return false;
+    const std::string item = document_.text(TXT_UN_FOLDER_NOT_REMOVED) + " \"" + path + "\"";
+    // Only a folder that holds nothing but what goes at the restart goes too; one that holds
+    // the user's files stays. At the restart the system carries the deletions out in the order
+    // they were asked for: the files inside first, then this folder, then its parents.
+    bool onlyAtRestart = win::pathExists(path);
+    for (const std::string& entry : folderEntries(path))
+        onlyAtRestart = onlyAtRestart && goesAtRestart(entry);
+    if (onlyAtRestart && moveAtRestart(path, std::string())) {
+        atRestart_.push_back(path);
+        document_.addFailure(item + " " + atRestartNote());
+    } else {
+        document_.addFailure(item);
+    }
+    return false;
+}
+
+bool RemovalThread::goesAtRestart(const std::string& path) const {
+    for (const std::string& scheduled : atRestart_)
+        if (samePath(scheduled, path)) return true;
+    return false;
+}
+
+std::string RemovalThread::atRestartNote() const {
+    const std::string note = document_.fixedText(uninstall_texts::kAtRestart);
+    return note.empty() ? "(deleted at the next restart)" : note;
 }
 
 bool RemovalThread::isRemovedLast(const std::string& path) const {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "common/Thread.h"
 
@@ -41,6 +42,12 @@ private:
     void unregisterBeforeDeleting(const LogReader& log, const std::string& path);
     void removeSharedFile(const LogReader& log, const std::string& path);
     void removeApplicationFile(const std::string& path);
+    // Removes an empty folder. With report, a folder that stays is listed in the details, and
+    // one that holds only what goes at the next restart is deleted then too. true: gone now.
+    bool removeFolder(const std::string& path, bool report);
+    bool goesAtRestart(const std::string& path) const;
+    // What the details add to an item that goes at the next restart.
+    std::string atRestartNote() const;
     // setup.log and the uninstaller's own program: deleted only at the very end.
     bool isRemovedLast(const std::string& path) const;
     // Asks the user about one shared file and remembers the answer (and whether it is for all).
@@ -52,6 +59,7 @@ private:
     UninstallDocument& document_;
     bool answerForAll_ = false;
     bool removeShared_ = false;
+    std::vector<std::string> atRestart_;  // files and folders deleted at the next restart
     std::atomic<bool> endedThroughError_{false};
 };
 

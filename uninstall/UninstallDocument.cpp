@@ -6,6 +6,7 @@
 #include "common/FileException.h"
 #include "install/log/UninstallTexts.h"
 #include "common/ModelException.h"
+#include "uninstall/JournalRecovery.h"
 #include "uninstall/UninstallProcess.h"
 
 namespace uninstall {
@@ -14,6 +15,7 @@ void UninstallDocument::open(const std::string& applicationFolder) {
     if (busy_) throw ModelException(ModelException::Busy);
     busy_ = true;
     try {
+        mergeInstallationJournal(applicationFolder);
         auto reader = std::make_unique<LogReader>();
         reader->open(applicationFolder, "setup.log");
         productName_ = reader->value("COMMON", "Application_Name", std::string());

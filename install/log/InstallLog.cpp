@@ -1,7 +1,10 @@
 // Collecting and writing setup.log.
 #include "install/log/InstallLog.h"
 
+#include "install/log/Journal.h"
 #include "install/log/LineFile.h"
+#include "install/log/ReplaceFile.h"
+#include "install/log/TemporaryName.h"
 #include "install/log/UninstallTexts.h"
 
 namespace {
@@ -10,6 +13,13 @@ const char* const kHeaders[InstallLog::SectionCount] = {
     "[COMMON]", "[SHAREDFILES]", "[STDFILES]", "[APPFILES]", "[APPFOLDERS]",
     "[APPDIR]", "[REGENTRY]",    "[REGDLLS]",  "[RUNAPPS]",
 };
+
+// A section's name as the journal writes it; SectionCount stands for [UNINSTALLTEXTS].
+std::string sectionName(int section) {
+    if (section >= InstallLog::SectionCount) return uninstall_texts::kLogSection;
+    const std::string header = kHeaders[section];
+    return header.substr(1, header.size() - 2);
+}
 
 }  // namespace
 
@@ -25,12 +35,18 @@ InstallLog::InstallLog(const std::string& appDir, bool imitation)
     files.seen.insert(targetPath_);
 }
 
+InstallLog::~InstallLog() { closeJournal(); }
+
 void InstallLog::addCommon(const std::string& text) {
-    if (!imitation_) sections_[Common].texts.push_back(text);
+    if (imitation_) return;
+    sections_[Common].texts.push_back(text);
+    journalAdd(Common, text);
 }
 
 void InstallLog::addUninstallText(const std::string& text) {
-    if (!imitation_) uninstallTexts_.push_back(text);
+    if (imitation_) return;
+    uninstallTexts_.push_back(text);
+    journalAdd(SectionCount, text);
 }
 
 void InstallLog::setCategory(LogCategory category) {
@@ -45,7 +61,73 @@ void InstallLog::addAs(LogCategory category, LogKind kind, const std::string& te
     if (section == SectionCount) return;
     SectionList& list = sections_[section];
     // The hash set keeps a section of 100,000 entries from being scanned for every addition.
-    if (list.seen.insert(text).second) list.texts.push_back(text);
+    if (!list.seen.insert(text).second) return;
+    list.texts.push_back(text);
+    journalAdd(section, text);
+}
+
+void InstallLog::aboutToMakeAs(LogCategory category, LogKind kind, const std::string& text) {
+    if (imitation_) return;
+    const Section section = sectionFor(category, kind);
+    if (section == SectionCount || sections_[section].seen.count(text)) return;
+    journalAdd(section, text);
+}
+
+void InstallLog::keepJournal() {
+    if (!imitation_) journalWanted_ = true;
+}
+
+void InstallLog::journalAdd(Section section, const std::string& text) {
+    if (!journalWanted_) return;
+    if (!journal_) {
+        // The first line written holds this addition already.
+        openJournal();
+        return;
+    }
+    // Handed to the system at once: a process that is ended loses nothing written so far.
+    const std::string line = journal::line(sectionName(section), text);
+    if (std::fwrite(line.data(), 1, line.size(), journal_) != line.size() ||
+        std::fflush(journal_) != 0) {
+        // Cut off, it would read as its complete lines; it is written anew at the next addition.
+        std::fclose(journal_);
+        journal_ = nullptr;
+        return;
+    }
+    journalWritten_ = true;
+}
+
+bool InstallLog::openJournal() {
+    // Everything the log holds, through a temporary that replaces the journal only when whole:
+    // a journal an ended earlier run left is part of what this log carried over, and must not
+    // be lost before this one holds it all.
+    const std::string path = journal::pathFor(targetPath_);
+    const std::string temporary = temporaryNameFor(path);
+    std::string text;
+    forEachLine([&text, section = std::string()](const std::string& line) mutable {
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+            return;
+        }
+        text += journal::line(section, line);
+    });
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return false;
+    const bool whole =
+        std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+    if (std::fclose(file) != 0 || !whole || !replaceFile(temporary, path)) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    journal_ = std::fopen(path.c_str(), "ab");
+    journalWritten_ = true;
+    return journal_ != nullptr;
+}
+
+void InstallLog::closeJournal() {
+    if (!journal_) return;
+    std::fclose(journal_);
+    journal_ = nullptr;
+    if (!journalWritten_) std::remove(journal::pathFor(targetPath_).c_str());
 }
 
 InstallLog::Section InstallLog::sectionFor(LogCategory category, LogKind kind) {
@@ -109,4 +191,10 @@ void InstallLog::write() const {
     LineFile file(targetPath_, LineFile::Mode::ReplaceWhenClosed);
     forEachLine([&file](const std::string& text) { file.writeLine(text); });
     file.close();
+    // The file holds every entry now: the journal starts empty again.
+    if (journal_) {
+        std::FILE* emptied = std::freopen(journal::pathFor(targetPath_).c_str(), "wb", journal_);
+        journal_ = emptied;
+        journalWritten_ = emptied == nullptr;
+    }
 }

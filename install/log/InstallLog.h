@@ -3,6 +3,7 @@
 
 #include "install/log/LogCategory.h"
 
+#include <cstdio>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -30,8 +31,16 @@ public:
     // backslash only when appDir does not end with one) is the first entry of [APPFILES].
     InstallLog(const std::string& appDir, bool imitation);
 
+    // Deletes the journal when everything it held is in the setup.log on disk.
+    ~InstallLog();
     InstallLog(const InstallLog&) = delete;
     InstallLog& operator=(const InstallLog&) = delete;
+
+    // From the next addition on, every addition also goes to the journal beside setup.log
+    // (install/log/Journal.h) at once; its first line holds everything the log holds by then.
+    // Nothing in imitation. A journal that cannot be written is tried again at the next
+    // addition: it is a safeguard, and the pass goes on without it.
+    void keepJournal();
 
     void addCommon(const std::string& text);
     // A translated fixed text of the uninstaller (a language-file line, copied verbatim), written
@@ -45,9 +54,19 @@ public:
     void add(LogKind kind, const std::string& text);
     // Adds under the given category; the current category stays as it is.
     void addAs(LogCategory category, LogKind kind, const std::string& text);
+    // For an item that is made by putting it in place in one step (a file renamed over its
+    // destination, a shortcut saved): journals it before it is made, so that no moment exists
+    // where it is there and unlisted. The log itself gets it only through add, once it is made;
+    // a run ended in between lists it after the merge whether or not it was made, and the
+    // uninstaller counts a missing file as removed.
+    void aboutToMake(LogKind kind, const std::string& text) {
+        aboutToMakeAs(category_, kind, text);
+    }
+    void aboutToMakeAs(LogCategory category, LogKind kind, const std::string& text);
 
     // Writes setup.log to targetPath() (binary, CR LF after every line, flushed per line),
-    // through a temporary beside it that replaces it only when complete. Throws
+    // through a temporary beside it that replaces it only when complete, and then empties the
+    // journal, whose entries the file now holds. Throws
     // FileException(targetPath(), FileDiskFull) when the file cannot be created or written; an
     // earlier setup.log then stays as it was. Never called from a destructor: the owner calls it
     // once, after the pass has ended.
@@ -77,8 +96,18 @@ private:
     template <typename Line>
     void forEachLine(Line line) const;
 
+    // The journal: the additions not yet in the setup.log on disk (after the first, which
+    // starts it with everything).
+    void journalAdd(Section section, const std::string& text);
+    bool openJournal();
+    void closeJournal();
+
     std::string targetPath_;
     bool imitation_;
+    bool journalWanted_ = false;
+    // Emptied by write(), which leaves the log itself as it is.
+    mutable std::FILE* journal_ = nullptr;
+    mutable bool journalWritten_ = false;  // false: the setup.log on disk holds all it says
     LogCategory category_ = LogCategory::Application;
     SectionList sections_[SectionCount];
     std::vector<std::string> uninstallTexts_;  // in order of addition

@@ -27,11 +27,14 @@ inline constexpr int kSharedYes = 1303;       // "&Yes"
 inline constexpr int kSharedYesToAll = 1304;  // "Yes to &All"
 inline constexpr int kSharedNo = 1305;        // "&No"
 inline constexpr int kSharedNoToAll = 1306;   // "N&o to All"
+// Details window: what follows an item that goes at the next restart instead of now.
+inline constexpr int kAtRestart = 1404;  // "(deleted at the next restart)"
 
 inline constexpr int kAll[] = {kConfirmYes,       kConfirmNo,        kStageSharedFiles,
                                kStageSystemFiles, kStageFolderItems, kStageProgramFolders,
                                kStageProgramDirs, kStageRegistry,    kRemovalDetails,
                                kRemovalOk,        kSharedTitle,      kSharedYes,
-                               kSharedYesToAll,   kSharedNo,         kSharedNoToAll};
+                               kSharedYesToAll,   kSharedNo,         kSharedNoToAll,
+                               kAtRestart};
 
 }  // namespace uninstall_texts

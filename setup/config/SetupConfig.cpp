@@ -6,6 +6,7 @@
 #include "common/ModulePath.h"
 #include "install/log/EarlierInstallLog.h"
 #include "install/log/InstallLog.h"
+#include "install/log/Journal.h"
 #include "setup/config/FontDescription.h"
 #include "setup/config/LanguageTexts.h"
 #include "setup/config/LogStart.h"
@@ -98,10 +99,14 @@ InstallLog& SetupConfig::openInstallLog(bool imitation) {
     log_ = std::make_unique<InstallLog>(get("AppDir"), imitation);
     startInstallLog(loaded_, *log_);
     if (!imitation) {
-        IniDocument earlier;
-        if (IniDocument::readFile(log_->targetPath(), earlier)) {
-            carryOverEarlierLog(*log_, earlier.text(), get("ProductName"));
-        }
+        // An earlier run that was ended part-way left its last entries in the journal only.
+        std::string earlierText;
+        IniDocument earlier, earlierJournal;
+        if (IniDocument::readFile(log_->targetPath(), earlier)) earlierText = earlier.text();
+        if (IniDocument::readFile(journal::pathFor(log_->targetPath()), earlierJournal))
+            earlierText = journal::merge(earlierText, earlierJournal.text());
+        if (!earlierText.empty()) carryOverEarlierLog(*log_, earlierText, get("ProductName"));
+        log_->keepJournal();
     }
     return *log_;
 }

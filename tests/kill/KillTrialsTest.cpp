@@ -29,8 +29,9 @@ std::string bytesOf(std::size_t size, int seed) {
     return bytes;
 }
 
-// The product: two folders, six files (one large, the uninstaller last), four registry records
-// below the test's key, one shortcut beside the application folder, the uninstall entry.
+// The product: two folders; an application section of four files, the uninstaller last; a shared
+// section of two into the application's Data folder, the first one large; four registry records
+// below the test's key; one shortcut beside the application folder; the uninstall entry.
 struct Package {
     std::string root;  // the trial's folder on the kill drive
     std::string app;
@@ -46,14 +47,14 @@ struct Package {
           keyPath(testKey + "\\Kill") {
         const std::string uninstaller = fixture::readFile(untest::uninstallProgram()).value_or("");
         members = {{"readme.txt", "Read me first.\r\n"}, {"a.txt", bytesOf(3000, 1)},
-                   {"b.txt", bytesOf(5000, 2)},          {"big.bin", bytesOf(kBigSize, 3)},
-                   {"c.txt", bytesOf(7000, 4)},          {"uninstall.exe", uninstaller}};
+                   {"b.txt", bytesOf(5000, 2)},          {"uninstall.exe", uninstaller},
+                   {"big.bin", bytesOf(kBigSize, 3)},    {"c.txt", bytesOf(7000, 4)}};
         files = {{app + "\\readme.txt", members[0].second},
                  {app + "\\Data\\a.txt", members[1].second},
                  {app + "\\Data\\b.txt", members[2].second},
-                 {app + "\\Data\\big.bin", members[3].second},
-                 {app + "\\Data\\c.txt", members[4].second},
-                 {app + "\\uninstall.exe", members[5].second}};
+                 {app + "\\uninstall.exe", members[3].second},
+                 {app + "\\Data\\big.bin", members[4].second},
+                 {app + "\\Data\\c.txt", members[5].second}};
     }
 
     void configure(setuptest::SetupRun& run) const {
@@ -64,9 +65,9 @@ struct Package {
             .line("APPLICATION_FOLDERS", "%AppDir%\\Data")
             .line("APPLICATION_FILES", "x,a.txt,%AppDir%\\Data\\a.txt,0,0")
             .line("APPLICATION_FILES", "x,b.txt,%AppDir%\\Data\\b.txt,0,0")
-            .line("APPLICATION_FILES", "x,big.bin,%AppDir%\\Data\\big.bin,0,0")
-            .line("APPLICATION_FILES", "x,c.txt,%AppDir%\\Data\\c.txt,0,0")
             .line("APPLICATION_FILES", "x,uninstall.exe,%AppDir%\\uninstall.exe,0,0")
+            .line("SHARED_FILES", "x,big.bin,%AppDir%\\Data\\big.bin,0,0")
+            .line("SHARED_FILES", "x,c.txt,%AppDir%\\Data\\c.txt,0,0")
             .line("REGISTRY_ENTRIES", "key,HKCU," + keyPath)
             .line("REGISTRY_ENTRIES", "key,HKCU," + keyPath + "\\Settings")
             .line("REGISTRY_ENTRIES", "value,HKCU," + keyPath + "\\Settings,Course,S,Links")
@@ -102,29 +103,40 @@ std::optional<DWORD> removeSilently(const std::string& app, const std::string& t
 struct KillPoint {
     const char* name;
     Point (*make)(const Package&);
-    // The removal after this kill must leave nothing. Points where a section's changes are
-    // made before the log on disk lists them are counted but not yet held to that.
-    bool leavesNothing;
 };
 
 const KillPoint kPoints[] = {
+    {"before the uninstaller is placed",
+     [](const Package& p) { return killtest::exists(p.app + "\\Data\\b.txt"); }},
+    {"after the uninstaller is placed",
+     [](const Package& p) { return killtest::exists(p.app + "\\uninstall.exe"); }},
     {"in the middle of the large member",
      [](const Package& p) {
          return killtest::bytesBelow(p.app + "\\Data", 3000 + 5000 + kBigSize / 2);
-     },
-     true},
-    {"after the second file of the application files",
-     [](const Package& p) { return killtest::filesBelow(p.app, 3); }, true},
-    {"before the uninstaller is placed",
-     [](const Package& p) { return killtest::filesBelow(p.app, 5); }, true},
-    {"after the uninstaller is placed",
-     [](const Package& p) { return killtest::exists(p.app + "\\uninstall.exe"); }, false},
+     }},
+    {"after the large member",
+     [](const Package& p) { return killtest::exists(p.app + "\\Data\\big.bin"); }},
     {"in the middle of the registry entries",
-     [](const Package& p) { return killtest::registryItemsBelow(HKEY_CURRENT_USER, p.keyPath, 2); },
-     false},
+     [](const Package& p) {
+         return killtest::registryItemsBelow(HKEY_CURRENT_USER, p.keyPath, 2);
+     }},
     {"after the shortcut",
-     [](const Package& p) { return killtest::exists(p.links + "\\Readme.lnk"); }, false},
+     [](const Package& p) { return killtest::exists(p.links + "\\Readme.lnk"); }},
 };
+
+// A setup.log as a finished run writes it: the nine sections in their order, no journal beside.
+void expectFinishedLog(const std::string& app) {
+    const std::string log = fixture::readFile(app + "\\setup.log").value_or("");
+    std::size_t at = 0;
+    for (const char* header :
+         {"[COMMON]", "[SHAREDFILES]", "[STDFILES]", "[APPFILES]", "[APPFOLDERS]", "[APPDIR]",
+          "[REGENTRY]", "[REGDLLS]", "[RUNAPPS]"}) {
+        const std::size_t found = log.find(std::string(header) + "\r\n", at);
+        EXPECT_NE(found, std::string::npos) << header << " in order in\n" << log;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_FALSE(fixture::fileExists(app + "\\setup.journal"));
+}
 
 // Checks what the kill left on disk: every product file whole (old or new, never cut) and a
 // setup.log, where there is one, whole.
@@ -186,15 +198,14 @@ TEST(KillTrials, SetupKilledAtChosenPointsThenRemoved) {
             const std::optional<DWORD> code = again.waitForExit(ui::Ms(120000));
             ASSERT_TRUE(code.has_value());
             EXPECT_EQ(*code, 0u);
+            expectFinishedLog(package.app);
         }
         std::string details;
         const std::optional<DWORD> removed = removeSilently(package.app, drive + "\\temp", details);
         EXPECT_TRUE(removed.has_value()) << "the uninstaller still runs";
         removal.left = killtest::itemsLeft(before, places.snapshot());
 
-        if (point.leavesNothing) {
-            EXPECT_TRUE(removal.left.empty()) << "left after " << removal.route;
-        }
+        EXPECT_TRUE(removal.left.empty()) << "left after " << removal.route;
         ++trials;
         if (removal.left.empty()) ++survived;
         itemsLeft += removal.left.size();

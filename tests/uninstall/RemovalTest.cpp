@@ -2,6 +2,7 @@
 // files, folders, registry keys, shared-file counts and prompts, failures and their details.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "tests/uninstall/UninstallTestSupport.h"
@@ -256,9 +257,9 @@ TEST_F(RemovalTest, ItemsLeftInPlaceAreListedInDetails) {
     ASSERT_NE(details, nullptr) << ui::describeWindows(run.process().id());
     EXPECT_EQ(ui::controlText(details, IDOK), kDetailsClose);
     EXPECT_EQ(ui::controlText(details, IDC_UN_DETAILS_LIST),
-              std::string(kFileNotDeleted) + " \"" + held + "\"\r\n" + kFolderNotRemoved + " \"" +
-                  data + "\"\r\n" + kFolderNotRemoved + " \"" + app_.substr(0, app_.size() - 1) +
-                  "\"\r\n");
+              std::string(kFileNotDeleted) + " \"" + held + "\" (deleted at the next restart)\r\n" +
+                  kFolderNotRemoved + " \"" + data + "\"\r\n" + kFolderNotRemoved + " \"" +
+                  app_.substr(0, app_.size() - 1) + "\"\r\n");
     ui::saveScreenshot(details, "uninstall-details");
     ui::closeWindow(details);
     ASSERT_TRUE(ui::waitForIdle(details));
@@ -269,6 +270,12 @@ TEST_F(RemovalTest, ItemsLeftInPlaceAreListedInDetails) {
     EXPECT_EQ(finish(run, removal), 0u);
     EXPECT_TRUE(fixture::fileExists(held));
     EXPECT_FALSE(fixture::fileExists(app_ + "setup.log"));
+    // The file in use waits for the restart; the folders that hold the user's file do not.
+    const std::vector<std::string> pending = pendingDeletions();
+    EXPECT_NE(std::find(pending.begin(), pending.end(), held), pending.end());
+    for (const std::string& folder : {data, app_.substr(0, app_.size() - 1)})
+        EXPECT_EQ(std::find(pending.begin(), pending.end(), folder), pending.end()) << folder;
+    forgetPendingRename(held);
 }
 
 TEST_F(RemovalTest, EmptyLogRunsEveryStageAndTextsComeFromTheLog) {

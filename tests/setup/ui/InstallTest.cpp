@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "UiDriver.h"
 #include "resources/setup/SetupResources.h"
+#include "setup/ProcessState.h"
 
 using setuptest::en;
 using setuptest::expectExit;
@@ -239,7 +240,8 @@ TEST(RestartQuestion, AfterAnInstallThatNeedsARestartAlsoWhenCancelledLater) {
         EXPECT_EQ(box->buttons, (std::vector<int>{IDYES, IDNO}));
         if (!cancelLater) setuptest::screenshot(box->window, "tagged_restart_question");
         ui::dismissMessageBox(box->window, IDNO);
-        expectExit(setup, 0);
+        // The value records name keys that do not exist, so none is carried out.
+        expectExit(setup, setup::kExitCompletedWithErrors);
     }
 }
 
@@ -251,4 +253,63 @@ TEST(RestartQuestion, NotAskedWhenNothingNeedsIt) {
     ASSERT_NE(finish, nullptr);
     ui::clickButton(finish, IDC_FINISH);
     expectExit(setup, 0);
+}
+
+// What the run's end says when the pass could not do everything: a file in use under rule 0
+// waits for the restart like one under rules 1 to 6; a record that cannot be carried out is
+// named in error.log and the run ends "completed with errors"; an error that ends the pass is
+// shown and ends the run with -1, what was placed staying logged.
+TEST(InstallOutcome, RuleZeroOverAFileInUseIsReplacedAtTheRestart) {
+    PendingRenamesGuard pending;
+    SetupRun run;
+    run.enablePages({"FinishDialog"});
+    const std::string readme = run.appDir() + "\\readme.txt";
+    fixture::writeFile(readme, "in use");
+    HANDLE held = CreateFileA(readme.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ui::Process setup = run.start();
+    HWND finish = page(setup, "FINISH_DIALOG", ui::Ms(20000));
+    ASSERT_NE(finish, nullptr);
+    ui::clickButton(finish, IDC_FINISH);
+    auto box = ui::waitForMessageBox(setup.id(), "EN restart caption", ui::Ms(15000));
+    CloseHandle(held);
+    ASSERT_TRUE(box.has_value()) << "no restart question:\n" << ui::describeWindows(setup.id());
+    ui::dismissMessageBox(box->window, IDNO);
+    expectExit(setup, 0);
+    EXPECT_EQ(fixture::readFile(readme).value_or(""), "in use") << "replaced only at the restart";
+    EXPECT_FALSE(fixture::fileExists(run.appDir() + "\\error.log"));
+}
+
+TEST(InstallOutcome, RecordsNotCarriedOutAreNamedAndEndTheRunWithErrors) {
+    SetupRun run;
+    run.ini()
+        .set("SETUP_INFO", "SetupType", "1")
+        .line("APPLICATION_FILES", "x,missing.txt,%AppDir%\\missing.txt,0,0")
+        .line("REGISTRY_ENTRIES", "value,HKCU,Software\\PebrixTests\\NoSuchKey,v,S,1");
+    ui::Process setup = run.start();
+    expectExit(setup, setup::kExitCompletedWithErrors, ui::Ms(30000));
+    EXPECT_TRUE(fixture::fileExists(run.appDir() + "\\readme.txt"));
+    const std::string errors = fixture::readFile(run.appDir() + "\\error.log").value_or("");
+    EXPECT_NE(errors.find("missing.txt"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("NoSuchKey"), std::string::npos) << errors;
+}
+
+TEST(InstallOutcome, AnErrorThatEndsThePassIsShownAndEndsTheRunWithMinusOne) {
+    SetupRun run;
+    run.ini()
+        .set("SETUP_INFO", "SetupType", "1")
+        .line("APPLICATION_FILES", "x,missing.txt,%AppDir%\\missing.txt,0,0");
+    // error.log cannot be written where a folder of that name stands.
+    fixture::makeFolders(run.appDir() + "\\error.log");
+    ui::Process setup = run.start();
+    auto box = ui::waitForMessageBox(setup.id(), "", ui::Ms(30000));
+    ASSERT_TRUE(box.has_value()) << ui::describeWindows(setup.id());
+    EXPECT_NE(box->text.find("error.log"), std::string::npos) << box->text;
+    setuptest::screenshot(box->window, "pass_ended_by_an_error");
+    ui::dismissMessageBox(box->window, IDOK);
+    expectExit(setup, static_cast<DWORD>(-1));
+    // What was placed is still listed, so it can be removed.
+    const std::string log = fixture::readFile(run.appDir() + "\\setup.log").value_or("");
+    EXPECT_NE(log.find(run.appDir() + "\\readme.txt\r\n"), std::string::npos) << log;
 }

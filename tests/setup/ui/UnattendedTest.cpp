@@ -114,16 +114,13 @@ TEST(UnattendedSetup, RecordsNotCarriedOutEndWithFailedAndAreListed) {
     EXPECT_TRUE(fixture::fileExists(run.appDir() + "\\readme.txt"));
     EXPECT_TRUE(fixture::fileExists(run.appDir() + "\\setup.log"));
     const std::string errors = logOf(run.appDir() + "\\error.log");
-    EXPECT_TRUE(contains(
-        errors, "Cannot place file: " + run.appDir() + "\\absent.txt (member absent.txt)\r\n"))
-        << errors;
-    EXPECT_TRUE(contains(errors, "Cannot create folder: " + run.appDir() + "\\bad<name\r\n"))
-        << errors;
+    EXPECT_TRUE(contains(errors, "file not in setup.zip:absent.txt\r\n")) << errors;
+    EXPECT_TRUE(contains(errors, "can't make dir:" + run.appDir() + "\\bad<name\r\n")) << errors;
     const std::string text = logOf(log);
-    EXPECT_TRUE(contains(text, "Not carried out: Cannot place file: " + run.appDir() +
-                                   "\\absent.txt (member absent.txt) - "))
+    EXPECT_TRUE(contains(text, "Not carried out: file not in setup.zip:absent.txt")) << text;
+    // The system's own words for why the folder could not be made, and its error number.
+    EXPECT_TRUE(contains(text, "Not carried out: can't make dir:" + run.appDir() + "\\bad<name - "))
         << text;
-    EXPECT_TRUE(contains(text, "(2)")) << text;  // the system's text of "file not found"
     EXPECT_TRUE(contains(text, "2 record(s) not carried out, listed in error.log.")) << text;
     EXPECT_TRUE(contains(text, "Setup ended with exit code 1603.")) << text;
 }
