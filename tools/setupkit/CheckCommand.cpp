@@ -2,6 +2,7 @@
 #include "tools/setupkit/ArchiveListing.h"
 #include "tools/setupkit/Commands.h"
 #include "tools/setupkit/Findings.h"
+#include "tools/setupkit/InstalledProductChecks.h"
 #include "tools/setupkit/LanguageChecks.h"
 #include "tools/setupkit/Package.h"
 #include "tools/setupkit/RecordChecks.h"
@@ -22,18 +23,9 @@ const char* const kSetupIniSections[] = {
     "SPLASH_WINDOW", "SETUP_WINDOW", "LICENSE_DIALOG",      "README_DIALOG", "FINISH_DIALOG",
 };
 
-// A value as a finding shows it: cut after 60 characters.
-std::string quoted(const std::string& text) {
-    return "\"" + (text.size() > 60 ? text.substr(0, 60) + "..." : text) + "\"";
-}
-
 bool isFullPath(const std::string& path) {
     return (path.size() >= 3 && path[1] == ':' && path[2] == '\\') ||
            path.compare(0, 2, "\\\\") == 0;
-}
-
-bool hasPrefix(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && sameName(text.substr(0, prefix.size()), prefix);
 }
 
 // How many single-letter edits turn a into b (letter case ignored).
@@ -73,15 +65,6 @@ std::string resembledSection(const std::string& name) {
     return best;
 }
 
-// The program a command line starts: the quoted first part, else all up to the first blank.
-std::string programOf(const std::string& command) {
-    if (!command.empty() && command[0] == '"') {
-        const std::size_t close = command.find('"', 1);
-        return command.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-    }
-    return command.substr(0, command.find(' '));
-}
-
 class Checker {
 public:
     Checker(const SetupFolder& folder, Findings& findings)
@@ -111,35 +94,18 @@ public:
                                checkValues(file, document, false);
                            });
         checkNumbers();
-        checkFonts();
-        checkNames();
         summary_ = checkRecords(package_, archive_.isOpen() ? &archive_ : nullptr, findings_);
         checkTarget();
-        checkDiskSpace();
         checkPageFiles();
         checkRemoval();
         checkRunPrograms();
-        checkUsedFiles();
+        checkInstalledProduct(package_, summary_, findings_);
         checkUnusedMembers();
     }
 
 private:
-    // The line setup reads the key from; else a line that starts with the key's name (one
-    // written "Key = value", which setup does not find), else 0.
     int lineOfKey(const char* section, const char* key) const {
-        const std::string& text = package_.setupIni.text();
-        std::size_t at = package_.setupIni.valuePosition(section, key);
-        if (at == std::string::npos) {
-            at = text.find("\n" + std::string(key));
-            if (at != std::string::npos) ++at;
-        }
-        return at == std::string::npos ? 0 : lineAt(text, at);
-    }
-
-    bool placed(const std::string& path) const {
-        for (const std::string& file : summary_.placedFiles)
-            if (sameName(file, path)) return true;
-        return false;
+        return keyLine(package_.setupIni, section, key);
     }
 
     void checkArchive() {
@@ -318,95 +284,6 @@ private:
         }
     }
 
-    // Font descriptions: setup takes a field only when a comma follows it (the sixth excepted),
-    // so a short one loses its last field, and one without a comma is Arial.
-    void checkFonts() {
-        if (!package_.settings.getBool("DlgSetupWindow")) return;
-        for (const char* key : {"HeadingFont", "SubheadingFont", "FooterFont"}) {
-            const std::string value = package_.get(std::string("SW") + key);
-            std::size_t commas = 0, last = std::string::npos;
-            for (std::size_t i = 0; i < value.size() && commas < 5; ++i) {
-                if (value[i] == ',') {
-                    ++commas;
-                    last = i;
-                }
-            }
-            if (commas >= 5) continue;
-            const std::string ignored = last == std::string::npos ? value : value.substr(last + 1);
-            if (ignored.empty()) continue;
-            findings_.warning(
-                ini_, lineOfKey("SETUP_WINDOW", key),
-                std::string(key) + " " + quoted(value) + " has " + std::to_string(commas + 1) +
-                    " of its six fields (face,height,weight,italic,underline,strikeout), and setup "
-                    "takes a field only when a comma follows it, so it ignores " +
-                    quoted(ignored) + (commas == 0 ? " and draws in Arial" : "") +
-                    "; write all six, for example \"Arial,-16,700,0,0,0\"");
-        }
-    }
-
-    // The names that become folders and registry keys: a comma cuts a key line of setup.log,
-    // a trailing dot is dropped by Windows from a folder's name.
-    void checkNames() {
-        const bool listed = package_.settings.getBool("EnableUninstaller");
-        struct Name {
-            const char* key;
-            const char* stays;
-        };
-        const Name names[] = {
-            {"ProductName",
-             listed ? "the program-list entry and the user-data keys" : "the user-data keys"},
-            {"CompanyName", "the user-data keys"},
-            {"ProductVersion", "the user-data keys"},
-        };
-        for (const Name& n : names) {
-            const std::string value = package_.get(n.key);
-            if (value.find(',') == std::string::npos) continue;
-            findings_.warning(ini_, lineOfKey("GENERAL_INFO", n.key),
-                              std::string(n.key) + " " + quoted(value) +
-                                  " has a comma, and setup.log's key lines split at commas, so "
-                                  "the uninstaller does not find the keys the name is part of: " +
-                                  n.stays + " stay after removal; leave the comma out");
-        }
-        struct Folder {
-            const char* setting;
-            const char* key;
-        };
-        for (const Folder& f : {Folder{"AppDir", "DefaultInstallationPath"},
-                                Folder{"OutputProgramGroup", "DefaultShortcutFolderName"}}) {
-            const std::string path = package_.get(f.setting);
-            std::size_t begin = 0;
-            while (begin <= path.size()) {
-                std::size_t end = path.find('\\', begin);
-                if (end == std::string::npos) end = path.size();
-                const std::string level = path.substr(begin, end - begin);
-                if (!level.empty() && level.back() == '.' && level != "." && level != "..") {
-                    findings_.warning(ini_, lineOfKey("SETUP_INFO", f.key),
-                                      "the folder name " + quoted(level) + " in " + f.key +
-                                          " ends in a dot, which Windows drops from the name it "
-                                          "makes, so the uninstaller does not find the folder "
-                                          "by its recorded name and it stays after removal; "
-                                          "leave the dot out");
-                    break;
-                }
-                begin = end + 1;
-            }
-        }
-    }
-
-    // The space the Destination page shows and checks against the drive.
-    void checkDiskSpace() {
-        if (!package_.pages.isEnabled(PageTargetDirectory)) return;
-        const std::uint32_t required = package_.settings.getNumber("RequiredDiskSpace", 10);
-        const std::uint64_t placedKB = (summary_.placedBytes + 1023) / 1024;
-        if (required == 0 || required >= placedKB) return;
-        findings_.warning(ini_, lineOfKey("SETUP_INFO", "RequiredDiskSpace"),
-                          "RequiredDiskSpace is " + std::to_string(required) +
-                              " KB, but the files setup places take " + std::to_string(placedKB) +
-                              " KB, so the Destination page shows too little and lets the user "
-                              "pick a drive without room; set it to at least " +
-                              std::to_string(placedKB));
-    }
-
     void checkTarget() {
         const std::string appDir = package_.get("AppDir");
         const int line = lineOfKey("SETUP_INFO", "DefaultInstallationPath");
@@ -480,7 +357,7 @@ private:
                                 "ProductName is empty, so setup enters no uninstall entry and "
                                 "nothing can remove the product; give the product a name");
             }
-            if (!placed(appDir + "\\uninstall.exe")) {
+            if (!summary_.places(appDir + "\\uninstall.exe")) {
                 findings_.error(ini_, lineOfKey("SETUP_INFO", "EnableUninstaller"),
                                 "EnableUninstaller is on, but no file record places "
                                 "%AppDir%\\uninstall.exe, which the uninstall entry starts, so "
@@ -544,7 +421,7 @@ private:
                 program = program.substr(1, program.size() - 2);
             const std::string inside = package_.insideSetupFolder(program);
             const bool before = std::string(key) == "BeforeInstall";
-            if (hasPrefix(program, appDir) && (before || !placed(program))) {
+            if (startsWithName(program, appDir) && (before || !summary_.places(program))) {
                 findings_.warning(ini_, line,
                                   std::string(key) + " runs " + quoted(program) +
                                       (before ? ", which is not installed yet when it runs"
@@ -559,47 +436,6 @@ private:
                                                 "runs") +
                                       ", so nothing starts");
             }
-        }
-    }
-
-    // Files the installed product uses that lie in the target folder, which setup makes: unless
-    // a file record places them there, the shortcut, command or icon is dead.
-    void checkUsedFiles() {
-        std::vector<UsedFile> used = summary_.usedFiles;
-        if (package_.showRunApplication) {
-            used.push_back({package_.get("Application_Pathname"),
-                            lineOfKey("FINISH_DIALOG", "Application_Pathname"),
-                            "Application_Pathname", "the Finish page starts nothing"});
-        }
-        if (package_.showViewReadme) {
-            used.push_back({package_.get("FinalReadmePathname"),
-                            lineOfKey("FINISH_DIALOG", "Readme_Pathname"), "Readme_Pathname",
-                            "the Finish page opens nothing"});
-        }
-        if (package_.settings.getBool("EnableUninstaller")) {
-            used.push_back({package_.get("DisplayIcon"), lineOfKey("SETUP_INFO", "DisplayIcon"),
-                            "DisplayIcon",
-                            "the list of installed programs shows no icon for the product"});
-        }
-        const std::string appDir = package_.get("AppDir") + "\\";
-        for (const UsedFile& u : used) {
-            std::string path = u.command ? programOf(u.path) : u.path;
-            if (!u.command && path.size() > 2 && path.front() == '"' && path.back() == '"')
-                path = path.substr(1, path.size() - 2);
-            // An icon may be named with its index: "file,0".
-            const std::size_t comma = path.rfind(',');
-            if (!u.command && comma != std::string::npos && isPlainNumber(path.substr(comma + 1)))
-                path.resize(comma);
-            if (!hasPrefix(path, appDir) || placed(path)) continue;
-            // An unquoted command whose program path holds a blank: any placed file it starts
-            // with, followed by a blank, is the program.
-            bool found = false;
-            for (const std::string& file : summary_.placedFiles)
-                found = found || (u.command && hasPrefix(u.path, file + " "));
-            if (found) continue;
-            findings_.warning(ini_, u.line,
-                              u.what + " " + quoted(path) + " is placed by no file record, so " +
-                                  u.fails + "; install the file or name one that is installed");
         }
     }
 

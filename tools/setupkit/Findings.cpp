@@ -22,6 +22,10 @@ std::string oneLine(const std::string& text) {
 
 }  // namespace
 
+std::string quoted(const std::string& text) {
+    return "\"" + (text.size() > 60 ? text.substr(0, 60) + "..." : text) + "\"";
+}
+
 void Findings::print(std::ostream& out) const {
     int errors = 0, warnings = 0;
     for (const Finding& f : list_) {

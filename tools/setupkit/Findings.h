@@ -10,6 +10,9 @@ namespace setupkit {
 
 enum class Severity { Warning, Error };
 
+// A value as a finding shows it: in quotes, cut after 60 characters.
+std::string quoted(const std::string& text);
+
 struct Finding {
     Severity severity;
     std::string file;  // as named in the setup folder

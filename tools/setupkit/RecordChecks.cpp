@@ -18,11 +18,6 @@ bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// A value as a finding shows it: cut after 60 characters.
-std::string quoted(const std::string& text) {
-    return "\"" + (text.size() > 60 ? text.substr(0, 60) + "..." : text) + "\"";
-}
-
 class RecordReader {
 public:
     RecordReader(const Package& package, const ArchiveListing* archive, Findings& findings,
@@ -272,6 +267,12 @@ private:
 };
 
 }  // namespace
+
+bool RecordSummary::places(const std::string& path) const {
+    for (const std::string& file : placedFiles)
+        if (sameName(file, path)) return true;
+    return false;
+}
 
 bool isHexNumber(const std::string& text) {
     std::size_t i = 0;

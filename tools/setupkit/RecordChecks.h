@@ -30,6 +30,9 @@ struct RecordSummary {
     std::vector<bool> memberUsed;          // per archive member: a file record names it
     std::vector<std::string> keyPaths;     // "ROOT,path" of every key record (expanded)
     std::vector<UsedFile> usedFiles;
+
+    // True when a file record places path (letter case ignored).
+    bool places(const std::string& path) const;
 };
 
 // archive may be null (setup.zip missing or unreadable): members are then not looked up.

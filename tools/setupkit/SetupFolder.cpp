@@ -36,6 +36,10 @@ bool sameName(const std::string& a, const std::string& b) {
     return true;
 }
 
+bool startsWithName(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && sameName(text.substr(0, prefix.size()), prefix);
+}
+
 int lineAt(const std::string& text, std::size_t offset) {
     int line = 1;
     for (std::size_t i = 0; i < offset && i < text.size(); ++i)

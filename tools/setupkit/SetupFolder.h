@@ -31,5 +31,7 @@ int lineAt(const std::string& text, std::size_t offset);
 
 // ASCII letters folded, as Windows and the archive lookup compare names.
 bool sameName(const std::string& a, const std::string& b);
+// True when text begins with prefix, compared as sameName compares.
+bool startsWithName(const std::string& text, const std::string& prefix);
 
 }  // namespace setupkit

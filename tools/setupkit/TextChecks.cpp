@@ -181,6 +181,16 @@ bool checkKeyLine(const std::string& file, const IniDocument& document, const Li
 
 }  // namespace
 
+int keyLine(const IniDocument& document, const char* section, const char* key) {
+    const std::string& text = document.text();
+    std::size_t at = document.valuePosition(section, key);
+    if (at == std::string::npos) {
+        at = text.find("\n" + std::string(key));
+        if (at != std::string::npos) ++at;
+    }
+    return at == std::string::npos ? 0 : lineAt(text, at);
+}
+
 bool isRecordSection(const std::string& section) {
     for (const char* name : kRecordSections)
         if (section == name) return true;

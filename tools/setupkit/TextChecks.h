@@ -19,6 +19,10 @@ bool isRecordSection(const std::string& section);
 bool checkText(const std::string& file, const IniDocument& document, bool isSetupIni,
                Findings& findings);
 
+// The line (from 1) setup reads the key from; else a line that starts with the key's name (one
+// written "Key = value", which setup does not find); else 0.
+int keyLine(const IniDocument& document, const char* section, const char* key);
+
 // A text file setup shows or copies as it stands (licence, readme): encoding only.
 void checkShownText(const std::string& file, const std::string& bytes, Findings& findings);
 
