@@ -11,6 +11,7 @@
 #include "install/FolderChain.h"
 #include "install/TemporaryFile.h"
 #include "install/log/InstallLog.h"
+#include "install/log/TemporaryLeftovers.h"
 
 #include <utility>
 
@@ -41,6 +42,18 @@ FileRecordHandler::FileRecordHandler(InstallLog& log, WorkerProgress* progress,
                                      ErrorLog* errors)
     : log_(log), progress_(progress), errors_(errors), expand_(std::move(expand)) {
     archive_.open(archiveName);
+}
+
+void FileRecordHandler::stageIn(const std::string& applicationFolder) {
+    endStaging();
+    removeStagingLeftovers(applicationFolder);
+    staging_ = std::make_unique<StagingFolder>(applicationFolder);
+    archive_.setStaging(staging_.get());
+}
+
+void FileRecordHandler::endStaging() {
+    archive_.setStaging(nullptr);
+    staging_.reset();
 }
 
 void FileRecordHandler::process(const std::string& text) {

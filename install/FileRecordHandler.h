@@ -7,7 +7,9 @@
 #include "install/LeftoverTemporaries.h"
 #include "install/RecordHandler.h"
 #include "install/SetupArchive.h"
+#include "install/StagingFolder.h"
 
+#include <memory>
 #include <string>
 
 class ErrorLog;
@@ -35,6 +37,12 @@ public:
     void removeLeftoverTemporaries(const std::string& folder) { leftovers_.removeFrom(folder); }
     SetupArchive& archive() { return archive_; }
 
+    // From now on, the temporaries of extracted files are made in a staging folder in
+    // applicationFolder (StagingFolder.h), once what an ended run left there is removed.
+    void stageIn(const std::string& applicationFolder);
+    // Removes the staging folder; the temporaries go beside their destinations again.
+    void endStaging();
+
 private:
     bool extractDirect(const std::string& member, const std::string& destination);
     bool compareAndReplace(ReplaceRule rule, const std::string& member,
@@ -51,4 +59,5 @@ private:
     SetupArchive archive_;
     FileCopier copier_;
     LeftoverTemporaries leftovers_;
+    std::unique_ptr<StagingFolder> staging_;
 };

@@ -98,7 +98,10 @@ void InstallPass::processRecords(ErrorLog& errorLog, bool& archiveFailed) {
     FolderRecordHandler folders(*log_, expand, &errorLog);
     errors_ = &errorLog;
     // The log's own temporary, if an ended run left one, lies in the application folder.
-    if (!imitation_) files->removeLeftoverTemporaries(configuration_.appDir());
+    if (!imitation_) {
+        files->removeLeftoverTemporaries(configuration_.appDir());
+        files->stageIn(configuration_.appDir());
+    }
 
     log_->setCategory(LogCategory::Application);
     processSection(folders, "APPLICATION_FOLDERS");
@@ -109,6 +112,7 @@ void InstallPass::processRecords(ErrorLog& errorLog, bool& archiveFailed) {
     log_->setCategory(LogCategory::System);
     processSection(folders, "SYSTEM_FOLDERS");
     processSection(*files, "SYSTEM_FILES");
+    files->endStaging();
     restartNeeded_ = files->restartNeeded();
 
     progress_.setStatus(configuration_.getOr("ProcessStatusRegistry", "Create registry keys"));

@@ -4,7 +4,7 @@
 #include "common/ModuleFileName.h"
 #include "common/RegKey.h"
 #include "common/WinHandles.h"
-#include "install/log/TemporaryName.h"
+#include "install/log/TemporaryLeftovers.h"
 
 #include <windows.h>
 
@@ -57,16 +57,7 @@ void LeftoverTemporaries::removeFrom(const std::string& folder) {
     if (!base.empty() && base.back() == '\\') base.pop_back();
     if (base.empty() || !seen_.insert(upper(base)).second) return;
 
-    WIN32_FIND_DATAA found;
-    const std::string pattern = base + "\\" + kTemporaryPrefix + "*" + kTemporarySuffix;
-    win::FindHandle find(FindFirstFileA(pattern.c_str(), &found));
-    if (!find) return;
-    std::vector<std::string> leftovers;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            isSetupTemporaryName(found.cFileName))
-            leftovers.push_back(base + "\\" + found.cFileName);
-    } while (FindNextFileA(find.get(), &found));
+    const std::vector<std::string> leftovers = setupTemporariesIn(base);
     for (const std::string& path : leftovers) {
         // A file another setup is writing is open without sharing: deleting it fails.
         if (!waitsForRestart(path)) DeleteFileA(path.c_str());

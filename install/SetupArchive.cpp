@@ -4,6 +4,7 @@
 #include "common/FileException.h"
 #include "common/WinHandles.h"
 #include "install/MemberIndex.h"
+#include "install/StagingFolder.h"
 #include "install/log/ReplaceFile.h"
 #include "install/TemporaryFile.h"
 
@@ -85,6 +86,16 @@ bool SetupArchive::extractCurrent(const std::string& path) {
         return false;
     }
 
+    if (staging_ != nullptr) {
+        const std::string folder = staging_->folderFor(path);
+        bool tryBeside = folder.empty();
+        if (!tryBeside) {
+            if (extractStaged(folder, path, info.dosDate, info.uncompressed_size, tryBeside))
+                return true;
+            if (!tryBeside) return false;
+        }
+    }
+
     std::string temporary;
     bool complete;
     {
@@ -97,6 +108,33 @@ bool SetupArchive::extractCurrent(const std::string& path) {
     }
     if (complete && putInPlace(temporary, path)) return true;
     DeleteFileA(temporary.c_str());
+    return false;
+}
+
+bool SetupArchive::extractStaged(const std::string& folder, const std::string& path,
+                                 unsigned long dosDate, unsigned long long recordedSize,
+                                 bool& tryBeside) {
+    tryBeside = false;
+    std::string temporary;
+    win::Handle file = createTemporaryIn(folder, temporary);
+    if (!file) {
+        tryBeside = true;  // another setup removed the folder, or it may not be written
+        return false;
+    }
+    bool complete = copyCurrentInto(file.get(), dosDate, recordedSize);
+    if (complete && renameNewThroughHandle(file.get(), path)) {
+        // Only a new file takes this way, so if its last writes fail at the close, removing it
+        // leaves path as it was: absent.
+        if (CloseHandle(file.release())) return true;
+        DeleteFileA(path.c_str());
+        return false;
+    }
+    if (!CloseHandle(file.release())) complete = false;
+    if (complete && putInPlace(temporary, path)) return true;
+    const DWORD error = GetLastError();
+    DeleteFileA(temporary.c_str());
+    // A folder on another volume behind a mount point or a link, though its path says otherwise.
+    tryBeside = complete && error == ERROR_NOT_SAME_DEVICE;
     return false;
 }
 

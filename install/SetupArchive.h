@@ -6,6 +6,7 @@
 #include <string>
 
 class MemberIndex;
+class StagingFolder;
 
 // Opened once for the whole install pass and closed at its end. Not thread-safe.
 class SetupArchive {
@@ -30,11 +31,15 @@ public:
     bool locate(const std::string& member);
 
     // Writes the current entry to path. Only a stored or deflated entry that is not encrypted is
-    // extracted. The bytes go to a temporary file beside path, which gets the entry's DOS
+    // extracted. The bytes go to a temporary file in the staging folder (when one is set and
+    // lies on path's volume) or beside path, which gets the entry's DOS
     // date-time (local time) as creation and last-write time and replaces path only after
     // exactly the recorded size was written, the file closed and the CRC checked; on any failure
     // the temporary file is deleted and path is left as it was. path's folder must exist.
     bool extractCurrent(const std::string& path);
+
+    // Where extractCurrent makes its temporaries from now on; borrowed, null for none.
+    void setStaging(StagingFolder* staging) { staging_ = staging; }
 
     // Result code of the last unzip call (0 for success).
     int lastError() const { return lastError_; }
@@ -43,9 +48,14 @@ private:
     // Streams the current entry into the open file (a HANDLE), sets its times, closes the
     // entry; true when recordedSize bytes were written and the CRC matched.
     bool copyCurrentInto(void* file, unsigned long dosDate, unsigned long long recordedSize);
+    // extractCurrent through a temporary in folder; false with tryBeside set when the staging
+    // folder could not serve and the extraction should go beside path instead.
+    bool extractStaged(const std::string& folder, const std::string& path, unsigned long dosDate,
+                       unsigned long long recordedSize, bool& tryBeside);
 
     void* archive_ = nullptr;             // unzFile
     std::unique_ptr<MemberIndex> index_;  // the names of archive_, built by open()
     std::unique_ptr<char[]> buffer_;
+    StagingFolder* staging_ = nullptr;
     int lastError_ = 0;
 };

@@ -5,13 +5,15 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
-win::Handle createTemporaryBeside(const std::string& path, std::string& name) {
+namespace {
+
+win::Handle createTemporary(const std::string& folder, DWORD access, std::string& name) {
     name.clear();
-    const std::size_t slash = path.find_last_of('\\');
-    const std::string folder =
-        slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     // The names and the room they need are those GetTempFileName gives; the file is made here
     // with the handle kept, because creating it there, closing it and opening it again for the
     // copy costs two more trips to the file system for every member.
@@ -23,7 +25,7 @@ win::Handle createTemporaryBeside(const std::string& path, std::string& name) {
         char digits[8];
         std::snprintf(digits, sizeof digits, "%X", number);
         const std::string candidate = folder + "\\" + kTemporaryPrefix + digits + kTemporarySuffix;
-        win::Handle file(CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        win::Handle file(CreateFileA(candidate.c_str(), access, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file) {
             name = candidate;
@@ -37,6 +39,78 @@ win::Handle createTemporaryBeside(const std::string& path, std::string& name) {
             return win::Handle();
     }
     return win::Handle();
+}
+
+}  // namespace
+
+win::Handle createTemporaryBeside(const std::string& path, std::string& name) {
+    const std::size_t slash = path.find_last_of('\\');
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    return createTemporary(folder, GENERIC_WRITE, name);
+}
+
+win::Handle createTemporaryIn(const std::string& folder, std::string& name) {
+    return createTemporary(folder, GENERIC_WRITE | DELETE, name);
+}
+
+namespace {
+
+// The system's rename through a handle, looked up at run time: Windows XP lacks it, and the
+// program must start there. Its buffer is laid out as the system's FILE_RENAME_INFO, which the
+// XP headers leave out.
+using SetFileInformationByHandleFn = BOOL(WINAPI*)(HANDLE, int, void*, DWORD);
+constexpr int kFileRenameInfo = 3;
+struct RenameInfo {
+    BOOLEAN replaceIfExists;
+    HANDLE rootDirectory;
+    DWORD fileNameLength;  // bytes, without the terminating NUL
+    WCHAR fileName[1];
+};
+
+SetFileInformationByHandleFn setFileInformationByHandle() {
+    static const SetFileInformationByHandleFn function = [] {
+        const HMODULE kernel = GetModuleHandleA("kernel32.dll");
+        return kernel ? reinterpret_cast<SetFileInformationByHandleFn>(reinterpret_cast<void*>(
+                            GetProcAddress(kernel, "SetFileInformationByHandle")))
+                      : nullptr;
+    }();
+    return function;
+}
+
+// The rename takes the system's own form of a full path: "\??\C:\..." or "\??\UNC\...".
+bool systemPath(const std::string& path, std::vector<WCHAR>& wide) {
+    std::string full;
+    if (path.size() >= 3 && path[1] == ':' && path[2] == '\\')
+        full = "\\??\\" + path;
+    else if (path.compare(0, 2, "\\\\") == 0 && path.compare(0, 4, "\\\\?\\") != 0 &&
+             path.compare(0, 4, "\\\\.\\") != 0)
+        full = "\\??\\UNC" + path.substr(1);
+    else
+        return false;
+    const int length = MultiByteToWideChar(CP_ACP, 0, full.c_str(), -1, nullptr, 0);
+    if (length <= 1) return false;
+    wide.assign(static_cast<std::size_t>(length), L'\0');
+    return MultiByteToWideChar(CP_ACP, 0, full.c_str(), -1, wide.data(), length) == length;
+}
+
+}  // namespace
+
+bool renameNewThroughHandle(HANDLE file, const std::string& to) {
+    const SetFileInformationByHandleFn setInformation = setFileInformationByHandle();
+    std::vector<WCHAR> name;
+    if (!setInformation || !systemPath(to, name)) return false;
+    const DWORD nameBytes = static_cast<DWORD>((name.size() - 1) * sizeof(WCHAR));
+    std::vector<unsigned char> buffer(offsetof(RenameInfo, fileName) + nameBytes + sizeof(WCHAR));
+    RenameInfo info{};
+    info.replaceIfExists = FALSE;
+    info.rootDirectory = nullptr;
+    info.fileNameLength = nameBytes;
+    std::memcpy(buffer.data(), &info, offsetof(RenameInfo, fileName));
+    std::memcpy(buffer.data() + offsetof(RenameInfo, fileName), name.data(),
+                nameBytes + sizeof(WCHAR));
+    return setInformation(file, kFileRenameInfo, buffer.data(),
+                          static_cast<DWORD>(buffer.size())) != FALSE;
 }
 
 std::string makeTemporaryBeside(const std::string& path) {

@@ -13,6 +13,7 @@
 #include "common/SharedDllCounter.h"
 #include "common/WorkerProgress.h"
 #include "install/log/LogReader.h"
+#include "install/log/TemporaryLeftovers.h"
 #include "install/log/UninstallTexts.h"
 #include "uninstall/BeforeUninstallEntry.h"
 #include "uninstall/CommandLines.h"
@@ -109,6 +110,9 @@ void RemovalThread::walk() {
     // The application folder still holds the log and the uninstaller's program: a folder left
     // now is tried again once they are gone, and only reported if it stays then.
     std::vector<std::string> foldersLeft;
+    // A setup that was ended part-way may have left its staging folder, which the log does not
+    // list, in the application folder.
+    removeStagingLeftovers(document_.applicationFolder());
     forEachLine(log, "APPDIR", [this, &foldersLeft](const std::string& path) {
         if (!removeFolder(path, false)) foldersLeft.push_back(path);
         progress_.advance();

@@ -8,6 +8,10 @@
 constexpr char kTemporaryPrefix[] = "~st";
 constexpr char kTemporarySuffix[] = ".tmp";
 
+// The folder of setup's own, in the application folder, where the temporaries of extracted
+// files are made (install/StagingFolder.h); itself a temporary name, never one a user chooses.
+constexpr char kStagingFolderName[] = "~ststage.tmp";
+
 // The temporary that stands in for path until it is complete: "~st" + path's file name +
 // ".tmp", in path's folder.
 std::string temporaryNameFor(const std::string& path);

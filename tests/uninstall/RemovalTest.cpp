@@ -60,6 +60,8 @@ TEST_F(RemovalTest, RemovesAnInstallationCompletely) {
     const std::string readme = file(app_ + "readme.txt");
     SetFileAttributesA(readme.c_str(), FILE_ATTRIBUTE_READONLY);
     const std::string deep = file(app_ + "Data\\Sub\\deep.dat");
+    // What a setup ended during an extraction leaves in its staging folder, which no log lists.
+    file(app_ + "~ststage.tmp\\~st9ABC.tmp");
     const std::string shortcutFolder = root_.path() + "\\Menu\\Fairway";
     const std::string shortcut = file(shortcutFolder + "\\Play.lnk");
     const std::string noCount = file(root_.path() + "\\Shared\\nocount.dll");

@@ -2,6 +2,7 @@
 #include "install/FileRecordHandler.h"
 #include "install/FolderRecordHandler.h"
 #include "install/SetupArchive.h"
+#include "install/TemporaryFile.h"
 #include "install/log/InstallLog.h"
 
 #include "common/FileException.h"
@@ -26,15 +27,25 @@ bool contains(const std::vector<std::string>& list, const std::string& text) {
 }
 
 // A fresh folder, a log and both handlers over the test archive; "%T%" in a record field
-// stands for the folder.
-class Placement : public testing::Test {
+// stands for the folder. Every case runs twice: with the temporaries beside their destinations,
+// and with them in a staging folder in the test's folder, as the install pass has them.
+class Placement : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override { open(fixture("placement.zip")); }
+
+    // The staging folder holds nothing between records, and goes with the handler.
+    void TearDown() override {
+        if (!GetParam() || !files_) return;
+        EXPECT_EQ(filesIn(at("~ststage.tmp")), std::vector<std::string>{});
+        files_.reset();
+        EXPECT_EQ(GetFileAttributesA(at("~ststage.tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    }
 
     void open(const std::string& archive) {
         files_.reset();
         log_ = std::make_unique<InstallLog>(dir(), false);
         files_ = std::make_unique<FileRecordHandler>(*log_, nullptr, expander(), archive);
+        if (GetParam()) files_->stageIn(dir());
         folders_ = std::make_unique<FolderRecordHandler>(*log_, expander());
     }
 
@@ -72,7 +83,7 @@ private:
     std::unique_ptr<FolderRecordHandler> folders_;
 };
 
-TEST_F(Placement, FieldsMembersAndTimes) {
+TEST_P(Placement, FieldsMembersAndTimes) {
     files().process("x,data.bin");  // two fields: ignored
     expectOnly({});
 
@@ -98,7 +109,7 @@ TEST_F(Placement, FieldsMembersAndTimes) {
     expectOnly({"over.bin", "readme.txt", "n2.wav", "big.bin"});
 }
 
-TEST_F(Placement, ReplaceRules) {
+TEST_P(Placement, ReplaceRules) {
     enum Installed { Version5, NoVersion, Data };
     struct Case {
         const char* name;
@@ -169,7 +180,7 @@ TEST_F(Placement, ReplaceRules) {
     expectOnly(names);
 }
 
-TEST_F(Placement, ReadOnlyDestinationUnderRuleZero) {
+TEST_P(Placement, ReadOnlyDestinationUnderRuleZero) {
     writeFile(at("ro.bin"), "read-only before");
     SetFileAttributesA(at("ro.bin").c_str(), FILE_ATTRIBUTE_READONLY);
     files().process("x,data.bin,%T%\\ro.bin,0,0");
@@ -179,7 +190,7 @@ TEST_F(Placement, ReadOnlyDestinationUnderRuleZero) {
     EXPECT_TRUE(contains(logged(InstallLog::AppFiles), at("ro.bin")));
 }
 
-TEST_F(Placement, DamagedMembersNeverDamageOrLeaveFiles) {
+TEST_P(Placement, DamagedMembersNeverDamageOrLeaveFiles) {
     open(fixture("damaged.zip"));
     files().process("x,good.txt,%T%\\good.txt");
     EXPECT_EQ("good", readFile(at("good.txt")));
@@ -211,6 +222,63 @@ TEST_F(Placement, DamagedMembersNeverDamageOrLeaveFiles) {
         EXPECT_EQ(-1, SharedDllCounter::decrement(at(name))) << "a failed record is not counted";
     }
     expectOnly(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, Placement, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "InAStagingFolder" : "BesideTheDestination";
+                         });
+
+// What a run ended during an extraction left in its staging folder goes before the next run
+// stages there; a temporary another setup holds open stays, and the folder with it.
+TEST(StagingFolder, LeftoversOfAnEndedRunAreRemoved) {
+    TempFolder temp;
+    const std::string staging = temp.path() + "\\~ststage.tmp";
+    ASSERT_TRUE(CreateDirectoryA(staging.c_str(), nullptr));
+    writeFile(staging + "\\~st1A2B.tmp", "torn");
+    InstallLog log(temp.path(), false);
+    {
+        FileRecordHandler files(log, nullptr, FieldExpander(), fixture("placement.zip"));
+        files.stageIn(temp.path());
+        EXPECT_EQ(GetFileAttributesA(staging.c_str()), INVALID_FILE_ATTRIBUTES);
+        files.process("x,data.bin," + temp.path() + "\\data.bin");
+        EXPECT_EQ("data from the archive", readFile(temp.path() + "\\data.bin"));
+    }
+    EXPECT_EQ(GetFileAttributesA(staging.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    ASSERT_TRUE(CreateDirectoryA(staging.c_str(), nullptr));
+    const std::string held = staging + "\\~st3C4D.tmp";
+    HANDLE other = CreateFileA(held.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    {
+        FileRecordHandler files(log, nullptr, FieldExpander(), fixture("placement.zip"));
+        files.stageIn(temp.path());
+        EXPECT_NE(GetFileAttributesA(held.c_str()), INVALID_FILE_ATTRIBUTES);
+        files.process("x,readme.txt," + temp.path() + "\\readme.txt");
+        EXPECT_EQ("readme from the archive\r\n", readFile(temp.path() + "\\readme.txt"));
+    }
+    CloseHandle(other);
+    EXPECT_EQ(filesIn(staging), std::vector<std::string>{"~st3C4D.tmp"});
+    DeleteFileA(held.c_str());
+    RemoveDirectoryA(staging.c_str());
+}
+
+// A staged temporary is put in place through its open handle, and only where no file is.
+TEST(TemporaryFile, RenamedThroughItsHandleOnlyToAFreeName) {
+    TempFolder temp;
+    std::string name;
+    win::Handle file = createTemporaryIn(temp.path(), name);
+    ASSERT_TRUE(file);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file.get(), "new", 3, &written, nullptr));
+    writeFile(temp.path() + "\\taken.txt", "before");
+    EXPECT_FALSE(renameNewThroughHandle(file.get(), temp.path() + "\\taken.txt"));
+    EXPECT_EQ("before", readFile(temp.path() + "\\taken.txt"));
+    ASSERT_TRUE(renameNewThroughHandle(file.get(), temp.path() + "\\free.txt"));
+    ASSERT_TRUE(CloseHandle(file.release()));
+    EXPECT_EQ("new", readFile(temp.path() + "\\free.txt"));
+    EXPECT_EQ(GetFileAttributesA(name.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(SetupArchive, OpenFailuresNameTheArchive) {
@@ -249,7 +317,7 @@ TEST(SetupArchive, OpenFailuresNameTheArchive) {
 }
 
 // A typed folder may hold a comma: the fields are split before they are expanded.
-TEST_F(Placement, CommaInsideAnExpandedFieldShiftsNothing) {
+TEST_P(Placement, CommaInsideAnExpandedFieldShiftsNothing) {
     folders().process("%C%\\Sub");
     EXPECT_EQ((std::vector<std::string>{at("Games, Puzzles"), at("Games, Puzzles\\Sub")}),
               logged(InstallLog::AppDir));
@@ -259,7 +327,7 @@ TEST_F(Placement, CommaInsideAnExpandedFieldShiftsNothing) {
         << "flag 8 was read from the fourth field";
 }
 
-TEST_F(Placement, FolderRecordsRecordEveryCreatedLevel) {
+TEST_P(Placement, FolderRecordsRecordEveryCreatedLevel) {
     CreateDirectoryA(at("A").c_str(), nullptr);
     folders().process("%T%\\A\\B\\C\\,ignored field");
     folders().process("%T%\\A\\B");  // exists now: nothing new
@@ -274,7 +342,7 @@ TEST_F(Placement, FolderRecordsRecordEveryCreatedLevel) {
               text.find("[APPDIR]\r\n" + at("A\\B\\C") + "\r\n" + at("A\\B") + "\r\n[REGENTRY]"));
 }
 
-TEST_F(Placement, FileFolderChainRecordsOnlyTheDeepestFolder) {
+TEST_P(Placement, FileFolderChainRecordsOnlyTheDeepestFolder) {
     files().process("x,data.bin,%T%\\P\\Q\\R\\f1.bin");
     files().process("x,data.bin,%T%\\P\\Q\\R\\f2.bin");
     EXPECT_EQ("data from the archive", readFile(at("P\\Q\\R\\f2.bin")));
@@ -286,7 +354,7 @@ TEST_F(Placement, FileFolderChainRecordsOnlyTheDeepestFolder) {
     EXPECT_FALSE(contains(logged(InstallLog::AppFiles), "f4.bin"));
 }
 
-TEST_F(Placement, FlagsCountRegisterAndHideFromTheLog) {
+TEST_P(Placement, FlagsCountRegisterAndHideFromTheLog) {
     const char* kSharedDlls = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
     HKEY shared = nullptr;
     DWORD disposition = 0;

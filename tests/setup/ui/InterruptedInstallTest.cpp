@@ -86,9 +86,9 @@ void setOldTime(const std::string& path) {
 
 // The product: an application section (a folder and two files), then a shared-files section
 // whose one large member replaces an older installed copy under rule 3. The run is ended at a
-// point given by how many bytes have reached the large file's folder: halfway through the
-// member, and (where the replacement copied) halfway through a second copy of it. A run that
-// gets past a point before it is reached simply completes.
+// point given by how many bytes have reached the large file's folder and setup's staging folder:
+// halfway through the member, and (where the replacement copied) halfway through a second copy of
+// it. A run that gets past a point before it is reached simply completes.
 TEST(InterruptedInstall, EndedRunLeavesWholeFilesARemovableLogAndNothingForTheNextRun) {
     const std::string member = memberBytes();
     const std::string installed(4096, 'o');
@@ -98,6 +98,8 @@ TEST(InterruptedInstall, EndedRunLeavesWholeFilesARemovableLogAndNothingForTheNe
         const std::string app = run.appDir();
         const std::string bigFolder = app + "\\Big";
         const std::string big = bigFolder + "\\big.bin";
+        // Where setup extracts to before the complete copy is renamed into place.
+        const std::string staging = app + "\\~ststage.tmp";
         run.ini()
             .set("SETUP_INFO", "SetupType", "1")
             .line("APPLICATION_FOLDERS", "%AppDir%\\Data")
@@ -126,9 +128,10 @@ TEST(InterruptedInstall, EndedRunLeavesWholeFilesARemovableLogAndNothingForTheNe
         bool ended = false;
         ui::waitUntil(
             [&] {
-                unsigned long long bytes = 0;
+                unsigned long long bytes = 0, staged = 0;
                 filesIn(bigFolder, &bytes);
-                if (bytes >= killAt && setup.running()) {
+                filesIn(staging, &staged);
+                if (bytes + staged >= killAt && setup.running()) {
                     setup.kill();
                     ended = true;
                 }
@@ -166,6 +169,7 @@ TEST(InterruptedInstall, EndedRunLeavesWholeFilesARemovableLogAndNothingForTheNe
             EXPECT_FALSE(fixture::folderExists(app + "\\Data"));
             EXPECT_FALSE(fixture::fileExists(app + "\\setup.log"));
             EXPECT_TRUE(fixture::readFile(big).value_or("") == installed);
+            EXPECT_FALSE(fixture::folderExists(staging)) << "the staging folder stays";
         }
 
         // The next run into the same folder completes and leaves no temporary anywhere.
@@ -177,6 +181,7 @@ TEST(InterruptedInstall, EndedRunLeavesWholeFilesARemovableLogAndNothingForTheNe
         std::vector<std::string> top = filesIn(app, nullptr);
         std::sort(top.begin(), top.end());
         EXPECT_EQ(top, (std::vector<std::string>{"readme.txt", "setup.log"}));
+        EXPECT_FALSE(fixture::folderExists(staging));
         const std::string log = fixture::readFile(app + "\\setup.log").value_or("");
         EXPECT_TRUE(has(section(log, "[SHAREDFILES]"), big)) << log;
     }
