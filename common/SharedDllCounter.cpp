@@ -32,8 +32,12 @@ void writeCount(win::RegKey& key, const std::string& path, DWORD count) {
 }  // namespace
 
 long SharedDllCounter::increment(const std::string& path) {
+    // A system that never had a shared file lacks the key. Without it the count would not be
+    // kept, and another product's removal would then take the file away under this one.
     win::RegKey key;
-    if (!openSharedDlls(KEY_QUERY_VALUE | KEY_SET_VALUE, key)) return -1;
+    if (key.create(HKEY_LOCAL_MACHINE, kSharedDlls, KEY_QUERY_VALUE | KEY_SET_VALUE) !=
+        ERROR_SUCCESS)
+        return -1;
     DWORD count = 0;
     if (readCount(key, path, count))
         ++count;

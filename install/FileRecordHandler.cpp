@@ -103,8 +103,13 @@ void FileRecordHandler::process(const std::string& text) {
         return;
     }
 
-    if (!record.has(FileRecord::NotLogged)) log_.add(LogKind::File, destination);
-    if (record.has(FileRecord::CountShared)) SharedDllCounter::increment(destination);
+    // A file the earlier setup.log of this product lists (an installation over the same folder,
+    // whose log is carried over) was counted then, and its removal takes one count away: it is
+    // not counted again. Two records of this run for one file still count twice, as always.
+    const bool logged = !record.has(FileRecord::NotLogged);
+    const bool counted = logged && log_.carries(LogKind::File, destination);
+    if (logged) log_.add(LogKind::File, destination);
+    if (record.has(FileRecord::CountShared) && !counted) SharedDllCounter::increment(destination);
     if (record.has(FileRecord::RegisterLibrary) && registerServer(destination))
         log_.add(LogKind::RegisteredLibrary, destination);
 }

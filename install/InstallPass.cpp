@@ -146,8 +146,8 @@ void InstallPass::registerForRemoval(RegistryRecordHandler& registry) {
             carryOut(registry, record);
         }
         const ProgramListDetails details = gatherProgramListDetails(configuration_, *log_);
-        for (const RegistryRecord& record :
-             programListDetailRecords(configuration_.productName(), details))
+        for (const RegistryRecord& record : programListDetailRecords(
+                 configuration_.productName(), configuration_.appDir(), details))
             carryOut(registry, record);
     }
     registry.writeUserData(configuration_, installerVersion_);

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -53,6 +54,12 @@ ProgramListDetails gatherProgramListDetails(const SetupConfig& configuration,
     details.version = configuration.productVersion();
     details.publisher = configuration.companyName();
     details.installLocation = configuration.appDir();
+    details.aboutUrl = configuration.get("ProductURL");
+    SYSTEMTIME today{};
+    ::GetLocalTime(&today);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04u%02u%02u", today.wYear, today.wMonth, today.wDay);
+    details.installDate = date;
     details.icon = configuration.get("DisplayIcon");
     if (details.icon.empty()) details.icon = firstShellLinkTarget(configuration);
     details.sizeKB = estimatedSizeKB(placedBytes(log));

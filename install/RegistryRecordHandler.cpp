@@ -4,6 +4,7 @@
 #include "common/ModulePath.h"
 #include "common/Registry.h"
 #include "common/RegKey.h"
+#include "common/RegistryKeyText.h"
 #include "install/ErrorLog.h"
 #include "install/RecordTokenizer.h"
 #include "install/RegistryData.h"
@@ -157,5 +158,5 @@ void RegistryRecordHandler::writeUserData(const SetupConfig& configuration,
 }
 
 void RegistryRecordHandler::recordKey(const std::string& rootName, const std::string& keyPath) {
-    log_.add(LogKind::RegistryKey, rootName + "," + keyPath);
+    log_.add(LogKind::RegistryKey, formatRegistryKeyText(rootName, keyPath));
 }

@@ -22,6 +22,7 @@ std::uint32_t estimatedSizeKB(std::uint64_t bytes) {
 }
 
 std::vector<RegistryRecord> programListDetailRecords(const std::string& productName,
+                                                     const std::string& appDir,
                                                      const ProgramListDetails& details) {
     if (productName.empty()) return {};
     const std::string key = std::string(kUninstallKeyPrefix) + productName;
@@ -31,11 +32,14 @@ std::vector<RegistryRecord> programListDetailRecords(const std::string& productN
         return RegistryRecord{"value", "HKLM", key, name, type, data};
     };
     // Numbers are written as d records, whose data is hexadecimal.
-    return {value("DisplayVersion", "S", details.version),
+    return {value("QuietUninstallString", "S", "\"" + appDir + "\\uninstall.exe\" /S"),
+            value("DisplayVersion", "S", details.version),
             value("Publisher", "S", details.publisher),
             value("DisplayIcon", "S", details.icon),
             value("InstallLocation", "S", details.installLocation),
             value("EstimatedSize", "d", size),
+            value("InstallDate", "S", details.installDate),
+            value("URLInfoAbout", "S", details.aboutUrl),
             value("NoModify", "d", "1"),
             value("NoRepair", "d", "1")};
 }

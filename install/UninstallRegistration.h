@@ -31,6 +31,8 @@ struct ProgramListDetails {
     std::string icon;             // DisplayIcon: a file whose first icon stands for the product
     std::string installLocation;  // InstallLocation: AppDir
     std::uint32_t sizeKB = 0;     // EstimatedSize: what the installation placed, in KB
+    std::string installDate;      // InstallDate: the day of the installation, YYYYMMDD
+    std::string aboutUrl;         // URLInfoAbout: ProductURL
 };
 
 // EstimatedSize of bytes placed: in KB rounded up, so a product of a few bytes does not show as
@@ -38,10 +40,13 @@ struct ProgramListDetails {
 std::uint32_t estimatedSizeKB(std::uint64_t bytes);
 
 // The value records that carry the details under the product's uninstall key, after the three
-// registration records. Empty texts give records the registry handler skips, as it skips every
-// value without data. The product cannot be changed or repaired from the list (NoModify and
-// NoRepair are 1): setup offers nothing but installing again. None when productName is empty.
+// registration records: among them QuietUninstallString, the removal a deployment tool starts
+// ("...\uninstall.exe" /S, from appDir as UninstallString is). Empty texts give records the
+// registry handler skips, as it skips every value without data. The product cannot be changed or
+// repaired from the list (NoModify and NoRepair are 1): setup offers nothing but installing again.
+// None when productName is empty.
 std::vector<RegistryRecord> programListDetailRecords(const std::string& productName,
+                                                     const std::string& appDir,
                                                      const ProgramListDetails& details);
 
 // The user-data keys to create and record, from the company level down to the version level.

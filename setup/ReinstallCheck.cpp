@@ -8,6 +8,7 @@
 #include "common/DialogHandler.h"
 #include "common/ProcessStart.h"
 #include "common/RegKey.h"
+#include "install/UninstallRegistration.h"
 #include "resources/setup/SetupResources.h"
 #include "setup/Commands.h"
 #include "setup/DialogTexts.h"
@@ -66,12 +67,16 @@ std::string productKeyPath(const SetupConfig& config) {
            config.productName() + "\\" + config.productVersion();
 }
 
+// The product's entry in the list of installed programs, opened for reading.
+bool openProgramListEntry(const SetupConfig& config, win::RegKey& key) {
+    const std::string path = std::string(kUninstallKeyPrefix) + config.productName();
+    return key.open(HKEY_LOCAL_MACHINE, path, KEY_QUERY_VALUE) == ERROR_SUCCESS;
+}
+
 // Starts the product's registered uninstaller; false when the key, the value or the start fails.
 bool startUninstaller(const SetupConfig& config) {
     win::RegKey key;
-    const std::string path =
-        "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + config.productName();
-    if (key.open(HKEY_LOCAL_MACHINE, path, KEY_QUERY_VALUE) != ERROR_SUCCESS) return false;
+    if (!openProgramListEntry(config, key)) return false;
     std::string command;
     if (!readText(key, "UninstallString", command)) return false;
     const std::string program = wizard::unquotedProgram(command);
@@ -81,6 +86,14 @@ bool startUninstaller(const SetupConfig& config) {
 }
 
 }  // namespace
+
+void proposeInstalledLocation(SetupConfig& config) {
+    if (config.productName().empty()) return;
+    win::RegKey key;
+    if (!openProgramListEntry(config, key)) return;
+    std::string folder;
+    if (readText(key, "InstallLocation", folder) && !folder.empty()) config.setTargetFolder(folder);
+}
 
 bool reinstallCheck(SetupConfig& config) {
     win::RegKey productKey;

@@ -47,10 +47,12 @@ SetupCommandLine readCommandLine(int argc, char** argv) {
     return parseSetupCommandLine(arguments, ::GetCommandLineA());
 }
 
-void applyCommandLine(const SetupCommandLine& line, SetupConfig& config) {
+// True when the command line named the folder.
+bool applyCommandLine(const SetupCommandLine& line, SetupConfig& config) {
     if (line.imitation) config.set("Imitation", "Y");
     if (line.unattended()) config.makeSilent();
     if (!line.targetFolder.empty()) config.setTargetFolder(fullPath(line.targetFolder));
+    return !line.targetFolder.empty();
 }
 
 // The run log's first lines: what was started, and from where (setup.zip is looked up in the
@@ -130,7 +132,9 @@ int runSetup(const SetupCommandLine& line) {
         win::ComInit com;
         if (com.result() != S_OK) throw WinException("Couldn't initialize COM");
         initCommonControls(WindowsVersion());
-        applyCommandLine(line, config);
+        // An installed copy (another version, or any version in a silent run, where the
+        // reinstall check does not ask) is replaced where it is, unless /D= says otherwise.
+        if (!applyCommandLine(line, config)) proposeInstalledLocation(config);
         setup::setConfig(&config);
         logConfiguration(config);
 

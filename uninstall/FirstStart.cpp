@@ -26,6 +26,9 @@ std::string fullLogPath(const std::string& logFile) {
 int startCopy(bool silent, const std::string& logFile) {
     const std::string program = programFilePath();
     const std::string tempFolder = temporaryFolder();
+    // Started in its own folder (a script's "cd" there first), this process would hold the
+    // application folder as its working folder while the copy removes it.
+    ::SetCurrentDirectoryA(tempFolder.c_str());
 
     char copyPath[MAX_PATH + 1] = {};  // GetTempFileName writes at most MAX_PATH characters
     ::GetTempFileNameA(tempFolder.c_str(), "Del", 0, copyPath);

@@ -1,9 +1,12 @@
 // The rules that keep the uninstaller from deleting registry keys it must never touch.
 #include "uninstall/RegistryKeyLine.h"
 
+#include "common/RegistryKeyText.h"
 #include "common/RegistryRoot.h"
 
 #include "uninstall/TextTemplate.h"
+
+#include <utility>
 
 namespace uninstall {
 
@@ -24,13 +27,9 @@ bool equalsNoCase(const std::string& a, const char* b) {
 
 RegistryKeyLine parseRegistryKeyLine(const std::string& line) {
     RegistryKeyLine out;
-    const std::string::size_type comma = line.find(',');
-    out.root = line.substr(0, comma);
-    if (comma != std::string::npos) {
-        const std::string::size_type next = line.find(',', comma + 1);
-        out.keyPath = line.substr(comma + 1,
-                                  next == std::string::npos ? std::string::npos : next - comma - 1);
-    }
+    RegistryKeyText text = parseRegistryKeyText(line);
+    out.root = std::move(text.root);
+    out.keyPath = std::move(text.keyPath);
     // The registry functions take a C string: whatever follows a NUL byte never reaches them.
     out.keyPath = out.keyPath.substr(0, out.keyPath.find('\0'));
     if (!parseRegistryRoot(out.root)) return out;

@@ -5,7 +5,8 @@
 
 namespace uninstall {
 
-// One [REGENTRY] line: root, comma, key path (anything after a further comma is ignored).
+// One [REGENTRY] line: root, comma, key path (quoted when it holds a comma; anything after a
+// further comma is ignored, see common/RegistryKeyText.h).
 struct RegistryKeyLine {
     std::string root;  // "HKCR", "HKCU", "HKLM" or "HKU" when deletable
     // Below the root, as the system call receives it: a NUL byte in the line ends the path there,

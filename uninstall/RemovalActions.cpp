@@ -50,8 +50,7 @@ bool recordsClassesKey(const LogReader& log, const std::string& name) {
 // it goes into the temporary folder, beside the copy, and like the copy it is deleted at the
 // next restart. Its folder can then go now.
 bool moveHeldProgramAside(const std::string& path) {
-    if (!silentRun() || ::lstrcmpiA(path.c_str(), installedProgramPath().c_str()) != 0)
-        return false;
+    if (!silentRun() || !samePath(path, installedProgramPath())) return false;
     char aside[MAX_PATH + 1] = {};  // GetTempFileName writes at most MAX_PATH characters
     if (::GetTempFileNameA(temporaryFolder().c_str(), "Del", 0, aside) == 0) return false;
     if (!::MoveFileExA(path.c_str(), aside, MOVEFILE_REPLACE_EXISTING)) {
@@ -61,7 +60,27 @@ bool moveHeldProgramAside(const std::string& path) {
     moveAtRestart(aside, std::string());
     return true;
 }
+
+// The path as the comparison sees it (see samePath).
+std::string comparablePath(const std::string& text) {
+    const std::string path = text.substr(0, text.find('\0'));
+    std::string out;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        // A network path's leading pair stays a pair.
+        if (path[i] == '\\' && i > 1 && !out.empty() && out.back() == '\\') continue;
+        out += path[i];
+    }
+    while (out.size() > 1 && out.back() == '\\' && !(out.size() == 3 && out[1] == ':'))
+        out.pop_back();
+    return out;
+}
+
 }  // namespace
+
+bool samePath(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    return ::lstrcmpiA(comparablePath(a).c_str(), comparablePath(b).c_str()) == 0;
+}
 
 bool deleteApplicationFile(const std::string& path) {
     if (::DeleteFileA(path.c_str())) return true;

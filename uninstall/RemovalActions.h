@@ -8,6 +8,12 @@ class LogReader;
 
 namespace uninstall {
 
+// The one way the uninstaller compares two paths: as the system receives them (a NUL byte ends
+// the text), without regard to letter case, repeated backslashes as one and no trailing
+// backslash (C:\Some Folder\\uninstall.exe, from a folder typed with a backslash at its end,
+// names C:\Some Folder\uninstall.exe). An empty path is never the same as another.
+bool samePath(const std::string& a, const std::string& b);
+
 // Deletes the file. A file that is not there (nor its folder) counts as removed; a read-only
 // file refused with access denied loses that attribute and is deleted again. false: it stays.
 bool deleteApplicationFile(const std::string& path);

@@ -4,6 +4,7 @@
 // everything else, so that a removal ended part-way can be started again and finish.
 #include "uninstall/RemovalThread.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/FileSystem.h"
@@ -36,8 +37,11 @@ constexpr DWORD kPause = 200;
 const char* const kCountedSections[] = {"SHAREDFILES", "STDFILES", "APPFILES",
                                         "APPFOLDERS",  "APPDIR",   "REGENTRY"};
 
-bool samePath(const std::string& a, const std::string& b) {
-    return !a.empty() && ::lstrcmpiA(systemPath(a).c_str(), systemPath(b).c_str()) == 0;
+// True when file lies in folder or below it.
+bool liesIn(const std::string& file, std::string folder) {
+    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    return !folder.empty() && file.size() > folder.size() && file[folder.size()] == '\\' &&
+           samePath(file.substr(0, folder.size()), folder);
 }
 
 // Calls step for every line of the section, reading its size again before each line.
@@ -174,6 +178,10 @@ void RemovalThread::removeSharedFile(const LogReader& log, const std::string& pa
             deleteNowOrAtRestart(path);
             SharedDllCounter::remove(path);
         }
+    } else if (count > 0 && silentRun() && win::pathExists(path)) {
+        document_.addKept("Kept, still used by " + std::to_string(count) +
+                          (count == 1 ? " other program" : " other programs") + ": \"" + path +
+                          "\"");
     }
     progress_.advance();
 }
@@ -184,6 +192,7 @@ void RemovalThread::removeApplicationFile(const std::string& path) {
     // A file in use (a running program, an open document) goes at the next restart, and its
     // folder with it (removeFolder): the log and this program are gone by then, so nothing else
     // could finish the job.
+    filesLeft_.push_back(path);
     if (win::pathExists(path) && moveAtRestart(path, std::string())) {
         atRestart_.push_back(path);
         document_.addFailure(item + " " + atRestartNote());
@@ -205,10 +214,22 @@ bool RemovalThread::removeFolder(const std::string& path, bool report) {
     if (onlyAtRestart && moveAtRestart(path, std::string())) {
         atRestart_.push_back(path);
         document_.addFailure(item + " " + atRestartNote());
+    } else if (silentRun() && !holdsOurs(path)) {
+        document_.addKept("Kept, as it still holds what is not this product's alone: \"" + path +
+                          "\"");
     } else {
         document_.addFailure(item);
     }
     return false;
+}
+
+bool RemovalThread::holdsOurs(const std::string& folder) const {
+    // The application folder is the product's own: what stays in it (a user's file, say) is
+    // reported. Another folder (a parent, a folder for shared files) that holds none of the
+    // product's files left behind holds what is not the product's.
+    return samePath(folder, document_.applicationFolder()) ||
+           std::any_of(filesLeft_.begin(), filesLeft_.end(),
+                       [&folder](const std::string& file) { return liesIn(file, folder); });
 }
 
 bool RemovalThread::goesAtRestart(const std::string& path) const {

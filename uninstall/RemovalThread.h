@@ -42,12 +42,15 @@ private:
     void unregisterBeforeDeleting(const LogReader& log, const std::string& path);
     void removeSharedFile(const LogReader& log, const std::string& path);
     void removeApplicationFile(const std::string& path);
-    // Removes an empty folder. With report, a folder that stays is listed in the details, and
-    // one that holds only what goes at the next restart is deleted then too. true: gone now.
+    // Removes an empty folder. With report, a folder that stays is listed in the details (in a
+    // silent removal as kept, when it holds nothing of the product's: see holdsOurs), and one
+    // that holds only what goes at the next restart is deleted then too. true: gone now.
     bool removeFolder(const std::string& path, bool report);
     bool goesAtRestart(const std::string& path) const;
     // What the details add to an item that goes at the next restart.
     std::string atRestartNote() const;
+    // True for the application folder and for a folder an application file left behind lies in.
+    bool holdsOurs(const std::string& folder) const;
     // setup.log and the uninstaller's own program: deleted only at the very end.
     bool isRemovedLast(const std::string& path) const;
     // Asks the user about one shared file and remembers the answer (and whether it is for all).
@@ -60,6 +63,7 @@ private:
     bool answerForAll_ = false;
     bool removeShared_ = false;
     std::vector<std::string> atRestart_;  // files and folders deleted at the next restart
+    std::vector<std::string> filesLeft_;  // application files that could not be deleted
     std::atomic<bool> endedThroughError_{false};
 };
 

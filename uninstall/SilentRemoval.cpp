@@ -28,10 +28,18 @@ public:
     void done() override {}
 };
 
-// The failure list as the details window shows it, one item per CR LF line.
-void writeFailureList(const std::vector<std::string>& failures) {
-    std::ofstream out(silentFailureListPath(), std::ios::binary | std::ios::trunc);
-    for (const std::string& failure : failures) out << failure << "\r\n";
+// The failure list as the details window shows it, one item per CR LF line, then what was kept
+// on purpose; with nothing to list, no file (an earlier run's is removed, so the file never
+// speaks of another removal).
+void writeDetails(const UninstallDocument& document) {
+    const std::string path = silentFailureListPath();
+    if (document.failures().empty() && document.kept().empty()) {
+        ::DeleteFileA(path.c_str());
+        return;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const std::string& failure : document.failures()) out << failure << "\r\n";
+    for (const std::string& kept : document.kept()) out << kept << "\r\n";
 }
 
 }  // namespace
@@ -52,9 +60,11 @@ int runSilentRemoval(const std::string& applicationFolder) {
             runlog::write("Error: the removal ended before its end.");
             return kFailed;
         }
-        if (document.failures().empty()) return kRemoved;
-        writeFailureList(document.failures());
-        return kItemsLeft;
+        // A library another program still counts, or a folder that holds what is not the
+        // product's, stays by design: when only such things stay, everything the product alone
+        // owned is gone.
+        writeDetails(document);
+        return document.failures().empty() ? kRemoved : kItemsLeft;
     } catch (...) {
         // A missing log, above all; nothing was removed.
         return kFailed;

@@ -75,7 +75,7 @@ std::size_t carryOverEarlierLog(InstallLog& log, const std::string& earlierText,
         // The log writes the reverse of the order of addition: adding the newest-first lines
         // from the bottom up writes them back in their earlier order.
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            log.addAs(carried.category, carried.kind, *it);
+            log.addCarried(carried.category, carried.kind, *it);
             ++offered;
         }
     }

@@ -130,6 +130,17 @@ void InstallLog::closeJournal() {
     if (!journalWritten_) std::remove(journal::pathFor(targetPath_).c_str());
 }
 
+void InstallLog::addCarried(LogCategory category, LogKind kind, const std::string& text) {
+    addAs(category, kind, text);
+    const Section section = sectionFor(category, kind);
+    if (!imitation_ && section != SectionCount) sections_[section].carried.insert(text);
+}
+
+bool InstallLog::carries(LogKind kind, const std::string& text) const {
+    const Section section = sectionFor(category_, kind);
+    return section != SectionCount && sections_[section].carried.count(text) != 0;
+}
+
 InstallLog::Section InstallLog::sectionFor(LogCategory category, LogKind kind) {
     switch (kind) {
     case LogKind::File:

@@ -54,6 +54,12 @@ public:
     void add(LogKind kind, const std::string& text);
     // Adds under the given category; the current category stays as it is.
     void addAs(LogCategory category, LogKind kind, const std::string& text);
+    // An entry of the earlier setup.log of this product (EarlierInstallLog.h): added as addAs
+    // does, and remembered as carried over.
+    void addCarried(LogCategory category, LogKind kind, const std::string& text);
+    // True when the section a record of this kind goes to under the current category holds the
+    // text as an entry carried over from the earlier setup.log.
+    bool carries(LogKind kind, const std::string& text) const;
     // For an item that is made by putting it in place in one step (a file renamed over its
     // destination, a shortcut saved): journals it before it is made, so that no moment exists
     // where it is there and unlisted. The log itself gets it only through add, once it is made;
@@ -88,8 +94,9 @@ public:
 
 private:
     struct SectionList {
-        std::vector<std::string> texts;        // in order of addition
-        std::unordered_set<std::string> seen;  // the same texts, for the repeat check
+        std::vector<std::string> texts;           // in order of addition
+        std::unordered_set<std::string> seen;     // the same texts, for the repeat check
+        std::unordered_set<std::string> carried;  // those of them from the earlier log
     };
 
     // Calls line(text) for every line of the file in order, without its CR LF.

@@ -4,6 +4,7 @@
 
 #include "setup/config/LanguageTexts.h"
 #include "setup/config/SystemFolders.h"
+#include "setup/config/TargetFolder.h"
 
 namespace {
 
@@ -247,7 +248,8 @@ bool loadSetupFolder(const SystemFolders& system, SetupFiles& files, LoadedConfi
     return Loader(system, files, out).run(languageChoice);
 }
 
-void storeTargetFolder(const std::string& folder, SettingsTable& settings) {
+void storeTargetFolder(const std::string& given, SettingsTable& settings) {
+    const std::string folder = normalisedTargetFolder(given);
     settings.set("DefaultInstallationPath", folder);
     settings.set("AppDir", folder);
     const std::size_t slash = folder.rfind('\\');

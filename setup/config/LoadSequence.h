@@ -48,8 +48,8 @@ struct LoadedConfig {
 bool loadSetupFolder(const SystemFolders& system, SetupFiles& files, LoadedConfig& out,
                      const std::string& languageChoice = std::string());
 
-// The target folder as setup proposes it: DefaultInstallationPath, AppDir and
-// DefaultDirectoryName (the text after the last backslash, empty when there is none).
+// The target folder as setup proposes it, normalised (TargetFolder.h): DefaultInstallationPath,
+// AppDir and DefaultDirectoryName (the text after the last backslash, empty when there is none).
 void storeTargetFolder(const std::string& folder, SettingsTable& settings);
 
 // After a language change to config.language: the texts of every switched-on page again, all

@@ -10,6 +10,7 @@
 #include "setup/config/LoadSequence.h"
 #include "setup/config/PageTable.h"
 #include "setup/config/SettingsTable.h"
+#include "setup/config/TargetFolder.h"
 
 #include <windows.h>
 
@@ -75,7 +76,7 @@ public:
     std::string defaultInstallationPath() const { return get("DefaultInstallationPath"); }
     std::string defaultDirectoryName() const { return get("DefaultDirectoryName"); }
     std::string defaultShortcutFolderName() const { return get("DefaultShortcutFolderName"); }
-    void setAppDir(const std::string& dir) { set("AppDir", dir); }
+    void setAppDir(const std::string& dir) { set("AppDir", normalisedTargetFolder(dir)); }
     void setOutputProgramGroup(const std::string& group) { set("OutputProgramGroup", group); }
     // The command line's -i: a rehearsal that places nothing and writes no log.
     bool imitation() const { return getBool("Imitation"); }

@@ -117,19 +117,22 @@ TEST_F(SharedDllCounterTest, AnUnreadableCountRestartsAtOne) {
     EXPECT_EQ(1u, stored(path_)->count);
 }
 
-TEST(SharedDllCounterWithoutKey, ReturnsMinusOneAndCreatesNothing) {
+TEST(SharedDllCounterWithoutKey, CountingCreatesTheKeyTheOtherCallsDoNot) {
     // HKEY_LOCAL_MACHINE of this process redirected to an empty test key: a system without
     // the SharedDLLs key, with the real key left alone.
     fixture::TestRegKey empty;
     ASSERT_EQ(ERROR_SUCCESS, RegOverridePredefKey(HKEY_LOCAL_MACHINE, empty.key()));
     std::string path = "C:\\PebrixTests\\nokey.dll";
-    long incremented = SharedDllCounter::increment(path);
     long decremented = SharedDllCounter::decrement(path);
     SharedDllCounter::remove(path);
-    std::string after = fixture::registrySnapshot(empty.root(), empty.subKey());
+    std::string untouched = fixture::registrySnapshot(empty.root(), empty.subKey());
+    long incremented = SharedDllCounter::increment(path);
+    std::string counted = fixture::registrySnapshot(empty.root(), empty.subKey());
     ASSERT_EQ(ERROR_SUCCESS, RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr));
-    EXPECT_EQ(-1, incremented);
     EXPECT_EQ(-1, decremented);
-    EXPECT_EQ("", after);
+    EXPECT_EQ("", untouched);
+    EXPECT_EQ(1, incremented);
+    EXPECT_NE(counted.find("SharedDLLs"), std::string::npos) << counted;
+    EXPECT_NE(counted.find("nokey.dll"), std::string::npos) << counted;
     EXPECT_FALSE(stored(path));
 }

@@ -105,6 +105,30 @@ const Case kCases[] = {
     {"a replace rule that is not a number",
      [](FixturePackage& p) { p.edit("Setup.ini", "notes.txt,0,1", "notes.txt,0,one"); },
      "Setup.ini:27: error", "does not read as a decimal number", 2},
+    {"flags below their range",
+     [](FixturePackage& p) { p.edit("Setup.ini", "notes.txt,0,1", "notes.txt,-1,1"); },
+     "Setup.ini:27: error", "lie outside 0 to 15", 2},
+    {"flags past their range",
+     [](FixturePackage& p) { p.edit("Setup.ini", "notes.txt,0,1", "notes.txt,16,1"); },
+     "Setup.ini:27: error", "lie outside 0 to 15", 2},
+    {"a replace rule past its range",
+     [](FixturePackage& p) { p.edit("Setup.ini", "notes.txt,0,1", "notes.txt,0,999999"); },
+     "Setup.ini:27: warning", "is none of setup's rules", 1},
+    {"a destination named as a device",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "%AppDir%\\notes.txt,0,1", "%AppDir%\\nul.txt,0,1");
+     },
+     "Setup.ini:27: error", "\"nul.txt\" is a device name", 2},
+    {"a destination file name ending in a dot",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "%AppDir%\\notes.txt,0,1", "%AppDir%\\notes.,0,1");
+     },
+     "Setup.ini:27: error", "\"notes.\" ends in a dot", 2},
+    {"a destination folder named as a device",
+     [](FixturePackage& p) {
+         p.edit("Setup.ini", "%AppDir%\\notes.txt,0,1", "%AppDir%\\aux\\notes.txt,0,1");
+     },
+     "Setup.ini:27: error", "\"aux\" is a device name", 2},
     {"an unknown registry record type",
      [](FixturePackage& p) {
          p.edit("Setup.ini", "key,HKCU,Software\\Sample", "Key,HKCU,Software\\Sample");
@@ -187,9 +211,10 @@ const Case kCases[] = {
          p.edit("Setup.ini", "%ProgramFiles%\\Sample", "%ProgramFile%\\Sample");
      },
      "Setup.ini:10: error", "installs into the root of the current drive", 2, nullptr, 1},
+    // Setup stores the target folder without a dot at its end; one inside the path stays.
     {"a trailing dot in the target folder's name",
      [](FixturePackage& p) {
-         p.edit("Setup.ini", "%ProgramFiles%\\Sample", "%ProgramFiles%\\Sample Inc.");
+         p.edit("Setup.ini", "%ProgramFiles%\\Sample", "%ProgramFiles%\\Sample Inc.\\Sample");
      },
      "Setup.ini:10: warning", "ends in a dot", 1},
     {"a comma in the company name",

@@ -197,6 +197,30 @@ class TextConversion(PackCase):
             self.assertEqual(archive.read('raw.bin'), 'Ä\n'.encode('utf-8'))
 
 
+class Links(PackCase):
+    def test_links_inside_the_staging_folder_are_followed(self):
+        self.stage_files({'real/a.txt': 'A'})
+        os.symlink('real/a.txt', os.path.join(self.stage, 'alias.txt'))
+        os.symlink('real', os.path.join(self.stage, 'mirror'))
+        result = self.pack('--time', str(PACK_TIME))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with zipfile.ZipFile(os.path.join(self.dist, 'setup.zip')) as archive:
+            self.assertEqual(sorted(archive.namelist()),
+                             ['alias.txt', 'mirror/a.txt', 'real/a.txt'])
+            self.assertEqual(archive.read('mirror/a.txt'), b'A')
+
+
+class Patterns(PackCase):
+    def test_many_stars_against_a_long_name_take_no_time(self):
+        # A matcher that tries every split of the stars takes minutes here.
+        self.stage_files({'a' * 40: 'x', 'pack.list': '*a*a*a*a*a*a*a*a*a*a*a*b text\n'})
+        started = time.monotonic()
+        result = self.pack('--time', str(PACK_TIME))
+        self.assertLess(time.monotonic() - started, 5)
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertIn(b'matches no staged file', result.stderr)
+
+
 class Refusals(PackCase):
     # (case, staged files, pack list, a part of the message)
     CASES = [
@@ -217,6 +241,18 @@ class Refusals(PackCase):
          'to= "%AppDir%\\a,b" holds a comma'),
         ('archive staged for the setup folder', {'setup.zip': 'x'}, 'setup.zip in=setup',
          'setup.zip: is the archive pack writes'),
+        ('device name', {'CON': 'x'}, '', 'CON: "CON" is a device name'),
+        ('device name with an extension', {'nul.txt': 'x'}, '', '"nul.txt" is a device name'),
+        ('device name in the setup folder', {'aux.dat': 'x'}, 'aux.dat in=setup',
+         '"aux.dat" is a device name'),
+        ('numbered device name', {'docs/COM1.log': 'x'}, '', '"COM1.log" is a device name'),
+        ('device name as a folder', {'LPT9/x.txt': 'x'}, '', '"LPT9" is a device name'),
+        ('name ending in a dot', {'notes.': 'x'}, '', '"notes." ends in a dot'),
+        ('folder ending in a blank', {'old /x.txt': 'x'}, '', '"old " ends in a blank'),
+        ('flags below their range', {'a.txt': 'x'}, 'a.txt flags=-1',
+         'flags= takes a number from 0 to 15'),
+        ('rule past its range', {'a.txt': 'x'}, 'a.txt rule=999999',
+         'rule= takes a number from -1 to 7'),
     ]
 
     def test_each_mistake_is_named_and_nothing_is_written(self):
@@ -230,6 +266,43 @@ class Refusals(PackCase):
                 self.assertFalse(os.path.exists(self.dist), os.listdir(self.tmp.name))
                 self.tearDown()
         self.setUp()
+
+    def test_links_pointing_outside_or_in_a_loop(self):
+        def outside():
+            return os.path.join(self.tmp.name, 'elsewhere')
+        for case, make, message in [
+                ('file link outside', lambda: os.symlink(os.path.join(outside(), 'secret.txt'),
+                                                         os.path.join(self.stage, 'a.txt')),
+                 'a.txt: is a link to %s/secret.txt'),
+                ('folder link outside', lambda: os.symlink(outside(), os.path.join(self.stage, 'd')),
+                 'd: is a link to %s'),
+                ('folder link to a folder above it',
+                 lambda: (os.makedirs(os.path.join(self.stage, 'sub')),
+                          os.symlink(self.stage, os.path.join(self.stage, 'sub', 'up'))),
+                 'sub/up: is a link to a folder that holds it')]:
+            with self.subTest(case):
+                self.setUp()
+                self.stage_files({'good.txt': 'g'})
+                write(os.path.join(outside(), 'secret.txt'), 'not for the package')
+                make()
+                result = self.pack('--time', str(PACK_TIME))
+                self.assertEqual(result.returncode, 2, result.stderr)
+                wanted = message % os.path.realpath(outside()) if '%s' in message else message
+                self.assertIn(wanted, result.stderr.decode('utf-8'))
+                self.assertFalse(os.path.exists(self.dist))
+                self.tearDown()
+        self.setUp()
+
+    def test_setup_folder_inside_the_staging_folder(self):
+        self.stage_files({'good.txt': 'g'})
+        for inside in [self.stage, os.path.join(self.stage, 'out'),
+                       os.path.join(self.stage, 'new', '..', 'out2')]:
+            with self.subTest(inside):
+                result = subprocess.run([SETUPKIT, 'pack', self.stage, inside],
+                                        capture_output=True)
+                self.assertEqual(result.returncode, 64, result.stderr)
+                self.assertIn(b'lies inside the staging folder', result.stderr)
+        self.assertEqual(os.listdir(self.stage), ['good.txt'])
 
     def test_usage_errors(self):
         for args in [[], ['only-one'], ['--time', 'soon', 'a', 'b']]:

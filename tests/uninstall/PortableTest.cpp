@@ -17,6 +17,7 @@
 #include "uninstall/CommandLines.h"
 #include "uninstall/RegisteredLibraries.h"
 #include "uninstall/RegistryKeyLine.h"
+#include "common/RegistryKeyText.h"
 #include "uninstall/TextTemplate.h"
 
 namespace {
@@ -202,6 +203,13 @@ TEST(RegistryKeyLines, OnlyKeysBelowAParentThatAreNotSoftware) {
         {"HKCR,.fwy\0\\shell"s, true, ".fwy", true, true},
         {"HKCU,Software\\Fairway\0junk"s, true, "Software\\Fairway"},
         {"HKCU\0x,Software\\Fairway"s, false, "Software\\Fairway"},
+        // A key path with a comma is written in quotes, and read whole.
+        {"HKLM,\"Software\\Tally, Inc\\Tool\"", true, "Software\\Tally, Inc\\Tool"},
+        {"HKLM,\"Software\\Say \"\"hi\"\", Inc\",extra", true, "Software\\Say \"hi\", Inc"},
+        {"HKLM,\"Software\\Tally, Inc\\SOFTWARE\"", false, "Software\\Tally, Inc\\SOFTWARE"},
+        {"HKCR,\".a,b\"", true, ".a,b", true, true},
+        // Without its closing quote the line reads as lines always did.
+        {"HKLM,\"Software\\Open,x", true, "\"Software\\Open"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -210,6 +218,27 @@ TEST(RegistryKeyLines, OnlyKeysBelowAParentThatAreNotSoftware) {
         EXPECT_EQ(key.keyPath, c.keyPath);
         EXPECT_EQ(key.classesTopLevel, c.classesTopLevel);
         EXPECT_EQ(key.extensionKey, c.extensionKey);
+    }
+}
+
+// setup writes key lines the uninstaller reads back whole; a key without a comma keeps the line
+// every earlier uninstaller reads.
+TEST(RegistryKeyLines, WrittenAsTheyAreReadBack) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Software\\Fairway\\Course", "HKLM,Software\\Fairway\\Course"},
+        {"Software\\Tally, Inc\\Tally, the counter\\1,5",
+         "HKLM,\"Software\\Tally, Inc\\Tally, the counter\\1,5\""},
+        {"Software\\Say \"hi\", Inc", "HKLM,\"Software\\Say \"\"hi\"\", Inc\""},
+        {"\"Quoted\\Key", "HKLM,\"\"\"Quoted\\Key\""},
+        {"Software\\Key \"x\"", "HKLM,Software\\Key \"x\""},
+        {"", "HKLM,"},
+    };
+    for (const auto& [keyPath, line] : cases) {
+        SCOPED_TRACE(keyPath);
+        EXPECT_EQ(formatRegistryKeyText("HKLM", keyPath), line);
+        const RegistryKeyText read = parseRegistryKeyText(line);
+        EXPECT_EQ(read.root, "HKLM");
+        EXPECT_EQ(read.keyPath, keyPath);
     }
 }
 

@@ -89,6 +89,8 @@ public:
     ~SharedDllsKey();
     static const char kPath[];
     void setCount(const std::string& path, DWORD count);
+    // Removes path's value afterwards too (a count the program under test makes).
+    void forgetLater(const std::string& path) { values_.push_back(path); }
     // The count, or -1 when the path has no value.
     long count(const std::string& path) const;
 

@@ -257,6 +257,8 @@ private:
             details.publisher = package_.get("CompanyName");
             details.installLocation = package_.get("AppDir");
             details.icon = package_.get("DisplayIcon");
+            details.aboutUrl = package_.get("ProductURL");
+            details.installDate = "YYYYMMDD";  // the day setup runs
             for (const PlannedShortcut& s : plan_.shortcuts) {
                 if (details.icon.empty() && s.path.size() > 4 &&
                     s.path.compare(s.path.size() - 4, 4, ".lnk") == 0)
@@ -264,8 +266,8 @@ private:
             }
             const std::uint64_t bytes = placedBytes();
             details.sizeKB = estimatedSizeKB(bytes);
-            for (const RegistryRecord& r :
-                 programListDetailRecords(package_.get("ProductName"), details)) {
+            for (const RegistryRecord& r : programListDetailRecords(
+                     package_.get("ProductName"), package_.get("AppDir"), details)) {
                 registryRecord(r, true);
                 if (r.valueName == "EstimatedSize" && !plan_.values.empty() &&
                     plan_.values.back().name == r.valueName)

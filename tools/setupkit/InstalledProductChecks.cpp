@@ -83,9 +83,12 @@ void checkNames(const Context& c) {
         if (value.find(',') == std::string::npos) continue;
         c.findings.warning(c.ini, c.keyLine("GENERAL_INFO", n.key),
                            std::string(n.key) + " " + quoted(value) +
-                               " has a comma, and setup.log's key lines split at commas, so "
-                               "the uninstaller does not find the keys the name is part of: " +
-                               n.stays + " stay after removal; leave the comma out");
+                               " has a comma: setup writes the keys the name is part of "
+                               "whole, in quotes, into setup.log, but an uninstaller of an "
+                               "earlier kit reads a key line only up to its comma, so with one " +
+                               n.stays +
+                               " stay after removal; ship this kit's uninstall.exe, or leave the "
+                               "comma out");
     }
     struct Folder {
         const char* setting;

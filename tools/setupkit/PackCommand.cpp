@@ -4,6 +4,7 @@
 #include "tools/setupkit/PackList.h"
 #include "tools/setupkit/RecordSections.h"
 #include "tools/setupkit/Windows1252.h"
+#include "tools/setupkit/WindowsNames.h"
 #include "tools/setupkit/ZipWriter.h"
 
 #include "install/FileRecord.h"
@@ -150,9 +151,36 @@ std::vector<std::string> folderRecords(const std::vector<std::string>& destinati
     return folders;
 }
 
+// True when path is base or lies below it; both canonical.
+bool within(const fs::path& path, const fs::path& base) {
+    auto b = base.begin(), p = path.begin();
+    for (; b != base.end(); ++b, ++p)
+        if (p == path.end() || *p != *b) return false;
+    return true;
+}
+
+// Why a symbolic link in the staging folder is not packed, or empty when it is followed: a link
+// may point only into the staging folder (elsewhere it would pack whatever the link's maker
+// chose), and a link to a folder may not point at a folder that holds it (a loop).
+std::string linkProblem(const fs::directory_entry& entry, const fs::path& staging) {
+    std::error_code error;
+    const fs::path target = fs::canonical(entry.path(), error);
+    if (error) return std::string();  // a broken link: reported as not a plain file
+    if (!within(target, staging))
+        return "is a link to " + target.u8string() +
+               ", outside the staging folder; pack follows links only inside it, so copy the "
+               "file in";
+    if (fs::is_directory(target, error) &&
+        within(fs::canonical(entry.path().parent_path(), error), target))
+        return "is a link to a folder that holds it, so it would be packed without end; remove "
+               "it";
+    return std::string();
+}
+
 struct Request {
     std::string stagingName;  // as given
     fs::path staging;
+    fs::path stagingReal;  // canonical, for the links' targets
     fs::path folder;
     bool timeGiven = false;
     std::int64_t time = 0;
@@ -193,6 +221,12 @@ int readRequest(const Arguments& args, std::ostream& err, Request& request) {
     std::error_code error;
     if (!fs::is_directory(request.staging, error))
         return usage(err, "the staging folder \"" + positional[0] + "\" does not exist");
+    request.stagingReal = fs::canonical(request.staging, error);
+    if (within(fs::weakly_canonical(fs::absolute(request.folder, error), error),
+               request.stagingReal))
+        return usage(err, "the setup folder \"" + positional[1] +
+                              "\" lies inside the staging folder, so the next pack would pack "
+                              "what this one writes; choose a folder outside it");
     if (!request.timeGiven) {
         if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"))
             request.timeGiven = readSeconds(epoch, request.time);
@@ -257,10 +291,19 @@ private:
 
     void listStagedFiles() {
         std::error_code error;
-        for (fs::recursive_directory_iterator it(request_.staging, error), end; !error && it != end;
-             it.increment(error)) {
+        for (fs::recursive_directory_iterator
+                 it(request_.staging, fs::directory_options::follow_directory_symlink, error),
+             end;
+             !error && it != end; it.increment(error)) {
             const std::string path =
                 it->path().lexically_relative(request_.staging).generic_u8string();
+            std::string why = it->is_symlink(error) ? linkProblem(*it, request_.stagingReal) : "";
+            if (why.empty()) why = forbiddenPathProblem(path);
+            if (!why.empty()) {
+                complain(path, why);
+                if (it->is_directory(error)) it.disable_recursion_pending();
+                continue;
+            }
             if (it->is_directory(error)) continue;
             if (path == kPackListName) continue;
             if (!it->is_regular_file(error)) {

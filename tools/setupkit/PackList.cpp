@@ -3,6 +3,7 @@
 
 #include "install/FileRecord.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace setupkit {
@@ -32,11 +33,12 @@ bool splitWords(const std::string& line, std::vector<std::string>& words) {
     return !quoted;
 }
 
-bool readNumber(const std::string& text, int& value) {
+// A decimal number from lowest to highest.
+bool readNumber(const std::string& text, int lowest, int highest, int& value) {
     if (text.empty()) return false;
     char* end = nullptr;
     const long number = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || number < -1000000 || number > 1000000) return false;
+    if (*end != '\0' || number < lowest || number > highest) return false;
     value = static_cast<int>(number);
     return true;
 }
@@ -88,13 +90,19 @@ bool apply(const std::string& option, PackOptions& options, std::string& reason)
             return false;
         }
     } else if (name == "rule") {
-        if (!readNumber(value, options.rule)) {
-            reason = "rule= takes a number (0 to 6), not \"" + value + "\"";
+        if (!readNumber(value, kLowestRule, kHighestRule, options.rule)) {
+            reason =
+                "rule= takes a number from -1 to 7 (0 to 6 replace, 7 or -1 keep an "
+                "existing file), not \"" +
+                value + "\"";
             return false;
         }
     } else if (name == "flags") {
-        if (!readNumber(value, options.flags)) {
-            reason = "flags= takes a number, not \"" + value + "\"";
+        if (!readNumber(value, 0, kHighestFlags, options.flags)) {
+            reason =
+                "flags= takes a number from 0 to 15 (2 register, 4 shared, 8 unlogged, "
+                "added), not \"" +
+                value + "\"";
             return false;
         }
     } else if (name == "to") {
@@ -108,29 +116,55 @@ bool apply(const std::string& option, PackOptions& options, std::string& reason)
     return true;
 }
 
-bool matchFrom(const std::string& pattern, std::size_t p, const std::string& path, std::size_t s) {
-    while (p < pattern.size()) {
-        const char c = pattern[p];
-        if (c == '*') {
-            const bool crossesFolders = p + 1 < pattern.size() && pattern[p + 1] == '*';
-            const std::size_t rest = p + (crossesFolders ? 2 : 1);
-            for (std::size_t k = s;; ++k) {
-                if (matchFrom(pattern, rest, path, k)) return true;
-                if (k >= path.size() || (!crossesFolders && path[k] == '/')) return false;
-            }
-        }
-        if (s >= path.size()) return false;
-        if (c == '?' ? path[s] == '/' : c != path[s]) return false;
-        ++p;
-        ++s;
-    }
-    return s == path.size();
-}
-
 }  // namespace
 
 bool matchesPattern(const std::string& pattern, const std::string& path) {
-    return matchFrom(pattern, 0, path, 0);
+    // The pattern as steps: a character, '?', '*' (within a folder) or '**' (across folders).
+    enum Kind { Literal, AnyOne, Star, StarStar };
+    struct Step {
+        Kind kind;
+        char c;
+    };
+    std::vector<Step> steps;
+    for (std::size_t p = 0; p < pattern.size(); ++p) {
+        if (pattern[p] == '*') {
+            const bool crossesFolders = p + 1 < pattern.size() && pattern[p + 1] == '*';
+            steps.push_back({crossesFolders ? StarStar : Star, '*'});
+            if (crossesFolders) ++p;
+        } else {
+            steps.push_back({pattern[p] == '?' ? AnyOne : Literal, pattern[p]});
+        }
+    }
+    // Which steps the path read so far can have reached, all at once: one pass over the path,
+    // each character moving every reached step, so no choice of a star is ever tried again.
+    std::vector<char> reached(steps.size() + 1, 0), next(steps.size() + 1, 0);
+    auto passStars = [&steps](std::vector<char>& at) {
+        for (std::size_t k = 0; k < steps.size(); ++k)
+            if (at[k] && (steps[k].kind == Star || steps[k].kind == StarStar)) at[k + 1] = 1;
+    };
+    reached[0] = 1;
+    passStars(reached);
+    for (const char c : path) {
+        std::fill(next.begin(), next.end(), 0);
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            if (!reached[k]) continue;
+            switch (steps[k].kind) {
+            case Literal:
+                if (c == steps[k].c) next[k + 1] = 1;
+                break;
+            case AnyOne:
+                if (c != '/') next[k + 1] = 1;
+                break;
+            case Star:
+                if (c != '/') next[k] = 1;
+                break;
+            case StarStar: next[k] = 1; break;
+            }
+        }
+        passStars(next);
+        reached.swap(next);
+    }
+    return reached[steps.size()] != 0;
 }
 
 PackList PackList::parse(const std::string& text, std::vector<std::string>& problems) {

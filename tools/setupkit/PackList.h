@@ -56,6 +56,12 @@ private:
 // True when the pattern matches the whole path (see above).
 bool matchesPattern(const std::string& pattern, const std::string& path);
 
+// The values a file record's fields may take: setup reads a negative flags field as every bit
+// set, and a rule past 7 means nothing of its own.
+constexpr int kHighestFlags = 15;
+constexpr int kLowestRule = -1;
+constexpr int kHighestRule = 7;
+
 // The name of the pack list in the staging folder; it is never packed itself.
 constexpr const char* kPackListName = "pack.list";
 

@@ -7,6 +7,8 @@
 #include "common/RegistryRoot.h"
 #include "tools/setupkit/ArchiveListing.h"
 #include "tools/setupkit/Package.h"
+#include "tools/setupkit/PackList.h"
+#include "tools/setupkit/WindowsNames.h"
 
 #include <algorithm>
 
@@ -56,8 +58,11 @@ public:
         fields.next();
         const std::string member = expand(fields.next(), "the member");
         const std::string destination = expand(fields.next(), "the destination");
-        number(fields.next(), "the flags (field 4)");
-        number(fields.next(), "the replace rule (field 5)");
+        const std::string flags = fields.next();
+        const std::string rule = fields.next();
+        number(flags, "the flags (field 4)");
+        number(rule, "the replace rule (field 5)");
+        fileValueRanges(flags, rule);
         findMember(member);
         if (destination.size() >= kMaxPath) {
             error("the destination is " + std::to_string(destination.size()) +
@@ -72,6 +77,11 @@ public:
                 "the destination is empty, so setup cannot place the file; give its full path, "
                 "for example %AppDir%\\" +
                 member);
+            return;
+        }
+        const std::string forbidden = forbiddenDestinationProblem(destination);
+        if (!forbidden.empty()) {
+            error("the destination " + quoted(destination) + " cannot be created: " + forbidden);
             return;
         }
         summary_.placedFiles.push_back(destination);
@@ -219,6 +229,29 @@ private:
         if (!field.empty() && !isPlainNumber(field)) {
             error(what + " " + quoted(field) + " does not read as a decimal number; setup reads " +
                   std::to_string(RecordTokenizer::toNumber(field)) + " from it");
+        }
+    }
+
+    // Numbers setup reads but that mean nothing it intends: a negative flags field sets every
+    // bit, a rule past 7 keeps an existing file like 7.
+    void fileValueRanges(const std::string& flags, const std::string& rule) {
+        if (!flags.empty() && isPlainNumber(flags)) {
+            const long value = RecordTokenizer::toNumber(flags);
+            if (value < 0 || value > kHighestFlags)
+                error("the flags " + quoted(flags) +
+                      " lie outside 0 to 15 (2 register, 4 shared, 8 keep out of setup.log, "
+                      "added); setup acts on the bits of " +
+                      std::to_string(value) + " as it finds them" +
+                      (value < 0 ? ", and a negative number has all of them set" : std::string()) +
+                      "; write the flags you mean");
+        }
+        if (!rule.empty() && isPlainNumber(rule)) {
+            const long value = RecordTokenizer::toNumber(rule);
+            if (value < kLowestRule || value > kHighestRule)
+                warning("the replace rule " + quoted(rule) +
+                        " is none of setup's rules (0 to 6 replace an existing file, 7 or -1 "
+                        "keep it); setup keeps an existing file as under 7; write 7, or the rule "
+                        "you mean");
         }
     }
 

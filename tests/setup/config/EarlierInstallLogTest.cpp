@@ -32,6 +32,25 @@ const char kFirstLog[] =
     "[RUNAPPS]\r\n"
     "BeforeUninstall=C:\\old.exe\r\n";
 
+// A shared file the earlier log lists was counted by that installation: the log tells the
+// installation apart from what this run adds, per section.
+TEST(EarlierInstallLogTest, KnowsWhichEntriesCameFromTheEarlierLog) {
+    InstallLog log("C:\\Games\\Pebrix", false);
+    carryOverEarlierLog(log, kFirstLog, "Pebrix");
+    log.setCategory(LogCategory::Shared);
+    log.add(LogKind::File, "C:\\Shared\\new.dll");
+    EXPECT_TRUE(log.carries(LogKind::File, "C:\\Shared\\lib.dll"));
+    EXPECT_FALSE(log.carries(LogKind::File, "C:\\Shared\\new.dll"));
+    log.setCategory(LogCategory::Application);
+    EXPECT_FALSE(log.carries(LogKind::File, "C:\\Shared\\lib.dll"));  // another section
+    EXPECT_TRUE(log.carries(LogKind::File, "C:\\Games\\Pebrix\\old.txt"));
+
+    InstallLog other("C:\\Games\\Pebrix", false);
+    carryOverEarlierLog(other, kFirstLog, "Another Product");
+    other.setCategory(LogCategory::Shared);
+    EXPECT_FALSE(other.carries(LogKind::File, "C:\\Shared\\lib.dll"));
+}
+
 TEST(EarlierInstallLogTest, SameProductKeepsEarlierEntriesBelowTheNewOnes) {
     InstallLog log("C:\\Games\\Pebrix", false);
     log.addCommon("Application_Name=Pebrix");

@@ -143,7 +143,9 @@ TEST(SetupConfigLoadTest, InstallationPathAndProgramFolder) {
         {"%ProgramFiles%\\Tool", programFiles + "\\Tool", "Tool"},
         {"Tool", "Tool", ""},
         {"C:\\Games\\%ProductName%", "C:\\Games\\Pebrix", "Pebrix"},
-        {"C:\\Games\\", "C:\\Games\\", ""},
+        // Stored as Windows creates the folder: without a backslash or dot at its end.
+        {"C:\\Games\\", "C:\\Games", "Games"},
+        {"C:\\Games\\Tally Inc.", "C:\\Games\\Tally Inc", "Tally Inc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
