@@ -5,12 +5,17 @@
 
 #include <vector>
 
+#include "common/DesktopUserStart.h"
 #include "common/FileSystem.h"
 #include "common/ProgramQuoting.h"
 #include "common/RunEntry.h"
 
 win::Handle startProcess(const std::string& applicationName, const std::string& commandLine,
                          const StartOptions& options) {
+    if (options.asDesktopUser && runsElevated()) {
+        win::Handle process = startAsDesktopUser(applicationName, commandLine, options);
+        if (process) return process;
+    }
     // CreateProcessA may write into its command line: hand it a writable copy.
     std::vector<char> writable(commandLine.begin(), commandLine.end());
     writable.push_back('\0');

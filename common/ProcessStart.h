@@ -14,6 +14,10 @@ struct StartOptions {
     std::string currentFolder;
     // Whether the new process inherits the starter's inheritable handles.
     bool inheritHandles = false;
+    // Start it as the desktop's user when this process runs elevated (common/DesktopUserStart):
+    // for what setup starts for the user after installing. Where that cannot be done the
+    // program starts as this process, as before.
+    bool asDesktopUser = false;
 };
 
 // Starts commandLine with applicationName as the program file (empty: the system takes the

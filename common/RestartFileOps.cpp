@@ -1,6 +1,8 @@
 // Replacing and deleting in-use files at the next restart.
 #include "common/RestartFileOps.h"
 
+#include "common/PathText.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -74,7 +76,7 @@ bool scheduleReplacement(const std::string& source, const std::string& destinati
 // flushed, so that a rename can put it in place whole. The name has setup's temporary form
 // (~st....tmp), which the next run and the uninstaller remove when an ended run left it.
 bool copyBeside(const std::string& source, const std::string& destination, std::string& name) {
-    const std::size_t slash = destination.find_last_of('\\');
+    const std::size_t slash = pathtext::lastSeparator(destination);
     const std::string folder =
         slash == std::string::npos ? std::string(".") : destination.substr(0, slash);
     win::Handle in(::CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -160,6 +162,10 @@ bool moveAtRestart(const std::string& source, const std::string& destination) {
     if (::MoveFileExA(source.c_str(), destination.empty() ? nullptr : destination.c_str(),
                       MOVEFILE_DELAY_UNTIL_REBOOT))
         return true;
+    // The NT family never reads WinInit.Ini: an entry there would report a move that never
+    // happens (a limited user, whom the system refuses the delayed move, would be told all
+    // was removed). Only the 95 family, where the delayed move does not exist, takes it.
+    if (WindowsVersion().isNT()) return false;
     return writeWinInitEntry(source, destination) == WinInitResult::Written;
 }
 

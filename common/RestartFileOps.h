@@ -19,8 +19,9 @@ bool replaceInUseNT(const std::string& source, const std::string& destination,
 // when the file cannot be opened (nothing is written then).
 bool addWinInitRename(const std::string& source, const std::string& destination);
 
-// A delayed move (empty destination: delayed delete); when the system refuses it, the same
-// WinInit.Ini entry as addWinInitRename. true only when one of them was recorded.
+// A delayed move (empty destination: delayed delete); when the system refuses it, on the 95
+// family only, the same WinInit.Ini entry as addWinInitRename (NT never reads that file). true
+// only when one of them was recorded. May throw WinException "Couldn't check Windows version".
 bool moveAtRestart(const std::string& source, const std::string& destination);
 
 // Deletes the file now, or marks it for deletion at the next restart by the means of the

@@ -1,6 +1,8 @@
 // Carrying out file records: extraction, replace rules, counting and registration.
 #include "install/FileRecordHandler.h"
 
+#include "common/PathText.h"
+
 #include "common/FileSystem.h"
 #include "common/ErrorText.h"
 #include "common/FileVersionInfo.h"
@@ -62,7 +64,7 @@ void FileRecordHandler::process(const std::string& text) {
     const std::string& destination = record.destination;
     const ReplaceRule rule = record.rule;
 
-    const std::size_t slash = destination.find_last_of('\\');
+    const std::size_t slash = pathtext::lastSeparator(destination);
     const std::string folder =
         slash == std::string::npos ? std::string() : destination.substr(0, slash);
 

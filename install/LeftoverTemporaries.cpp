@@ -1,6 +1,8 @@
 // Removing temporaries an ended run of setup left behind.
 #include "install/LeftoverTemporaries.h"
 
+#include "common/PathText.h"
+
 #include "common/ModuleFileName.h"
 #include "common/RegKey.h"
 #include "common/WinHandles.h"
@@ -54,7 +56,7 @@ std::string shortName(const std::string& path) {
 
 void LeftoverTemporaries::removeFrom(const std::string& folder) {
     std::string base = folder;
-    if (!base.empty() && base.back() == '\\') base.pop_back();
+    if (pathtext::endsWithSeparator(base)) base.pop_back();
     if (base.empty() || !seen_.insert(upper(base)).second) return;
 
     const std::vector<std::string> leftovers = setupTemporariesIn(base);

@@ -1,6 +1,8 @@
 // Making temporary files beside their destination.
 #include "install/TemporaryFile.h"
 
+#include "common/PathText.h"
+
 #include "install/log/TemporaryName.h"
 
 #include <windows.h>
@@ -44,7 +46,7 @@ win::Handle createTemporary(const std::string& folder, DWORD access, std::string
 }  // namespace
 
 win::Handle createTemporaryBeside(const std::string& path, std::string& name) {
-    const std::size_t slash = path.find_last_of('\\');
+    const std::size_t slash = pathtext::lastSeparator(path);
     const std::string folder =
         slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     return createTemporary(folder, GENERIC_WRITE, name);

@@ -39,3 +39,12 @@ if ! grep -qs '^Types: deb-src' /etc/apt/sources.list.d/project-deb-src.sources;
         $SUDO apt-get update -qq
     fi
 fi
+
+# The test bed runs Wine in code pages 932 and 1251 (tests/bed). Wine takes the code page from
+# the locale's name alone, but can name files in it (C:\ソフト, C:\Игры) only when the C library
+# has that locale; the build machine's minimal set has neither.
+for loc in ja_JP ru_RU; do
+    if ! locale -a 2>/dev/null | grep -qx "$loc.utf8"; then
+        $SUDO localedef -i "$loc" -f UTF-8 "$loc.UTF-8"
+    fi
+done

@@ -179,6 +179,8 @@ void BackgroundWindow::runApplication() {
         const std::string application = config_.get("Application_Pathname");
         StartOptions options;
         options.currentFolder = wizard::folderPart(application);
+        // The user's program, not the administrator's: it runs as the desktop's user.
+        options.asDesktopUser = true;
         startProgram(application, std::string(), options);
     }
     ::PostMessageA(window(), cmd::CmdFinish, 0, 0);

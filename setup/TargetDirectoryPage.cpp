@@ -7,6 +7,7 @@
 #include "setup/FullPath.h"
 #include "setup/PageHandler.h"
 #include "setup/ProcessState.h"
+#include "setup/TargetFolderCheck.h"
 #include "setup/WizardPages.h"
 #include "setup/WizardRules.h"
 #include "setup/config/SetupConfig.h"
@@ -56,7 +57,17 @@ public:
         case IDC_NEXT: {
             const std::string folder = text(IDC_EDIT, kMaxFolderLength);
             if (folder.empty()) return true;
+            const std::string chosen = config().appDir();
             config().setAppDir(fullPath(folder));
+            // A folder Windows cannot use is refused here, while the user can still pick
+            // another: the page stays, with the folder as it was typed.
+            const std::string refusal = targetFolderRefusal(config());
+            if (!refusal.empty()) {
+                config().setAppDir(chosen);
+                ::MessageBoxA(window(), refusal.c_str(),
+                              config().message(MSG_SETUP_CAPTION).c_str(), MB_OK | MB_ICONWARNING);
+                return true;
+            }
             end(cmd::CmdNextPage);
             return true;
         }

@@ -1,6 +1,8 @@
 // The wizard's text rules.
 #include "setup/WizardRules.h"
 
+#include "common/PathText.h"
+
 namespace wizard {
 
 std::string replaceFirst(const std::string& text, const std::string& placeholder,
@@ -15,7 +17,7 @@ std::string replaceFirst(const std::string& text, const std::string& placeholder
 }
 
 std::string folderPart(const std::string& path) {
-    const std::size_t slash = path.rfind('\\');
+    const std::size_t slash = pathtext::lastSeparator(path);
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 

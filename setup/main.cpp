@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cwchar>
 #include <exception>
 #include <memory>
 #include <string>
@@ -16,12 +17,14 @@
 #include "common/WinHandles.h"
 #include "common/WindowsVersion.h"
 #include "resources/setup/SetupResources.h"
+#include "setup/AdministratorCheck.h"
 #include "setup/BackgroundWindow.h"
 #include "setup/CommandLine.h"
 #include "setup/FullPath.h"
 #include "setup/ProcessState.h"
 #include "setup/ReinstallCheck.h"
 #include "setup/RunOutcome.h"
+#include "setup/TargetFolderCheck.h"
 #include "setup/config/SetupConfig.h"
 
 namespace {
@@ -38,13 +41,28 @@ void initCommonControls(const WindowsVersion& version) {
     ::InitCommonControlsEx(&controls);
 }
 
+// The command line in the ANSI code page, every character it cannot hold exactly as '?'.
+std::string exactCommandLine() {
+    const wchar_t* wide = ::GetCommandLineW();
+    const int length = static_cast<int>(std::wcslen(wide));
+    const int size =
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, length, nullptr, 0, "?", nullptr);
+    if (size <= 0) return ::GetCommandLineA();
+    std::string line(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, length, &line[0], size, "?", nullptr);
+    return line;
+}
+
 // -i (any letter case) as the first argument makes a rehearsal; /S a silent run, as SetupType=1
 // does, and unattended; /VERYSILENT the same without any window; /NORESTART and /LOG=<file>;
 // /D=<folder>, the last argument, the folder to install into. Nothing else means anything.
 SetupCommandLine readCommandLine(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) arguments.emplace_back(argv[i]);
-    return parseSetupCommandLine(arguments, ::GetCommandLineA());
+    // The folder is read from the system's UTF-16 line, converted without best fit: a character
+    // the code page lacks becomes '?', which no folder may hold, so the folder is refused
+    // instead of "Łódź" turning into "Lódz" (what GetCommandLineA would give).
+    return parseSetupCommandLine(arguments, exactCommandLine());
 }
 
 // True when the command line named the folder.
@@ -143,6 +161,16 @@ int runSetup(const SetupCommandLine& line) {
         WindowBase::registerClass(setup::kBackgroundClassName, icon.get(), smallIcon.get());
 
         BackgroundWindow background(config);
+        // Before any question and any change: on XP nothing elevates setup, and a limited
+        // user's run would fail half way with the product already registered.
+        if (lacksAdministratorRights()) {
+            if (config.silent() && !setup::unattended()) return -1;
+            throw ConfigurationError(config.getOr(
+                "SetupNeedsAdministrator",
+                "Setup must be run by an administrator of this computer, since it installs for "
+                "every user. Log on as an administrator (or choose Run as... for setup.exe) and "
+                "start Setup again."));
+        }
         if (!config.silent() && config.getBool("EnableUninstaller") && !reinstallCheck(config))
             return 0;
         // An empty target folder would put setup.log into the root of the current drive (over
@@ -151,6 +179,17 @@ int runSetup(const SetupCommandLine& line) {
         // before anything is changed. The reinstall check may have supplied the stored folder.
         if (config.appDir().empty() && !config.pageEnabled(PageTargetDirectory))
             throw ConfigurationError(kNoTargetFolderMessage);
+        // A folder no page will ask about again is proved usable now, before BeforeInstall and
+        // before any change; the Destination page proves the one the user picks.
+        if (!config.pageEnabled(PageTargetDirectory)) {
+            const std::string refusal = targetFolderRefusal(config);
+            if (!refusal.empty()) {
+                // A silent run shows nothing; its caller reads the exit code (and, unattended,
+                // the run log).
+                if (config.silent() && !setup::unattended()) return -1;
+                throw ConfigurationError(refusal);
+            }
+        }
         config.beforeInstall().run();
 
         background.createWindow();

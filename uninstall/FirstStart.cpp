@@ -54,7 +54,9 @@ int startCopy(bool silent, const std::string& logFile) {
     runlog::close();
     if (!silent) return -1;
     // The caller (a deployment tool, a script) waits for this process, so it waits for the
-    // removal and learns its result from this exit code.
+    // removal and learns its result from this exit code. Meanwhile it must not hold the
+    // application folder as its current folder, which the system would then refuse to remove.
+    ::SetCurrentDirectoryA(tempFolder.c_str());
     DWORD code = static_cast<DWORD>(-1);
     if (::WaitForSingleObject(copy.get(), INFINITE) != WAIT_OBJECT_0 ||
         !::GetExitCodeProcess(copy.get(), &code))

@@ -7,6 +7,7 @@
 
 #include "common/RegKey.h"
 #include "common/Registry.h"
+#include "common/PathText.h"
 #include "common/RestartFileOps.h"
 #include "common/WinHandles.h"
 #include "install/log/LogReader.h"
@@ -45,20 +46,64 @@ bool recordsClassesKey(const LogReader& log, const std::string& name) {
     return false;
 }
 
+// What this removal renamed aside in the application folder itself and scheduled for deletion
+// at the next restart (and the folders scheduled after them): a folder that holds nothing else
+// goes at the restart too. Only the removal thread touches it.
+std::vector<std::string>& scheduledInPlace() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+bool isScheduledInPlace(const std::string& path) {
+    for (const std::string& scheduled : scheduledInPlace()) {
+        if (::lstrcmpiA(scheduled.c_str(), path.c_str()) == 0) return true;
+    }
+    return false;
+}
+
+// The folder of a path, without the backslash; "" for a bare name.
+std::string folderOf(const std::string& path) {
+    const std::size_t last = pathtext::lastSeparator(path);
+    return last == std::string::npos ? std::string() : path.substr(0, last);
+}
+
+// True when the folder holds nothing but what this removal scheduled for deletion at restart.
+bool holdsOnlyScheduled(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool only = true;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != ".." && !isScheduledInPlace(folder + "\\" + name)) only = false;
+    } while (only && ::FindNextFileA(search, &found));
+    ::FindClose(search);
+    return only;
+}
+
 // The first start of a silent removal still runs from its program file while it waits for the
-// result, and a running program's file cannot be deleted, but it can be renamed on its volume:
-// it goes into the temporary folder, beside the copy, and like the copy it is deleted at the
-// next restart. Its folder can then go now.
+// result, and a running program's file cannot be deleted, but it can be renamed on its volume
+// and deleted at the next restart. It goes into the temporary folder, beside the copy, so its
+// folder can go now; when the temporary folder lies on another volume (where a rename cannot
+// go, and a move with copying would leave the running file in place), it is renamed in its own
+// folder, and that folder is scheduled for deletion at restart after it.
 bool moveHeldProgramAside(const std::string& path) {
     if (!silentRun() || !samePath(path, installedProgramPath())) return false;
-    char aside[MAX_PATH + 1] = {};  // GetTempFileName writes at most MAX_PATH characters
-    if (::GetTempFileNameA(temporaryFolder().c_str(), "Del", 0, aside) == 0) return false;
-    if (!::MoveFileExA(path.c_str(), aside, MOVEFILE_REPLACE_EXISTING)) {
-        ::DeleteFileA(aside);  // the empty file the name service made
-        return false;
+    const std::string ownFolder = folderOf(path);
+    for (const std::string& folder : {temporaryFolder(), ownFolder}) {
+        char aside[MAX_PATH + 1] = {};  // GetTempFileName writes at most MAX_PATH characters
+        if (folder.empty() || ::GetTempFileNameA(folder.c_str(), "Del", 0, aside) == 0) continue;
+        if (!::MoveFileExA(path.c_str(), aside, MOVEFILE_REPLACE_EXISTING)) {
+            const DWORD error = ::GetLastError();
+            ::DeleteFileA(aside);  // the empty file the name service made
+            if (error == ERROR_NOT_SAME_DEVICE) continue;
+            return false;
+        }
+        if (!moveAtRestart(aside, std::string())) return false;
+        if (folder == ownFolder) scheduledInPlace().push_back(aside);
+        return true;
     }
-    moveAtRestart(aside, std::string());
-    return true;
+    return false;
 }
 
 // The path as the comparison sees it (see samePath).
@@ -96,7 +141,7 @@ bool deleteApplicationFile(const std::string& path) {
 
 bool removeEmptyFolder(const std::string& path, std::vector<std::string>* atRestart) {
     for (const std::string& entry : folderEntries(path)) {
-        const std::size_t slash = entry.find_last_of('\\');
+        const std::size_t slash = pathtext::lastSeparator(entry);
         if (!isSetupTemporaryName(entry.substr(slash + 1))) continue;
         ::SetFileAttributesA(entry.c_str(), FILE_ATTRIBUTE_NORMAL);
         // One that another run of setup still writes is open without sharing.
@@ -104,7 +149,14 @@ bool removeEmptyFolder(const std::string& path, std::vector<std::string>* atRest
             atRestart->push_back(entry);
     }
     // A folder the user deleted, or an earlier interrupted removal took, leaves nothing behind.
-    return ::RemoveDirectoryA(path.c_str()) != FALSE || isAbsence(::GetLastError());
+    if (::RemoveDirectoryA(path.c_str()) || isAbsence(::GetLastError())) return true;
+    // One that holds only the held program renamed aside goes at the restart, after it (the
+    // system carries out the scheduled deletions in the order they were made).
+    if (scheduledInPlace().empty() || !holdsOnlyScheduled(path) ||
+        !moveAtRestart(path, std::string()))
+        return false;
+    scheduledInPlace().push_back(path);
+    return true;
 }
 
 std::vector<std::string> folderEntries(const std::string& folder) {

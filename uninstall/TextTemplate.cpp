@@ -1,6 +1,8 @@
 // Placeholder replacement and path splitting for the uninstaller's texts.
 #include "uninstall/TextTemplate.h"
 
+#include "common/PathText.h"
+
 namespace uninstall {
 
 std::string replaceFirst(const std::string& text, const std::string& placeholder,
@@ -35,13 +37,13 @@ std::string sharedFileQuestion(const std::string& text, const std::string& fileN
 }
 
 PathParts splitAtLastBackslash(const std::string& path) {
-    const std::string::size_type at = path.rfind('\\');
+    const std::string::size_type at = pathtext::lastSeparator(path);
     if (at == std::string::npos) return {std::string(), path};
     return {path.substr(0, at), path.substr(at + 1)};
 }
 
 std::string cutAfterLastBackslash(const std::string& path) {
-    const std::string::size_type at = path.rfind('\\');
+    const std::string::size_type at = pathtext::lastSeparator(path);
     if (at == std::string::npos) return std::string();
     return path.substr(0, at + 1);
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "common/AnsiText.h"
 #include "common/ModuleFileName.h"
 
 namespace uninstall {
@@ -22,15 +23,7 @@ void setInstalledProgramPath(const std::string& path) { g_installedProgram = pat
 bool silentRun() { return g_silent; }
 void setSilentRun() { g_silent = true; }
 
-std::string temporaryFolder() {
-    std::vector<char> buffer(MAX_PATH + 1);
-    for (;;) {
-        const DWORD n = ::GetTempPathA(static_cast<DWORD>(buffer.size()), buffer.data());
-        // Too small a buffer returns the size needed, terminator included.
-        if (n < buffer.size()) return std::string(buffer.data(), n);
-        buffer.resize(n + 1);
-    }
-}
+std::string temporaryFolder() { return win::temporaryFolder(); }
 
 std::string programFilePath() { return moduleFileName(nullptr); }
 

@@ -1,6 +1,8 @@
 // Journal lines and their merge into setup.log's text.
 #include "install/log/Journal.h"
 
+#include "common/PathText.h"
+
 #include "install/log/UninstallTexts.h"
 
 #include <unordered_set>
@@ -39,7 +41,11 @@ std::vector<std::string> completeLines(const std::string& text) {
 }  // namespace
 
 std::string pathFor(const std::string& logPath) {
-    const std::size_t slash = logPath.find_last_of("\\/");
+    // A '/' is never the second byte of a double-byte character; a backslash can be.
+    std::size_t slash = pathtext::lastSeparator(logPath);
+    const std::size_t forward = logPath.rfind('/');
+    if (forward != std::string::npos && (slash == std::string::npos || forward > slash))
+        slash = forward;
     return logPath.substr(0, slash == std::string::npos ? 0 : slash + 1) + "setup.journal";
 }
 

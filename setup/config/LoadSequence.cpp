@@ -2,6 +2,8 @@
 // may refer to any setting stored before it.
 #include "setup/config/LoadSequence.h"
 
+#include "common/PathText.h"
+
 #include "setup/config/LanguageTexts.h"
 #include "setup/config/SystemFolders.h"
 #include "setup/config/TargetFolder.h"
@@ -252,7 +254,7 @@ void storeTargetFolder(const std::string& given, SettingsTable& settings) {
     const std::string folder = normalisedTargetFolder(given);
     settings.set("DefaultInstallationPath", folder);
     settings.set("AppDir", folder);
-    const std::size_t slash = folder.rfind('\\');
+    const std::size_t slash = pathtext::lastSeparator(folder);
     settings.set("DefaultDirectoryName",
                  slash == std::string::npos ? std::string() : folder.substr(slash + 1));
 }

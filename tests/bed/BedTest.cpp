@@ -5,6 +5,7 @@
 //
 // Environment: PEBRIX_DIST_DIR (the setup folder), PEBRIX_BED_CODEPAGE (the code page bed.sh
 // started the prefix's programs in; 1252 when unset).
+#include "common/PathText.h"
 #include "tests/product/ProductMachine.h"
 #include "tools/uidriver/TestFiles.h"
 #include "tools/uidriver/UiDriver.h"
@@ -14,7 +15,9 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -41,8 +44,9 @@ std::string testName() {
 // Runs a program to its end (and everything it started); its exit code, or nullopt when it
 // did not end within the time.
 std::optional<DWORD> runToEnd(const std::string& commandLine, const std::string& folder,
-                              std::chrono::seconds timeout = 120s) {
-    ui::Process p = ui::Process::start(commandLine, folder);
+                              std::chrono::seconds timeout = 120s,
+                              const ui::Environment& environment = {}) {
+    ui::Process p = ui::Process::start(commandLine, folder, environment);
     std::optional<DWORD> code = p.waitForExit(timeout);
     if (code) ui::waitUntil([&] { return p.treeIds().empty(); }, 30s);
     return code;
@@ -62,11 +66,14 @@ std::optional<DWORD> installSilently() {
 }
 
 // Removes the installed product silently through its uninstall entry; the exit code.
-std::optional<DWORD> removeSilently() {
+std::optional<DWORD> removeSilently(const ui::Environment& environment = {}) {
     walk::InstalledProduct p = walk::readInstalledProduct();
     if (p.uninstallString.empty()) return std::nullopt;
-    return runToEnd(p.uninstallString + " /S", "");
+    return runToEnd(p.uninstallString + " /S", "", 120s, environment);
 }
+
+// A restart of the bed prefix, as far as the scheduled renames and deletions go.
+void restart() { runToEnd("wineboot.exe -r", "", 60s); }
 
 // Checks what an installation of the Pebrix package left: its files in the folder the user
 // data names, below the Program Files of the running system's 32-bit view.
@@ -82,16 +89,40 @@ void expectInstalled() {
 
 class Bed : public ::testing::Test {
 protected:
+    static std::string defaultFolder() {
+        return product::specialFolder(CSIDL_PROGRAM_FILES) + "\\Pebrix";
+    }
+
     void SetUp() override {
         ASSERT_TRUE(fileExists(dist() + "\\setup.exe")) << "build the dist target first";
         CoInitialize(nullptr);
         ASSERT_EQ(walk::readInstalledProduct().uninstallString, "")
             << "Pebrix is installed in the bed prefix already";
         before_ = product::MachineState::read();
+        ASSERT_FALSE(fixture::folderExists(defaultFolder())) << "a run before left it";
     }
     void TearDown() override {
-        // Whatever happened, take the product off again so the next test starts clean.
-        if (!walk::readInstalledProduct().uninstallString.empty()) removeSilently();
+        // Whatever happened, take the product off again so the next test starts clean; what a
+        // failed run left that its own uninstaller cannot take goes by hand.
+        try {
+            if (!walk::readInstalledProduct().uninstallString.empty()) removeSilently();
+        } catch (const ui::DriverError&) {
+        }
+        walk::InstalledProduct left = walk::readInstalledProduct();
+        if (!left.uninstallString.empty() || !left.appDir.empty()) {
+            for (const std::string& shortcut : left.shortcuts) DeleteFileA(shortcut.c_str());
+            if (!left.shortcuts.empty()) {
+                const std::string& first = left.shortcuts.front();
+                RemoveDirectoryA(first.substr(0, first.rfind('\\')).c_str());
+            }
+            if (!left.appDir.empty()) fixture::removeTree(left.appDir);
+            fixture::deleteRegTree(
+                HKEY_LOCAL_MACHINE,
+                "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pebrix");
+            fixture::deleteRegTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
+            fixture::deleteRegTree(HKEY_CURRENT_USER, "Software\\Halvane Software");
+        }
+        if (fixture::folderExists(defaultFolder())) fixture::removeTree(defaultFolder());
         CoUninitialize();
     }
 
@@ -158,6 +189,196 @@ INSTANTIATE_TEST_SUITE_P(Bed, EmulatedWindows,
                          });
 
 // ---------------------------------------------------------------------------------------------
+// Target folders Windows cannot use: setup refuses them before it changes anything, and under
+// /S it shows no window (a box would leave a deployment waiting for ever) and ends with an
+// error code.
+
+// Runs setup.exe /S with the rest of the command line; its exit code, or nullopt when it did
+// not end or showed a message box (its Install page is the one window it may show).
+std::optional<DWORD> silentSetupWithoutAWindow(const std::string& arguments) {
+    ui::Process p =
+        ui::Process::start(ui::quoteArgument(dist() + "\\setup.exe") + " /S" + arguments, dist());
+    std::optional<DWORD> code;
+    bool window = false;
+    ui::waitUntil(
+        [&] {
+            code = p.waitForExit(ui::Ms(0));
+            for (DWORD id : p.treeIds()) {
+                for (HWND w : ui::topLevelWindows(id)) window = window || ui::isMessageBox(w);
+            }
+            return code.has_value() || window;
+        },
+        120s);
+    if (window) {
+        ADD_FAILURE() << "setup /S showed a message box:\n" << ui::describeWindows(p.id());
+        p.kill();
+        return std::nullopt;
+    }
+    return code;
+}
+
+struct Unusable {
+    const char* what;
+    std::string folder;  // what /D= names, below the test's scratch folder when it starts with @
+    std::size_t length;  // when not 0: the folder padded with 'x' to this many characters
+    const char* log;     // a setup.log to plant in the folder first, nullptr for none
+};
+
+class TargetFolder : public Bed, public ::testing::WithParamInterface<Unusable> {};
+
+TEST_P(TargetFolder, IsRefusedBeforeAnyChange) {
+    fixture::TempDir scratch("bed-target");
+    const Unusable& c = GetParam();
+    std::string folder = c.folder[0] == '@' ? scratch.path() + c.folder.substr(1) : c.folder;
+    if (c.length > folder.size()) folder += std::string(c.length - folder.size(), 'x');
+    if (c.log != nullptr) {
+        fixture::makeFolders(folder);
+        fixture::writeFile(folder + "\\setup.log", c.log);
+    }
+    const std::string scratchBefore = fixture::folderSnapshot(scratch.path());
+    const std::optional<DWORD> code = silentSetupWithoutAWindow(" /D=" + folder);
+    ASSERT_TRUE(code.has_value()) << "setup did not end";
+    EXPECT_NE(*code, 0u) << "setup reported success for " << folder;
+    EXPECT_EQ(walk::readInstalledProduct().uninstallString, "");
+    product::expectSame(before_, product::MachineState::read());
+    EXPECT_EQ(fixture::folderSnapshot(scratch.path()), scratchBefore);
+}
+
+// The package's longest file is SOUND\GOLFBALLHIT.WAV (21 characters): a folder of 239
+// characters keeps SOUND within the folder limit (247) but puts that file past 259.
+INSTANTIATE_TEST_SUITE_P(
+    Bed, TargetFolder,
+    ::testing::Values(Unusable{"a folder too long", "@\\long", 250, nullptr},
+                      Unusable{"a file too long", "@\\long", 239, nullptr},
+                      Unusable{"a device name", "@\\CON\\Pebrix", 0, nullptr},
+                      Unusable{"two folders", "@\\Pebrix /D=C:\\Other", 0, nullptr},
+                      Unusable{"an unreachable share", "\\\\bed-no-such-host\\share\\Pebrix", 0,
+                               nullptr},
+                      Unusable{"another product", "@\\other", 0,
+                               "[COMMON]\r\nApplication_Name=Another Product\r\n[APPFILES]\r\n"}),
+    [](const ::testing::TestParamInfo<Unusable>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+// A limited user's Program Files, which they cannot write (bed.sh makes the prefix's folder
+// immutable for this run): setup says so before it changes anything.
+class LockedProgramFiles : public Bed {};
+
+TEST_F(LockedProgramFiles, IsRefusedBeforeAnyChange) {
+    const std::string probe = product::specialFolder(CSIDL_PROGRAM_FILES) + "\\bed-probe";
+    ASSERT_FALSE(CreateDirectoryA(probe.c_str(), nullptr)) << "Program Files is writable";
+    const std::optional<DWORD> code = silentSetupWithoutAWindow("");
+    ASSERT_TRUE(code.has_value()) << "setup did not end";
+    EXPECT_NE(*code, 0u);
+    EXPECT_EQ(walk::readInstalledProduct().uninstallString, "");
+    product::expectSame(before_, product::MachineState::read());
+}
+
+// A temporary folder on another volume (bed.sh maps PEBRIX_BED_OTHER_DRIVE to another file
+// system): the silent removal cannot rename its running program file into it, so it schedules
+// it in place; after the restart nothing is left.
+class OtherDrive : public Bed {};
+
+TEST_F(OtherDrive, SilentRemovalWithTheTemporaryFolderThereLeavesNothing) {
+    const char* drive = getenv("PEBRIX_BED_OTHER_DRIVE");
+    ASSERT_NE(drive, nullptr) << "bed.sh did not map the other drive";
+    const std::string temp = std::string(drive) + "\\temp";
+    ASSERT_TRUE(CreateDirectoryA(temp.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_EQ(installSilently(), std::optional<DWORD>(0));
+    const std::string appDir = walk::readInstalledProduct().appDir;
+    EXPECT_EQ(removeSilently({{"TEMP", temp}, {"TMP", temp}}), std::optional<DWORD>(0))
+        << readFile(temp + "\\uninstall-details.txt").value_or("");
+    EXPECT_EQ(walk::readInstalledProduct().uninstallString, "");
+    restart();
+    EXPECT_FALSE(fixture::folderExists(appDir)) << fixture::folderSnapshot(appDir);
+    product::expectSame(before_, product::MachineState::read());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names the ANSI code page cannot hold (the bed's default run is in code page 1252).
+
+// Runs a UTF-16 command line to its end, with TEMP and TMP set to temp when it is not empty;
+// the exit code, or nullopt when it did not end within a minute.
+std::optional<DWORD> runWide(const std::wstring& commandLine, const std::wstring& folder,
+                             const std::wstring& temp = L"") {
+    std::wstring environment;
+    if (!temp.empty()) {
+        wchar_t* block = GetEnvironmentStringsW();
+        for (const wchar_t* entry = block; *entry != L'\0'; entry += wcslen(entry) + 1) {
+            if (_wcsnicmp(entry, L"TEMP=", 5) != 0 && _wcsnicmp(entry, L"TMP=", 4) != 0)
+                environment.append(entry).push_back(L'\0');
+        }
+        FreeEnvironmentStringsW(block);
+        environment.append(L"TEMP=" + temp).push_back(L'\0');
+        environment.append(L"TMP=" + temp).push_back(L'\0');
+        environment.push_back(L'\0');
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    std::wstring line = commandLine;  // CreateProcessW may write into it
+    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                        temp.empty() ? nullptr : &environment[0], folder.c_str(), &startup,
+                        &started))
+        return std::nullopt;
+    std::optional<DWORD> code;
+    DWORD exit = 0;
+    if (WaitForSingleObject(started.hProcess, 60000) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(started.hProcess, &exit))
+        code = exit;
+    else
+        TerminateProcess(started.hProcess, 0xDEAD);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    return code;
+}
+
+std::wstring wide(const std::string& ansi) {
+    std::wstring out(ansi.size(), L'\0');
+    out.resize(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &out[0],
+                                   static_cast<int>(out.size())));
+    return out;
+}
+
+class Unicode : public Bed {};
+
+// "Łódź" has no place in code page 1252: taken with best fit it would install into "Lódz".
+TEST_F(Unicode, TargetFolderOutsideTheCodePageIsRefused) {
+    ASSERT_EQ(GetACP(), 1252u);
+    fixture::TempDir scratch("bed-unicode");
+    const std::wstring folder = wide(scratch.path()) + L"\\Gry\\Pebrix \u0141\u00f3d\u017a";
+    const std::optional<DWORD> code =
+        runWide(L"\"" + wide(dist()) + L"\\setup.exe\" /S /D=" + folder, wide(dist()));
+    ASSERT_TRUE(code.has_value()) << "setup did not end (a message box under /S?)";
+    EXPECT_NE(*code, 0u);
+    EXPECT_EQ(fixture::folderSnapshot(scratch.path()), "");
+    product::expectSame(before_, product::MachineState::read());
+}
+
+// A profile named in another script (C:\users\Дмитрий): the uninstaller's copy and its
+// details go to a temporary folder it can name, and the silent removal takes everything.
+TEST_F(Unicode, SilentRemovalWithATemporaryFolderOutsideTheCodePage) {
+    ASSERT_EQ(GetACP(), 1252u);
+    const std::wstring profile = L"C:\\users\\\u0414\u043c\u0438\u0442\u0440\u0438\u0439";
+    const std::wstring temp = profile + L"\\Temp";
+    CreateDirectoryW(profile.c_str(), nullptr);
+    ASSERT_TRUE(CreateDirectoryW(temp.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_EQ(installSilently(), std::optional<DWORD>(0));
+    const std::string appDir = walk::readInstalledProduct().appDir;
+    EXPECT_EQ(runWide(L"\"" + wide(appDir) + L"\\uninstall.exe\" /S", wide(appDir), temp),
+              std::optional<DWORD>(0));
+    EXPECT_EQ(walk::readInstalledProduct().uninstallString, "");
+    EXPECT_EQ(fixture::folderSnapshot(appDir), "") << "before the restart";
+    restart();
+    EXPECT_FALSE(fixture::folderExists(appDir));
+    product::expectSame(before_, product::MachineState::read());
+    // The profile stays for the next run; what the removal left in it is gone at the restart.
+}
+
+// ---------------------------------------------------------------------------------------------
 // Another ANSI code page (bed.sh starts the prefix's programs in the locale that gives it).
 
 class CodePage : public Bed {
@@ -173,6 +394,30 @@ TEST_F(CodePage, InstallsAndRemovesSilentlyWithoutATrace) {
     ASSERT_EQ(installSilently(), std::optional<DWORD>(0));
     expectInstalled();
     ASSERT_EQ(removeSilently(), std::optional<DWORD>(0));
+    product::expectSame(before_, product::MachineState::read());
+}
+
+// A folder named in the code page's own characters. In 932 the second byte of ソ (83 5C) and
+// of 表 (95 5C) is the backslash's byte: a path walk that searches bytes splits them there.
+TEST_F(CodePage, InstallsIntoAFolderOfItsOwnCharactersAndRemovesIt) {
+    std::string folder;
+    if (expected() == 932)
+        folder = "C:\\\x83\x5c\x83\x74\x83\x67\\\x95\x5c\x8e\xa6\\Pebrix";  // ソフト\表示
+    if (expected() == 1251) folder = "C:\\\xc8\xe3\xf0\xfb\\Pebrix";        // Игры
+    if (folder.empty()) GTEST_SKIP() << "no folder for code page " << expected();
+    ASSERT_EQ(GetACP(), expected());
+    const std::string top = folder.substr(0, pathtext::findSeparator(folder, 3));
+    ASSERT_FALSE(fixture::folderExists(top));
+    ASSERT_EQ(runToEnd(ui::quoteArgument(dist() + "\\setup.exe") + " /S /D=" + folder, dist()),
+              std::optional<DWORD>(0));
+    walk::InstalledProduct p = walk::readInstalledProduct();
+    EXPECT_EQ(p.appDir, folder);
+    for (const char* f : {"Pebrix.exe", "uninstall.exe", "setup.log", "SOUND\\START.WAV"}) {
+        EXPECT_TRUE(fileExists(folder + "\\" + f)) << f;
+    }
+    EXPECT_EQ(removeSilently(), std::optional<DWORD>(0));
+    EXPECT_FALSE(fixture::folderExists(folder));
+    if (fixture::folderExists(top)) fixture::removeTree(top);
     product::expectSame(before_, product::MachineState::read());
 }
 

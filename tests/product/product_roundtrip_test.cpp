@@ -49,7 +49,8 @@ bool copyTree(const std::string& from, const std::string& to) {
     return ok;
 }
 
-std::string programsFolder() { return product::specialFolder(CSIDL_PROGRAMS); }
+// All users' Start-menu programs, where the package puts its shortcuts.
+std::string programsFolder() { return product::specialFolder(CSIDL_COMMON_PROGRAMS); }
 
 std::string programFilesFolder() { return product::specialFolder(CSIDL_PROGRAM_FILES); }
 

@@ -401,8 +401,9 @@ InstalledProduct readInstalledProduct() {
     p.displayName = regString(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName").value_or("");
     if (!p.shortcutFolder.empty()) {
         char programs[MAX_PATH] = {};
-        // CSIDL_PROGRAMS: the user's Start-menu Programs folder, where AppSCFolder points.
-        if (SHGetSpecialFolderPathA(nullptr, programs, 2, FALSE)) {
+        // CSIDL_COMMON_PROGRAMS: all users' Start-menu Programs folder, where the package's
+        // CommonAppSCFolder points.
+        if (SHGetSpecialFolderPathA(nullptr, programs, CSIDL_COMMON_PROGRAMS, FALSE)) {
             std::string folder = std::string(programs) + "\\" + p.shortcutFolder;
             WIN32_FIND_DATAA found;
             win::FindHandle search(FindFirstFileA((folder + "\\*").c_str(), &found));

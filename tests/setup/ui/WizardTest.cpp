@@ -412,6 +412,36 @@ TEST(Wizard, TargetDirectoryNextTakesAFullPathAndIgnoresAnEmptyField) {
     expectExit(setup, 0);
 }
 
+// A folder Windows cannot use is refused on the page, before anything is changed, and the
+// user picks another; the page's folder stays what was typed.
+TEST(Wizard, TargetDirectoryRefusesAFolderWindowsCannotUse) {
+    SetupRun run;
+    run.enablePages({"TargetDirectoryDialog", "StartDialog"});
+    ui::Process setup = run.start();
+    HWND p = page(setup, "TARGET_DIRECTORY_DIALOG");
+    ASSERT_NE(p, nullptr);
+    const std::string device = run.file("CON\\Tool");
+    ui::setEditText(p, IDC_EDIT, device);
+    ui::clickButton(p, IDC_NEXT);
+    std::optional<ui::MessageBoxInfo> box = ui::waitForMessageBox(setup.id());
+    ASSERT_TRUE(box.has_value());
+    EXPECT_NE(box->text.find("\"CON\""), std::string::npos) << box->text;
+    EXPECT_EQ(box->icon, ui::MessageIcon::Warning);
+    setuptest::screenshot(box->window, "target_refused");
+    ASSERT_TRUE(ui::dismissMessageBox(box->window, IDOK));
+    ASSERT_TRUE(ui::waitForIdle(p));
+    EXPECT_TRUE(IsWindowVisible(p));
+    EXPECT_EQ(ui::controlText(p, IDC_EDIT), device);
+    EXPECT_FALSE(fixture::folderExists(run.file("CON")));
+
+    ui::setEditText(p, IDC_EDIT, run.file("Tool"));
+    ui::clickButton(p, IDC_NEXT);
+    HWND start = page(setup, "START_DIALOG");
+    ASSERT_NE(start, nullptr);
+    leaveWizard(setup, start);
+    expectExit(setup, 0);
+}
+
 TEST(Wizard, BrowseAddsTheDefaultDirectoryNameToTheChosenFolder) {
     SetupRun run;
     run.enablePages({"TargetDirectoryDialog"});
