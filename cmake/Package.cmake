@@ -10,14 +10,16 @@ if(NOT (TARGET setup AND TARGET uninstall AND TARGET Pebrix))
 endif()
 
 # pack runs on the build machine, so the cross build makes a native setupkit of its own: the
-# same sources configured for the host compiler, without the sanitizers; only that program is
-# built.
+# same sources configured for the host compiler, without the sanitizers, carrying the
+# single-file program this build made; only that program is built.
 include(ExternalProject)
 ExternalProject_Add(host_setupkit
     SOURCE_DIR "${CMAKE_SOURCE_DIR}"
     BINARY_DIR "${CMAKE_BINARY_DIR}/host"
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DPEBRIX_SANITIZE=OFF
                -DMINIZIP_SOURCE_DIR=${MINIZIP_SOURCE_DIR}
+               -DPEBRIX_SINGLEFILE_STUB=$<TARGET_FILE:singlefile>
+    DEPENDS singlefile
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target setupkit
     BUILD_BYPRODUCTS "${CMAKE_BINARY_DIR}/host/tools/setupkit/setupkit"
     INSTALL_COMMAND ""

@@ -12,5 +12,7 @@ cmake --build "$root/build/win" -j "$jobs"
 cmake --build "$root/build/win" --target dist
 # The packager's kit kit/: the programs, setupkit.exe, the docs and the sample package.
 cmake --build "$root/build/win" --target kit
-cmake -S "$root" -B "$root/build/native" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+# The native setupkit carries the single-file program the cross build made.
+cmake -S "$root" -B "$root/build/native" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DPEBRIX_SINGLEFILE_STUB="$root/build/win/tools/singlefile/singlefile.exe" >/dev/null
 cmake --build "$root/build/native" -j "$jobs"

@@ -3,7 +3,8 @@
 # the i686 MinGW-w64 cross compiler, zlib for the target, Wine with 32-bit support and the 64-bit
 # Wine whose prefix the test bed runs one round trip in (tests/bed), Xvfb and the
 # independent readers the tests use as oracles, and the zip writers (Info-ZIP zip, 7-Zip, bsdtar)
-# whose archives the tests extract, and the host zlib that setupkit reads setup.zip with natively.
+# whose archives the tests extract, the host zlib that setupkit reads setup.zip with natively,
+# and osslsigncode, which setupkit pack --sign runs (openssl makes the tests' certificate).
 # minizip's source is fetched by fetch-minizip.sh.
 set -eu
 
@@ -11,7 +12,7 @@ need=""
 for pkg in g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386 wine64 xvfb xauth \
            liblnk-utils zip unzip 7zip libarchive-tools cmake ninja-build dpkg-dev googletest \
            python3 x11-utils zlib1g-dev clang-format git \
-           fonts-dejavu-core fonts-wine libclang-rt-14-dev clang; do
+           fonts-dejavu-core fonts-wine libclang-rt-14-dev clang osslsigncode openssl; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
         need="$need $pkg"
     fi

@@ -63,6 +63,9 @@ PROGRAMS = {
     "setupkit.exe": dict(level="asInvoker", controls=False, dpi=False, icon=False,
                          version="installer"),
     "hello.exe": dict(level=None),
+    # The kit sample's single-file download: the program it starts with is the kit's.
+    "hellosamplesetup.exe": dict(level="requireAdministrator", controls=False, dpi=False,
+                                 icon=True, version="installer"),
 }
 
 

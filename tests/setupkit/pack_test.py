@@ -8,9 +8,11 @@ import os
 import subprocess
 import sys
 import tempfile
+import struct
 import time
 import unittest
 import zipfile
+import zlib
 
 SETUPKIT = None
 
@@ -310,6 +312,99 @@ class Refusals(PackCase):
                 result = subprocess.run([SETUPKIT, 'pack', *args], capture_output=True)
                 self.assertEqual(result.returncode, 64)
                 self.assertIn(b'usage: setupkit pack', result.stderr)
+
+
+def read_single_file(path):
+    """The title and the files a single file carries, read as the format says, independently of
+    setupkit's reader: the payload starts where the program's image ends."""
+    data = read(path)
+    assert data[:2] == b'MZ'
+    pe = struct.unpack_from('<I', data, 0x3c)[0]
+    assert data[pe:pe + 4] == b'PE\0\0'
+    sections, = struct.unpack_from('<H', data, pe + 6)
+    optional_size, = struct.unpack_from('<H', data, pe + 20)
+    end = struct.unpack_from('<I', data, pe + 24 + 60)[0]
+    table = pe + 24 + optional_size
+    for i in range(sections):
+        raw_size, raw_start = struct.unpack_from('<II', data, table + 40 * i + 16)
+        if raw_size:
+            end = max(end, raw_start + raw_size)
+    # A COFF string table (long section names) after the sections belongs to the image too.
+    symbols, symbol_count = struct.unpack_from('<II', data, pe + 12)
+    if symbols:
+        strings = symbols + 18 * symbol_count
+        end = max(end, strings + max(4, struct.unpack_from('<I', data, strings)[0]))
+    assert data[end:end + 8] == b'SKPAYLD1', data[end:end + 8]
+    body_size, crc = struct.unpack_from('<QI', data, end + 8)
+    body = data[end + 20:end + 20 + body_size]
+    assert len(body) == body_size and zlib.crc32(body) == crc
+    at = 0
+
+    def take(n):
+        nonlocal at
+        at += n
+        return body[at - n:at]
+    title = take(struct.unpack('<H', take(2))[0]).decode('cp1252')
+    files = {}
+    for _ in range(struct.unpack('<I', take(4))[0]):
+        name = take(struct.unpack('<H', take(2))[0]).decode('cp1252')
+        method, size, packed = struct.unpack('<BII', take(9))
+        content = take(packed)
+        if method == 8:
+            content = zlib.decompress(content, -15)
+        assert method in (0, 8) and len(content) == size, name
+        files[name] = content
+    assert at == body_size
+    return title, files
+
+
+class SingleFile(PackCase):
+    FILES = {
+        'pack.list': 'Setup.ini in=setup text\n*.dat in=setup text\nart/* in=setup\n'
+                     'readme.txt in=both text\n',
+        'Setup.ini': '[GENERAL_INFO]\nProductName=Zähler\n\n[APPLICATION_FILES]\n',
+        'English.dat': '[WELCOME_DIALOG]\nDialog_Title=Welcome\n',
+        'art/splash.bmp': b'BM' + bytes(range(256)) * 40,
+        'readme.txt': 'read me\n',
+        'tool.exe': b'MZ' + os.urandom(5000),
+    }
+
+    def test_carries_exactly_the_setup_folder_pack_wrote(self):
+        self.stage_files(self.FILES)
+        single = os.path.join(self.tmp.name, 'out', 'Zähler Setup.exe')
+        result = self.pack('--time', str(PACK_TIME), '--single-file', single)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(b'wrote the single file', result.stdout)
+        self.assertTrue(os.access(single, os.X_OK))
+        title, files = read_single_file(single)
+        self.assertEqual(title, 'Zähler')
+        folder = {}
+        for top, _, names in os.walk(self.dist):
+            for name in names:
+                full = os.path.join(top, name)
+                folder[os.path.relpath(full, self.dist).replace(os.sep, '/')] = read(full)
+        self.assertEqual(sorted(files), sorted(folder))
+        for name in folder:
+            self.assertEqual(files[name], folder[name], name)
+
+    def test_refusals(self):
+        cases = [
+            ('not a program name', ['--single-file', 'setup.zip'], 64,
+             '--single-file needs a program name ending in .exe'),
+            ('key without a certificate', ['--key', 'k.pem'], 64,
+             '--key and --pass-file go with --sign'),
+            ('an empty certificate name', ['--sign', ''], 64, '--sign needs a file name'),
+        ]
+        for case, extra, code, message in cases:
+            with self.subTest(case):
+                self.setUp()
+                self.stage_files({'good.txt': 'g'})
+                result = self.pack(*extra)
+                self.assertEqual(result.returncode, code, result.stderr)
+                self.assertIn(message, result.stderr.decode('utf-8'))
+                self.assertFalse(os.path.exists(self.dist))
+                self.tearDown()
+        self.setUp()
 
 
 class ReportText(unittest.TestCase):

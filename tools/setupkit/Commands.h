@@ -15,8 +15,9 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err);
 // explain FOLDER [--lang NAME] [--list]: what a default installation does, and what removal
 // takes away; --list prints one line per predicted file, folder, key and shortcut instead.
 int runExplain(const Arguments& args, std::ostream& out, std::ostream& err);
-// pack [--time SECONDS] STAGING FOLDER: setup.zip, the file records and the setup folder's own
-// files from a staging folder; 0 when written, 2 when something was refused (nothing written).
+// pack [--time SECONDS] [--single-file NAME.exe] [--sign ...] STAGING FOLDER: setup.zip, the
+// file records, the setup folder's own files, the single file and the signatures from a
+// staging folder; 0 when written, 2 when something was refused (nothing written).
 int runPack(const Arguments& args, std::ostream& out, std::ostream& err);
 
 // Exit code for a command line that names no known command or lacks an argument.

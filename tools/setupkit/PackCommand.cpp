@@ -1,8 +1,10 @@
 // setupkit pack STAGING FOLDER: makes a setup folder's setup.zip and its file records from a
 // staging folder, and places the files the setup folder itself holds.
 #include "tools/setupkit/Commands.h"
+#include "setup/config/IniDocument.h"
 #include "tools/setupkit/PackList.h"
 #include "tools/setupkit/RecordSections.h"
+#include "tools/setupkit/SingleFile.h"
 #include "tools/setupkit/Windows1252.h"
 #include "tools/setupkit/WindowsNames.h"
 #include "tools/setupkit/ZipWriter.h"
@@ -184,6 +186,8 @@ struct Request {
     fs::path folder;
     bool timeGiven = false;
     std::int64_t time = 0;
+    std::string singleFile;  // --single-file: the program to write; empty for none
+    SigningKey signing;
 };
 
 bool readSeconds(const std::string& text, std::int64_t& seconds) {
@@ -197,7 +201,10 @@ bool readSeconds(const std::string& text, std::int64_t& seconds) {
 
 int usage(std::ostream& err, const std::string& why) {
     err << "setupkit pack: " << why << "\n"
-        << "usage: setupkit pack [--time SECONDS] STAGING FOLDER\n";
+        << "usage: setupkit pack [--time SECONDS] [--single-file NAME.exe]\n"
+        << "                     [--sign CERTIFICATE --key KEY | --sign PKCS12] [--pass-file "
+           "FILE]\n"
+        << "                     STAGING FOLDER\n";
     return kUsageError;
 }
 
@@ -210,11 +217,25 @@ int readRequest(const Arguments& args, std::ostream& err, Request& request) {
                 return usage(err, "--time needs the packing time in seconds since 1970");
             request.timeGiven = true;
             ++i;
+        } else if (args[i] == "--single-file" || args[i] == "--sign" || args[i] == "--key" ||
+                   args[i] == "--pass-file") {
+            if (i + 1 == args.size() || args[i + 1].empty())
+                return usage(err, args[i] + " needs a file name");
+            std::string& value = args[i] == "--single-file" ? request.singleFile
+                                 : args[i] == "--sign"      ? request.signing.certificate
+                                 : args[i] == "--key"       ? request.signing.key
+                                                            : request.signing.passFile;
+            value = args[++i];
         } else {
             positional.push_back(args[i]);
         }
     }
     if (positional.size() != 2) return usage(err, "it takes a staging folder and a setup folder");
+    if (!request.singleFile.empty() && !singleFileNameProblem(request.singleFile).empty())
+        return usage(err, singleFileNameProblem(request.singleFile));
+    if (!request.signing.wanted() &&
+        (!request.signing.key.empty() || !request.signing.passFile.empty()))
+        return usage(err, "--key and --pass-file go with --sign");
     request.stagingName = positional[0];
     request.staging = fs::u8path(positional[0]);
     request.folder = fs::u8path(positional[1]);
@@ -244,6 +265,7 @@ public:
         readPackList();
         listStagedFiles();
         readStagedFiles();
+        collectCarriedFiles();
         makeRecords();
         return problems_.empty();
     }
@@ -258,7 +280,8 @@ public:
     // cannot be written, with why on err.
     bool write(std::ostream& out, std::ostream& err) {
         std::string archive;
-        if (!buildArchive(archive, err) || !writeSetupFolderFiles(err)) return false;
+        if (!signPrograms(err) || !buildArchive(archive, err) || !writeSetupFolderFiles(err))
+            return false;
         const fs::path zipPath = request_.folder / "setup.zip";
         if (!writeFile(zipPath, archive)) {
             err << "setupkit pack: cannot write " << zipPath.u8string() << "\n";
@@ -270,7 +293,7 @@ public:
         out << "packed " << members_ << " members into " << zipPath.u8string() << " ("
             << archive.size() << " bytes), placed " << besideSetup_ << " files beside setup, wrote "
             << folders_.size() << " folder and " << fileRecords << " file records into Setup.ini\n";
-        return true;
+        return request_.singleFile.empty() || writeSingle(archive, out, err);
     }
 
 private:
@@ -361,6 +384,50 @@ private:
             file.data = withCrLf(converted);
     }
 
+    // For --single-file: the setup folder's own files as the single file will unpack them.
+    void collectCarriedFiles() {
+        if (request_.singleFile.empty()) return;
+        for (const StagedFile& file : files_) {
+            if (!inSetupFolder(file)) continue;
+            const std::string why = carried_.add(file.path, file.data);
+            if (!why.empty()) complain(file.path, why);
+        }
+    }
+
+    // Every program is signed before it goes into setup.zip or the setup folder; false, with
+    // nothing written, when one cannot be.
+    bool signPrograms(std::ostream& err) {
+        if (!request_.signing.wanted()) return true;
+        for (StagedFile& file : files_) {
+            if (!isProgram(file.data)) continue;
+            std::string why;
+            if (!signProgram(request_.signing, file.path, file.data, why)) {
+                err << "setupkit pack: " << why << "\nsetupkit pack: nothing written\n";
+                return false;
+            }
+            if (!request_.singleFile.empty() && inSetupFolder(file))
+                carried_.add(file.path, file.data);
+        }
+        return true;
+    }
+
+    // The single file of what was just written, signed last when signing.
+    bool writeSingle(const std::string& archive, std::ostream& out, std::ostream& err) {
+        carried_.put("setup.zip", archive);
+        carried_.put("Setup.ini", ini_);
+        std::string why;
+        std::uintmax_t size = 0;
+        const fs::path target = fs::u8path(request_.singleFile);
+        const std::string title = IniDocument(ini_).getString("GENERAL_INFO", "ProductName");
+        if (!writeSingleFile(target, title, carried_, request_.signing, why, size)) {
+            err << "setupkit pack: " << request_.singleFile << ": " << why << "\n";
+            return false;
+        }
+        out << "wrote the single file " << target.u8string() << " (" << size << " bytes"
+            << (request_.signing.wanted() ? ", signed" : "") << ")\n";
+        return true;
+    }
+
     // The records, in the order of the members.
     void makeRecords() {
         std::vector<std::string> applicationDestinations;
@@ -436,7 +503,8 @@ private:
                                                {"APPLICATION_FILES", records_["APPLICATION_FILES"]},
                                                {"SHARED_FILES", records_["SHARED_FILES"]},
                                                {"SYSTEM_FILES", records_["SYSTEM_FILES"]}};
-        if (!writeFile(iniPath, replaceRecordSections(ini, sections))) {
+        ini_ = replaceRecordSections(ini, sections);
+        if (!writeFile(iniPath, ini_)) {
             err << "setupkit pack: cannot write " << iniPath.u8string() << "\n";
             return false;
         }
@@ -452,6 +520,8 @@ private:
     std::vector<std::string> folders_;
     std::size_t members_ = 0;
     std::size_t besideSetup_ = 0;
+    CarriedFolder carried_;  // for --single-file
+    std::string ini_;        // Setup.ini as written
 };
 
 }  // namespace

@@ -31,7 +31,10 @@ const Command kCommands[] = {
     {"explain", setupkit::runExplain,
      "explain FOLDER [--lang NAME] [--list]  what installing and removing will do", true},
     {"pack", setupkit::runPack,
-     "pack [--time SECONDS] STAGING FOLDER  setup.zip and its records from a staging folder",
+     "pack [--time SECONDS] [--single-file NAME.exe] [--sign CERT --key KEY | --sign PKCS12]\n"
+     "       [--pass-file FILE] STAGING FOLDER  setup.zip and its records from a staging "
+     "folder;\n"
+     "       the single-file download; signatures",
      false},
 };
 
