@@ -9,11 +9,11 @@
 #include "common/ErrorCarrier.h"
 #include "common/ErrorReport.h"
 #include "common/OutOfMemoryHandler.h"
-#include "common/RestartFileOps.h"
 #include "common/RunLog.h"
 #include "common/WinException.h"
 #include "common/WinHandles.h"
 #include "uninstall/CommandLines.h"
+#include "uninstall/CopyPlace.h"
 #include "uninstall/MainWindow.h"
 #include "uninstall/TextTemplate.h"
 #include "uninstall/UninstallIds.h"
@@ -58,7 +58,7 @@ int removeInstallation(const std::string& copyPath, const std::string& applicati
     if (silent) {
         setSilentRun();
         const int code = runSilentRemoval(applicationFolder);
-        moveAtRestart(copyPath, std::string());
+        scheduleCopyDeletion(copyPath, temporaryFolder());
         return code;
     }
 
@@ -77,14 +77,14 @@ int removeInstallation(const std::string& copyPath, const std::string& applicati
         const int code = messageLoop(failed);
         carried::rethrowIfPending();
         if (failed) return -1;
-        moveAtRestart(copyPath, std::string());
+        scheduleCopyDeletion(copyPath, temporaryFolder());
         return code;
     } catch (...) {
         const std::optional<ErrorBox> box =
             describeError(std::current_exception(), kUninstallErrorPolicy);
         if (box) runlog::write("Error: " + box->text);
         reportError(std::current_exception(), kUninstallErrorPolicy);
-        moveAtRestart(copyPath, std::string());
+        scheduleCopyDeletion(copyPath, temporaryFolder());
         return -1;
     }
 }
