@@ -7,6 +7,7 @@
 
 #include <shellapi.h>
 
+#include "common/DesktopUserStart.h"
 #include "common/ErrorCarrier.h"
 #include "common/ProcessStart.h"
 #include "common/WinException.h"
@@ -158,6 +159,13 @@ void BackgroundWindow::finishActions() {
     config_.setCurrentPage(PageEnd);
     if (config_.viewReadmeChosen()) {
         const std::string readme = config_.get("FinalReadmePathname");
+        // Elevated, the readme is opened as the desktop's user in the program the system names
+        // for it; where that cannot be done the shell opens it as before.
+        if (win::Handle viewer = openAsDesktopUser(readme)) {
+            viewer_ = std::make_unique<ViewerWaitThread>(window(), viewer.release());
+            viewer_->start();
+            return;
+        }
         SHELLEXECUTEINFOA open{};
         open.cbSize = sizeof open;
         open.fMask = SEE_MASK_NOCLOSEPROCESS;
@@ -171,6 +179,19 @@ void BackgroundWindow::finishActions() {
         }
     }
     runApplication();
+}
+
+win::Handle BackgroundWindow::openAsDesktopUser(const std::string& document) {
+    if (!runsElevated()) return win::Handle();
+    char program[MAX_PATH] = {};
+    // FindExecutable answers more than 32 when it found the program.
+    if (reinterpret_cast<INT_PTR>(::FindExecutableA(document.c_str(), nullptr, program)) <= 32)
+        return win::Handle();
+    StartOptions options;
+    options.currentFolder = wizard::folderPart(document);
+    options.showCommand = SW_SHOWNORMAL;
+    return startAsDesktopUser(program, "\"" + std::string(program) + "\" \"" + document + "\"",
+                              options);
 }
 
 void BackgroundWindow::runApplication() {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 #include "common/WinHandles.h"
 #include "setup/MainWindowBase.h"
@@ -43,6 +44,9 @@ private:
     void installWithoutWindow();
     void installEnded();
     void finishActions();
+    // The viewer of document started as the desktop's user when setup runs elevated; empty
+    // when setup is not elevated or that cannot be done.
+    static win::Handle openAsDesktopUser(const std::string& document);
     void runApplication();
     void finish();
 
