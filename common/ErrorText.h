@@ -12,3 +12,8 @@ std::string winErrorText(const char* message, std::uint32_t code);
 
 // "<kind text>: \"<path>\"".
 std::string fileErrorText(FileErrorKind kind, const std::string& path);
+
+// The system's own description of a last-error code on one line, and the code in brackets: "The
+// process cannot access the file because it is being used by another process. (32)". Windows
+// only (common's Win32 half).
+std::string systemErrorText(std::uint32_t code);

@@ -1,5 +1,5 @@
-// The install pass's error log: texts of failed registry and shortcut records, written to
-// error.log.
+// The install pass's error log: a text for every record that was not carried out, written to
+// error.log. Each text also goes to the run log (common/RunLog.h) at once.
 #pragma once
 
 #include <string>
@@ -17,6 +17,9 @@ public:
 
     void add(const std::string& text);
     void add(const std::string& prefix, const std::string& text);
+    // text in error.log; the run log gets text and, after a dash, detail (the system's
+    // description of the error).
+    void addWithDetail(const std::string& text, const std::string& detail);
 
     // Nothing when no text was collected. Otherwise writes every text followed by CR LF (flushed
     // per line), empties the list, and adds path() to the install log as an application file.

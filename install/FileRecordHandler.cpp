@@ -4,6 +4,7 @@
 #include "common/PathText.h"
 
 #include "common/FileSystem.h"
+#include "common/ErrorText.h"
 #include "common/FileVersionInfo.h"
 #include "common/ServerRegistration.h"
 #include "common/SharedDllCounter.h"
@@ -137,7 +138,10 @@ bool FileRecordHandler::replaceThroughCopier(const std::string& member,
 }
 
 void FileRecordHandler::reportFailure(const std::string& prefix, const std::string& text) {
-    if (errors_) errors_->add(prefix, text);
+    // The failed call's error is still the thread's: the checks since then ask the archive's
+    // index or succeed, and neither sets it.
+    const DWORD code = GetLastError();
+    if (errors_) errors_->addWithDetail(prefix + text, code != 0 ? systemErrorText(code) : "");
 }
 
 bool FileRecordHandler::compareAndReplace(ReplaceRule rule, const std::string& member,

@@ -1,6 +1,7 @@
 // Carrying out folder records.
 #include "install/FolderRecordHandler.h"
 
+#include "common/ErrorText.h"
 #include "common/FileSystem.h"
 #include "install/ErrorLog.h"
 #include "install/FolderChain.h"
@@ -17,9 +18,10 @@ void FolderRecordHandler::process(const std::string& record) {
     std::string folder = fields.next();
     if (expand_) expand_(folder);
     // Only levels that did not exist are recorded, so removal never takes a folder it found.
-    for (const std::string& level :
-         createFolderLevels(folder, NetworkRoot::ServerAndShare).createdLevels)
-        log_.add(LogKind::Folder, level);
-    if (errors_ && !folder.empty() && !win::folderExists(withoutTrailingBackslash(folder)))
-        errors_->add("can't make dir:", folder);
+    const FolderCreation creation = createFolderLevels(folder, NetworkRoot::ServerAndShare);
+    for (const std::string& level : creation.createdLevels) log_.add(LogKind::Folder, level);
+    if (errors_ && !folder.empty() && !win::folderExists(withoutTrailingBackslash(folder))) {
+        errors_->addWithDetail("can't make dir:" + folder,
+                               creation.lastError != 0 ? systemErrorText(creation.lastError) : "");
+    }
 }

@@ -27,7 +27,8 @@ const char* const kRecordSections[] = {
     "REGISTRY_ENTRIES",    "FILE_TYPES",     "SHORTCUTS",
 };
 
-// Every record costs this much, also in imitation, so the bar can be watched.
+// Every record costs this much, also in imitation, so the bar can be watched; a run nobody
+// watches is not paced.
 const DWORD kRecordPauseMs = 50;
 
 }  // namespace
@@ -163,7 +164,7 @@ void InstallPass::processSection(RecordHandler& handler, const char* section) {
             carryOut(handler, record);
             carriedOut = true;
         }
-        thread::Sleep(kRecordPauseMs);
+        if (paced_) thread::Sleep(kRecordPauseMs);
         progress_.advance();
     }
     if (carriedOut) saveProgress();

@@ -56,6 +56,10 @@ public:
     // to the finishing step's restart question. Read it after done() has been reported.
     bool restartNeeded() const { return restartNeeded_; }
 
+    // Every record waits a moment, so that the bar can be watched (the default). Call before
+    // start(); a run that nobody watches turns it off.
+    void setPaced(bool paced) { paced_ = paced; }
+
     // The bar's range as the pass set it: the records of the nine sections.
     std::size_t totalRecords() const { return totalRecords_; }
 
@@ -84,4 +88,5 @@ private:
     ErrorLog* errors_ = nullptr;  // the pass's error log while its records are carried out
     std::size_t recordsNotCarriedOut_ = 0;
     bool restartNeeded_ = false;
+    bool paced_ = true;
 };

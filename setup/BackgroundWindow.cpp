@@ -14,6 +14,8 @@
 #include "resources/setup/SetupResources.h"
 #include "setup/BackgroundPainter.h"
 #include "setup/Commands.h"
+#include "setup/ExitCodes.h"
+#include "setup/InstallRun.h"
 #include "setup/ProcessState.h"
 #include "setup/RequirementCheck.h"
 #include "setup/SystemRestart.h"
@@ -105,7 +107,9 @@ void BackgroundWindow::onCommand(unsigned id, WPARAM /*w*/, LPARAM /*l*/) {
     case cmd::CmdFinishActions: finishActions(); return;
     case cmd::CmdRunApplication: runApplication(); return;
     case cmd::CmdFinish: finish(); return;
+    case cmd::CmdInstallDone: installEnded(); return;
     default: {
+        if (installRun_ && installRun_->handleProgress(id)) return;
         const int page = pageOfShowMessage(id);
         if (page >= 0) showPage(page);
         return;
@@ -124,8 +128,27 @@ void BackgroundWindow::start() {
 
 void BackgroundWindow::showPage(int page) {
     config_.setCurrentPage(page);
+    if (page == PageInstall && setup::verySilent()) {
+        installWithoutWindow();
+        return;
+    }
     const INT_PTR result = runWizardPage(page, window(), config_);
     ::PostMessageA(window(), static_cast<UINT>(result), 0, 0);
+}
+
+void BackgroundWindow::installWithoutWindow() {
+    installRun_ = std::make_unique<InstallRun>(config_, window(), nullptr, nullptr);
+    if (installRun_->start()) return;  // the pass ends with CmdInstallDone
+    installRun_.reset();
+    setup::setFailureExitCode(exitcode::kCouldNotStart);
+    ::PostMessageA(window(), cmd::CmdFinish, 0, 0);
+}
+
+void BackgroundWindow::installEnded() {
+    if (!installRun_) return;
+    const bool installed = installRun_->finish();
+    installRun_.reset();
+    ::PostMessageA(window(), installed ? cmd::CmdNextPage : cmd::CmdFinish, 0, 0);
 }
 
 void BackgroundWindow::finishActions() {
@@ -185,7 +208,8 @@ void BackgroundWindow::runApplication() {
 }
 
 void BackgroundWindow::finish() {
-    if (setup::restartNeeded()) {
+    // An unattended run never asks and never restarts: its exit code says a restart is needed.
+    if (setup::restartNeeded() && !setup::unattended() && !setup::noRestart()) {
         const std::string text = config_.message(MSG_RESTART_QUESTION);
         const std::string caption = config_.message(MSG_RESTART_CAPTION);
         if (::MessageBoxA(window(), text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) ==

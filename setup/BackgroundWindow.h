@@ -12,6 +12,7 @@
 #include "setup/MainWindowBase.h"
 #include "setup/SplashPopup.h"
 
+class InstallRun;
 class SetupConfig;
 class ViewerWaitThread;
 
@@ -39,6 +40,9 @@ private:
     // The controller's steps.
     void start();
     void showPage(int page);
+    // /VERYSILENT: the install pass runs with no window but this hidden one.
+    void installWithoutWindow();
+    void installEnded();
     void finishActions();
     // The viewer of document started as the desktop's user when setup runs elevated; empty
     // when setup is not elevated or that cannot be done.
@@ -50,6 +54,7 @@ private:
     bool silent_;
     SplashPopup splash_;
     std::unique_ptr<ViewerWaitThread> viewer_;
+    std::unique_ptr<InstallRun> installRun_;  // only while a pass runs without a window
     win::Bitmap picture_;
     int width_ = 0;
     int height_ = 0;

@@ -31,6 +31,16 @@ std::string targetFolderOf(const std::string& rawLine) {
     return std::string();
 }
 
+bool startsIgnoringCase(const std::string& text, const char* prefix) {
+    std::size_t i = 0;
+    for (; prefix[i] != '\0'; ++i) {
+        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) !=
+                                    std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    }
+    return true;
+}
+
 bool equalsIgnoringCase(const std::string& a, const char* b) {
     std::size_t i = 0;
     for (; i < a.size() && b[i] != '\0'; ++i) {
@@ -50,6 +60,9 @@ SetupCommandLine parseSetupCommandLine(const std::vector<std::string>& arguments
     for (const std::string& argument : arguments) {
         if (folderSwitchAt(argument, 0)) break;  // the rest of the line is the folder
         if (equalsIgnoringCase(argument, "/S")) line.silent = true;
+        if (equalsIgnoringCase(argument, "/VERYSILENT")) line.verySilent = true;
+        if (equalsIgnoringCase(argument, "/NORESTART")) line.noRestart = true;
+        if (startsIgnoringCase(argument, "/LOG=")) line.logFile = argument.substr(5);
     }
     line.targetFolder = targetFolderOf(rawLine);
     return line;

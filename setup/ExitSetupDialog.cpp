@@ -41,5 +41,8 @@ private:
 
 bool confirmExit(HWND owner, SetupConfig& config) {
     DialogFactoryFor<ExitSetupHandler, SetupConfig> factory(config);
-    return runModalDialog(setup::instance(), IDD_EXIT_SETUP, owner, factory) == cmd::CmdFinish;
+    const bool leave =
+        runModalDialog(setup::instance(), IDD_EXIT_SETUP, owner, factory) == cmd::CmdFinish;
+    if (leave) setup::setCancelled();
+    return leave;
 }

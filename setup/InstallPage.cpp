@@ -1,63 +1,52 @@
 // Page 8, Install: runs the install pass with its progress bar and status line.
 //
-// The pass reports to the page's ProgressControls, which post their notices to this page, so
-// this thread must never block on the pass while it runs: leaving during the pass asks it to stop
-// and keeps the page's modal loop pumping until its completion command arrives. Only then does the
-// wizard end, so the installation log is never written while the pass can still add to it.
-#include "common/ErrorReport.h"
-#include "common/ProgressControls.h"
-#include "common/SentMessageWait.h"
-#include "install/InstallPass.h"
+// Leaving during the pass asks it to stop and keeps the page's modal loop pumping until its
+// completion command arrives (the window's thread never blocks on the pass, see InstallRun).
+// Only then does the wizard end, so the installation log is never written while the pass can
+// still add to it.
 #include "resources/setup/SetupResources.h"
 #include "setup/Commands.h"
 #include "setup/DialogTexts.h"
+#include "setup/ExitCodes.h"
 #include "setup/ExitSetupDialog.h"
+#include "setup/InstallRun.h"
 #include "setup/PageHandler.h"
 #include "setup/ProcessState.h"
 #include "setup/WizardPages.h"
 #include "setup/config/SetupConfig.h"
-
-#include <memory>
 
 namespace {
 
 class InstallPage : public PageHandler {
 public:
     InstallPage(SetupConfig& config, HWND dialog)
-        : PageHandler(config, dialog),
-          progress_(dialog, item(IDC_PROGRESS), item(IDC_STATUS), cmd::CmdInstallProgress,
-                    cmd::CmdInstallDone) {}
-
-    ~InstallPage() override { stopPass(); }
+        : PageHandler(config, dialog), run_(config, dialog, item(IDC_PROGRESS), item(IDC_STATUS)) {}
 
     bool onInitDialog(HWND dialog) override {
         setDialogTexts(dialog, config(), "ProcessTitle", {{IDCANCEL, "ProcessCancel"}});
-        try {
-            pass_ = std::make_unique<InstallPass>(progress_, config(), setup::kSetupVersion);
-        } catch (const thread::GenericError&) {
-            return false;  // no pass: nothing runs, only leaving is possible
+        if (!run_.start()) {
+            // No pass: nothing runs, and only leaving is possible, which nobody does for an
+            // unattended run.
+            if (setup::unattended()) {
+                setup::setFailureExitCode(exitcode::kCouldNotStart);
+                end(cmd::CmdFinish);
+            }
+            return false;
         }
-        pass_->start();
         centreOnDesktop(dialog);
         return true;
     }
 
     bool onCommand(HWND /*dialog*/, unsigned id, unsigned /*code*/) override {
-        if (progress_.handleCommand(id)) return true;
+        if (run_.handleProgress(id)) return true;
         switch (id) {
         case cmd::CmdInstallDone:
-            progress_.apply();  // the bar and the status line as the pass left them
             passEnded_ = true;
             if (!confirming_) endAfterPass();
             return true;
         case IDCANCEL: askToLeave(); return true;
         default: return false;
         }
-    }
-
-    void onDestroy(HWND dialog) override {
-        stopPass();
-        PageHandler::onDestroy(dialog);
     }
 
 private:
@@ -68,11 +57,11 @@ private:
         confirming_ = false;
         if (leave) {
             leaving_ = true;
-            if (!pass_ || passEnded_) {
+            if (!run_.started() || passEnded_) {
                 endAfterPass();
                 return;
             }
-            pass_->requestStop();
+            run_.requestStop();
             enable(IDCANCEL, false);
         } else if (passEnded_) {
             endAfterPass();
@@ -81,43 +70,16 @@ private:
 
     // The pass has posted its completion (or never ran).
     void endAfterPass() {
-        if (pass_) {
-            waitServingSentMessages(pass_->handle());
-            keepRestartNeed();
-            std::exception_ptr failure = pass_->archiveFailure();
-            // An error that ended the pass part-way: what was placed stays and is logged, but
-            // the installation is not whole, and the Finish page must not say it is.
-            if (!failure) failure = pass_->passFailure();
-            if (pass_->recordsNotCarriedOut() > 0)
-                setup::setFailureExitCode(setup::kExitCompletedWithErrors);
-            pass_.reset();
-            if (failure) {
-                // Show what the entry routine would show, and end the run with its exit code.
-                setup::setFailureExitCode(reportError(failure, kSetupErrorPolicy));
-                end(cmd::CmdFinish);
-                return;
-            }
+        // An error that ended the pass (also one that kept it from opening the archive) has been
+        // reported; the Finish page must not say the installation is whole.
+        if (!run_.finish()) {
+            end(cmd::CmdFinish);
+            return;
         }
         end(leaving_ ? cmd::CmdFinish : cmd::CmdNextPage);
     }
 
-    // A page destroyed while its pass still runs (an error elsewhere ended the wizard): stop
-    // the pass and wait for it, since it uses the page's controls and the configuration.
-    void stopPass() {
-        if (!pass_) return;
-        pass_->requestStop();
-        waitServingSentMessages(pass_->handle());
-        keepRestartNeed();
-        pass_.reset();
-    }
-
-    // The finishing step asks about a restart when a file could only be replaced then.
-    void keepRestartNeed() {
-        if (pass_->restartNeeded()) setup::setRestartNeeded(true);
-    }
-
-    ProgressControls progress_;  // outlives the pass, which reports to it
-    std::unique_ptr<InstallPass> pass_;
+    InstallRun run_;
     bool passEnded_ = false;
     bool confirming_ = false;
     bool leaving_ = false;

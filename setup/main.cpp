@@ -11,8 +11,8 @@
 
 #include "common/ConfigurationError.h"
 #include "common/ErrorCarrier.h"
-#include "common/ErrorReport.h"
 #include "common/OutOfMemoryHandler.h"
+#include "common/RunLog.h"
 #include "common/SystemLibrary.h"
 #include "common/WinException.h"
 #include "common/WinHandles.h"
@@ -24,6 +24,7 @@
 #include "setup/FullPath.h"
 #include "setup/ProcessState.h"
 #include "setup/ReinstallCheck.h"
+#include "setup/RunOutcome.h"
 #include "setup/TargetFolderCheck.h"
 #include "setup/config/SetupConfig.h"
 
@@ -60,19 +61,42 @@ std::string exactCommandLine() {
 }
 
 // -i (any letter case) as the first argument makes a rehearsal; /S a silent run, as SetupType=1
-// does; /D=<folder>, the last argument, the folder to install into. Nothing else means anything.
-// True when the command line named the folder.
-bool readCommandLine(SetupConfig& config, int argc, char** argv) {
+// does, and unattended; /VERYSILENT the same without any window; /NORESTART and /LOG=<file>;
+// /D=<folder>, the last argument, the folder to install into. Nothing else means anything.
+SetupCommandLine readCommandLine(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) arguments.emplace_back(argv[i]);
     // The folder is read from the system's UTF-16 line, converted without best fit: a character
     // the code page lacks becomes '?', which no folder may hold, so the folder is refused
     // instead of "Łódź" turning into "Lódz" (what GetCommandLineA would give).
-    const SetupCommandLine line = parseSetupCommandLine(arguments, exactCommandLine());
+    return parseSetupCommandLine(arguments, exactCommandLine());
+}
+
+// True when the command line named the folder.
+bool applyCommandLine(const SetupCommandLine& line, SetupConfig& config) {
     if (line.imitation) config.set("Imitation", "Y");
-    if (line.silent) config.makeSilent();
+    if (line.unattended()) config.makeSilent();
     if (!line.targetFolder.empty()) config.setTargetFolder(fullPath(line.targetFolder));
     return !line.targetFolder.empty();
+}
+
+// The run log's first lines: what was started, and from where (setup.zip is looked up in the
+// current folder, the first thing to check when it is not found).
+void logStart() {
+    char folder[MAX_PATH + 1] = {};
+    const DWORD length = ::GetCurrentDirectoryA(sizeof folder, folder);
+    runlog::write(std::string("Setup ") + setup::kSetupVersion +
+                  " started: " + ::GetCommandLineA());
+    runlog::write("Current folder: " +
+                  std::string(length > 0 && length < sizeof folder ? folder : "(unknown)"));
+}
+
+void logConfiguration(const SetupConfig& config) {
+    runlog::write("Product: " + config.productName() + " " + config.productVersion() +
+                  "; target folder: " + config.appDir() +
+                  (setup::verySilent()   ? "; no window"
+                   : setup::unattended() ? "; silent"
+                                         : ""));
 }
 
 win::Icon loadProgramIcon(int sizeMetric) {
@@ -124,7 +148,7 @@ private:
     std::unique_ptr<SetupConfig> config_;
 };
 
-int runSetup(int argc, char** argv) {
+int runSetup(const SetupCommandLine& line) {
     ConfigurationScope configuration;
     SetupConfig& config = configuration.config();
     int exitCode = 0;
@@ -135,8 +159,9 @@ int runSetup(int argc, char** argv) {
         initCommonControls(WindowsVersion());
         // An installed copy (another version, or any version in a silent run, where the
         // reinstall check does not ask) is replaced where it is, unless /D= says otherwise.
-        if (!readCommandLine(config, argc, argv)) proposeInstalledLocation(config);
+        if (!applyCommandLine(line, config)) proposeInstalledLocation(config);
         setup::setConfig(&config);
+        logConfiguration(config);
 
         win::Icon icon = loadProgramIcon(SM_CXICON);
         win::Icon smallIcon = loadProgramIcon(SM_CXSMICON);
@@ -146,7 +171,7 @@ int runSetup(int argc, char** argv) {
         // Before any question and any change: on XP nothing elevates setup, and a limited
         // user's run would fail half way with the product already registered.
         if (lacksAdministratorRights()) {
-            if (config.silent()) return -1;
+            if (config.silent() && !setup::unattended()) return -1;
             throw ConfigurationError(config.getOr(
                 "SetupNeedsAdministrator",
                 "Setup must be run by an administrator of this computer, since it installs for "
@@ -166,8 +191,9 @@ int runSetup(int argc, char** argv) {
         if (!config.pageEnabled(PageTargetDirectory)) {
             const std::string refusal = targetFolderRefusal(config);
             if (!refusal.empty()) {
-                // A silent run shows nothing; its caller reads the exit code.
-                if (config.silent()) return -1;
+                // A silent run shows nothing; its caller reads the exit code (and, unattended,
+                // the run log).
+                if (config.silent() && !setup::unattended()) return -1;
                 throw ConfigurationError(refusal);
             }
         }
@@ -178,8 +204,20 @@ int runSetup(int argc, char** argv) {
         carried::rethrowIfPending();
     }
     configuration.close();
-    if (exitCode == 0 && setup::failureExitCode() != 0) exitCode = setup::failureExitCode();
-    return exitCode;
+    return exitCodeOfRun(exitCode);
+}
+
+// Without the wizard nobody reads a box: an unattended run asks nothing and writes instead.
+int runAndReport(int argc, char** argv) {
+    try {
+        const SetupCommandLine line = readCommandLine(argc, argv);
+        setup::setRunMode(line.unattended(), line.verySilent, line.noRestart);
+        if (!line.logFile.empty()) runlog::open(line.logFile);
+        logStart();
+        return runSetup(line);
+    } catch (...) {
+        return reportSetupFailure(std::current_exception(), setup::installStarted());
+    }
 }
 
 }  // namespace
@@ -188,9 +226,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     setup::setInstance(instance);
     installOutOfMemoryHandler();
     win::restrictLibrarySearch();
+    const int exitCode = runAndReport(__argc, __argv);
     try {
-        return runSetup(__argc, __argv);
+        runlog::write("Setup ended with exit code " + std::to_string(exitCode) + ".");
     } catch (...) {
-        return reportError(std::current_exception(), kSetupErrorPolicy);
+        // Out of memory at the very end: the exit code still tells.
     }
+    runlog::close();
+    return exitCode;
 }

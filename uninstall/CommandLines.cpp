@@ -3,6 +3,8 @@
 
 #include "uninstall/TextTemplate.h"
 
+#include <cctype>
+
 namespace uninstall {
 
 Role roleForArgumentCount(int count) {
@@ -12,7 +14,11 @@ Role roleForArgumentCount(int count) {
 }
 
 Role roleForArguments(int count, const char* const* arguments) {
-    if (count == 2 && isSilentSwitch(arguments[1])) return Role::FirstStart;
+    bool onlySwitches = count > 1;
+    for (int i = 1; i < count; ++i) {
+        if (!isSilentSwitch(arguments[i]) && !isLogSwitch(arguments[i])) onlySwitches = false;
+    }
+    if (onlySwitches) return Role::FirstStart;
     return roleForArgumentCount(count);
 }
 
@@ -32,10 +38,28 @@ bool silentCopy(int count, const char* const* arguments) {
     return count >= 5 && isSilentSwitch(arguments[4]);
 }
 
+bool isLogSwitch(const char* argument) {
+    if (argument == nullptr) return false;
+    const char prefix[] = "/LOG=";
+    for (int i = 0; prefix[i] != '\0'; ++i) {
+        if (std::toupper(static_cast<unsigned char>(argument[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+std::string logFileArgument(int count, const char* const* arguments, int first) {
+    for (int i = first; i < count; ++i) {
+        if (isLogSwitch(arguments[i])) return std::string(arguments[i] + 5);
+    }
+    return std::string();
+}
+
 std::string relaunchCommandLine(const std::string& copyPath, unsigned long handleValue,
-                                const std::string& programPath, bool silent) {
+                                const std::string& programPath, bool silent,
+                                const std::string& logFile) {
     return "\"" + copyPath + "\" " + std::to_string(handleValue) + " \"" + programPath + "\" \"" +
-           cutAfterLastBackslash(programPath) + " \"" + (silent ? " /S" : "");
+           cutAfterLastBackslash(programPath) + " \"" + (silent ? " /S" : "") +
+           (logFile.empty() ? std::string() : " \"/LOG=" + logFile + "\"");
 }
 
 bool parseHandleValue(const std::string& field, unsigned long& value) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/ProcessStart.h"
+#include "common/RunLog.h"
 #include "common/WinHandles.h"
 #include "uninstall/CommandLines.h"
 #include "uninstall/CopyPlace.h"
@@ -13,7 +14,18 @@
 
 namespace uninstall {
 
-int runFirstStart(bool silent) {
+namespace {
+
+// The copy runs in another folder, so a relative log file is made full here.
+std::string fullLogPath(const std::string& logFile) {
+    if (logFile.empty()) return logFile;
+    char full[MAX_PATH + 1] = {};
+    const DWORD length = ::GetFullPathNameA(logFile.c_str(), sizeof full, full, nullptr);
+    return length > 0 && length < sizeof full ? std::string(full, length) : logFile;
+}
+
+// Copies the program, starts the copy and, when silent, waits for its result.
+int startCopy(bool silent, const std::string& logFile) {
     const std::string program = programFilePath();
     const std::string tempFolder = temporaryFolder();
     // Started in its own folder (a script's "cd" there first), this process would hold the
@@ -28,7 +40,8 @@ int runFirstStart(bool silent) {
     win::Handle self(::OpenProcess(SYNCHRONIZE, TRUE, ::GetCurrentProcessId()));
     const auto handleValue =
         static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(self.get()));
-    const std::string commandLine = relaunchCommandLine(copyPath, handleValue, program, silent);
+    const std::string commandLine =
+        relaunchCommandLine(copyPath, handleValue, program, silent, logFile);
     // The copy's own path as the program name, so a blank in the temporary folder cannot make
     // the system run some shorter path in its place.
     StartOptions options;
@@ -37,9 +50,13 @@ int runFirstStart(bool silent) {
         copyPath.empty() ? win::Handle() : startProcess(copyPath, commandLine, options);
     placed.file.reset();
     if (!copy) {
+        runlog::write("Error: Cannot create child process");
+        runlog::close();
         if (!silent) ::MessageBoxA(nullptr, "Cannot create child process", "Error", MB_OK);
         return -1;
     }
+    // The copy adds to the log from here on.
+    runlog::close();
     if (!silent) return -1;
     // The caller (a deployment tool, a script) waits for this process, so it waits for the
     // removal and learns its result from this exit code. Meanwhile it must not hold the
@@ -50,6 +67,24 @@ int runFirstStart(bool silent) {
         !::GetExitCodeProcess(copy.get(), &code))
         return -1;
     return static_cast<int>(code);
+}
+
+}  // namespace
+
+int runFirstStart(bool silent, const std::string& logFileArgument) {
+    const std::string logFile = fullLogPath(logFileArgument);
+    if (!logFile.empty()) {
+        runlog::open(logFile);
+        runlog::write(std::string("Uninstall started: ") + ::GetCommandLineA());
+    }
+    const int code = startCopy(silent, logFile);
+    if (silent && !logFile.empty()) {
+        // The copy has written its part meanwhile; this line goes after it.
+        runlog::open(logFile, true);
+        runlog::write("Uninstall ended with exit code " + std::to_string(code) + ".");
+        runlog::close();
+    }
+    return code;
 }
 
 }  // namespace uninstall

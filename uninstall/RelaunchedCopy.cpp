@@ -3,10 +3,13 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "common/ErrorCarrier.h"
 #include "common/ErrorReport.h"
 #include "common/OutOfMemoryHandler.h"
+#include "common/RunLog.h"
 #include "common/WinException.h"
 #include "common/WinHandles.h"
 #include "uninstall/CommandLines.h"
@@ -48,23 +51,10 @@ int messageLoop(bool& failed) {
     }
 }
 
-}  // namespace
-
-int runRelaunchedCopy(HINSTANCE programInstance, char** argv, bool silent) {
-    const std::string copyPath = argv[0];
-    // A silent first start waits for this copy's result, so it is not waited for; its program
-    // file stays in use until then (the removal moves it aside).
-    {
-        const win::Handle first = firstStartHandle(argv[1]);
-        if (first && !silent) ::WaitForSingleObject(first.get(), INFINITE);
-    }
-    const std::string ownFolder = splitAtLastBackslash(copyPath).folder;
-    ::SetCurrentDirectoryA(ownFolder.c_str());
-    const std::string applicationFolder = cutAfterLastBackslash(argv[3]);
-    setInstalledProgramPath(argv[2]);
-    setInstance(programInstance);
-    installOutOfMemoryHandler();
-
+// The removal proper, once the first start has gone: silent, or through the hidden main window
+// and its dialogs. Its exit code.
+int removeInstallation(const std::string& copyPath, const std::string& applicationFolder,
+                       bool silent) {
     if (silent) {
         setSilentRun();
         const int code = runSilentRemoval(applicationFolder);
@@ -90,10 +80,40 @@ int runRelaunchedCopy(HINSTANCE programInstance, char** argv, bool silent) {
         scheduleCopyDeletion(copyPath, temporaryFolder());
         return code;
     } catch (...) {
+        const std::optional<ErrorBox> box =
+            describeError(std::current_exception(), kUninstallErrorPolicy);
+        if (box) runlog::write("Error: " + box->text);
         reportError(std::current_exception(), kUninstallErrorPolicy);
         scheduleCopyDeletion(copyPath, temporaryFolder());
         return -1;
     }
+}
+
+}  // namespace
+
+int runRelaunchedCopy(HINSTANCE programInstance, char** argv, bool silent,
+                      const std::string& logFile) {
+    const std::string copyPath = argv[0];
+    // A silent first start waits for this copy's result, so it is not waited for; its program
+    // file stays in use until then (the removal moves it aside).
+    {
+        const win::Handle first = firstStartHandle(argv[1]);
+        if (first && !silent) ::WaitForSingleObject(first.get(), INFINITE);
+    }
+    const std::string ownFolder = splitAtLastBackslash(copyPath).folder;
+    ::SetCurrentDirectoryA(ownFolder.c_str());
+    const std::string applicationFolder = cutAfterLastBackslash(argv[3]);
+    setInstalledProgramPath(argv[2]);
+    setInstance(programInstance);
+    installOutOfMemoryHandler();
+
+    if (!logFile.empty()) runlog::open(logFile, true);
+    runlog::write("Removing the installation in " + applicationFolder +
+                  (silent ? " without asking." : "."));
+    const int code = removeInstallation(copyPath, applicationFolder, silent);
+    runlog::write("Removal ended with exit code " + std::to_string(code) + ".");
+    runlog::close();
+    return code;
 }
 
 }  // namespace uninstall

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "common/NewFile.h"
+#include "common/RunLog.h"
 #include "common/WorkerProgress.h"
 #include "uninstall/RemovalThread.h"
 #include "uninstall/UninstallDocument.h"
@@ -69,7 +70,10 @@ int runSilentRemoval(const std::string& applicationFolder) {
         RemovalThread walk(progress, nullptr, document);
         walk.start();
         walk.wait();
-        if (walk.endedThroughError()) return kFailed;
+        if (walk.endedThroughError()) {
+            runlog::write("Error: the removal ended before its end.");
+            return kFailed;
+        }
         // A library another program still counts, or a folder that holds what is not the
         // product's, stays by design: when only such things stay, everything the product alone
         // owned is gone.

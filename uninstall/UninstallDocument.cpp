@@ -51,6 +51,7 @@ void UninstallDocument::open(const std::string& applicationFolder) {
         throw FileException("setup.log", FileReadError);
     } catch (const FileException&) {
         busy_ = false;
+        runlog::write("Error: Can't open log file " + applicationFolder + "setup.log");
         if (!silentRun()) ::MessageBoxA(nullptr, "Can't open log file", "Error", MB_OK);
         throw;
     } catch (...) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/RunLog.h"
 #include "install/log/LogReader.h"
 
 namespace uninstall {
@@ -31,12 +32,19 @@ public:
     // the dialog then keeps its template's text.
     std::string fixedText(int number) const;
 
-    // Written by the removal thread only, read only after it has finished.
-    void addFailure(const std::string& text) { failures_.push_back(text); }
+    // Written by the removal thread only, read only after it has finished. Each also goes into
+    // the run log (/LOG=) at once.
+    void addFailure(const std::string& text) {
+        failures_.push_back(text);
+        runlog::write("Not removed: " + text);
+    }
     const std::vector<std::string>& failures() const { return failures_; }
     // What a silent removal leaves on purpose, each with the reason: a shared library another
     // program still counts, a folder that holds what is not the product's. Not failures.
-    void addKept(const std::string& text) { kept_.push_back(text); }
+    void addKept(const std::string& text) {
+        kept_.push_back(text);
+        runlog::write("Kept: " + text);
+    }
     const std::vector<std::string>& kept() const { return kept_; }
 
 private:

@@ -13,9 +13,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     switch (uninstall::roleForArguments(__argc, __argv)) {
     case uninstall::Role::Unregistration: return uninstall::runUnregistration(__argv[1]);
     case uninstall::Role::RelaunchedCopy:
-        return uninstall::runRelaunchedCopy(instance, __argv,
-                                            uninstall::silentCopy(__argc, __argv));
+        return uninstall::runRelaunchedCopy(instance, __argv, uninstall::silentCopy(__argc, __argv),
+                                            uninstall::logFileArgument(__argc, __argv, 4));
     case uninstall::Role::FirstStart:
-    default: return uninstall::runFirstStart(uninstall::silentFirstStart(__argc, __argv));
+    default:
+        return uninstall::runFirstStart(uninstall::silentFirstStart(__argc, __argv),
+                                        uninstall::logFileArgument(__argc, __argv, 1));
     }
 }

@@ -79,6 +79,13 @@ TEST(CommandLines, SilentSwitchAtTheFirstStartAndAfterTheFourFields) {
          Role::RelaunchedCopy,
          true,
          true},
+        // The run log's switch is a switch too, never an unregistration folder.
+        {{"uninstall.exe", "/LOG=C:\\r.log"}, Role::FirstStart, false, false},
+        {{"uninstall.exe", "/log=r.log", "/S"}, Role::FirstStart, true, false},
+        {{"Del1.tmp", "12", "C:\\F\\uninstall.exe", "C:\\F\\ ", "/S", "/LOG=C:\\r.log"},
+         Role::RelaunchedCopy,
+         true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.size() > 1 ? c.arguments.back() : "no argument");
@@ -87,6 +94,26 @@ TEST(CommandLines, SilentSwitchAtTheFirstStartAndAfterTheFourFields) {
         EXPECT_EQ(silentFirstStart(count, c.arguments.data()), c.silentStart);
         EXPECT_EQ(silentCopy(count, c.arguments.data()), c.silentCopy);
     }
+
+    EXPECT_EQ(logFileArgument(
+                  3, std::vector<const char*>{"u.exe", "/S", "/Log=C:\\A B\\r.log"}.data(), 1),
+              "C:\\A B\\r.log");
+    EXPECT_EQ(logFileArgument(2, std::vector<const char*>{"u.exe", "/S"}.data(), 1), "");
+    const std::string logged =
+        relaunchCommandLine("C:\\T\\Del1F.tmp", 7, "C:\\F\\uninstall.exe", true, "C:\\A B\\r.log");
+    EXPECT_EQ(
+        logged,
+        "\"C:\\T\\Del1F.tmp\" 7 \"C:\\F\\uninstall.exe\" \"C:\\F\\ \" /S \"/LOG=C:\\A B\\r.log\"");
+#ifdef _WIN32
+    {
+        const std::vector<std::string> fields = split(logged);
+        ASSERT_EQ(fields.size(), 6u);
+        std::vector<const char*> argv;
+        for (const std::string& field : fields) argv.push_back(field.c_str());
+        EXPECT_TRUE(silentCopy(6, argv.data()));
+        EXPECT_EQ(logFileArgument(6, argv.data(), 4), "C:\\A B\\r.log");
+    }
+#endif
 
     const std::string line = relaunchCommandLine("C:\\Users\\A B\\Temp\\Del1F.tmp", 1234,
                                                  "C:\\Program Files\\Fairway\\uninstall.exe", true);

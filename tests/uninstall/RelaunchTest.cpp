@@ -373,6 +373,48 @@ TEST_F(RelaunchTest, SilentRemovalWaitsForTheCopyAndReturnsItsResult) {
     }
 }
 
+// "/LOG=<file>" as a deployment tool adds it: the first start and the copy write one log of the
+// run, with what was left and each process's result.
+TEST_F(RelaunchTest, SilentRemovalWritesTheRunLog) {
+    fixture::TempDir temp("unlogtemp");
+    const std::string app = app_ + "logged\\";
+    fixture::makeFolders(app);
+    const std::string program =
+        copyBuildFile("uninstall/uninstall.exe", app.substr(0, app.size() - 1), "uninstall.exe");
+    const std::string game = app + "game.exe";
+    fixture::writeFile(game, "game");
+    fixture::writeFile(app + "notes.txt", "mine");  // keeps the folder
+    LogFixture log;
+    log.appFiles = {game, program, app + "setup.log"};
+    log.appDirs = {app.substr(0, app.size() - 1)};
+    log.write(app);
+
+    const std::string runLog = root_.path() + "\\removal log.txt";
+    ui::Process first =
+        ui::Process::start("\"" + program + "\" /S \"/LOG=" + runLog + "\"", root_.path(),
+                           {{"TMP", temp.path()}, {"TEMP", temp.path()}});
+    const std::optional<DWORD> code = first.waitForExit(ui::Ms(60000));
+    ASSERT_TRUE(code.has_value()) << "still waiting";
+    EXPECT_EQ(*code, 1u);
+    const std::string text = fixture::readFile(runLog).value_or("");
+    for (const std::string& line :
+         {std::string("Uninstall started: "), "Removing the installation in " + app,
+          std::string("Not removed: ") + kFolderNotRemoved + " \"" + app.substr(0, app.size() - 1) +
+              "\"\r\n",
+          std::string("Removal ended with exit code 1.\r\n"),
+          std::string("Uninstall ended with exit code 1.\r\n")})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_LT(text.find("Removal ended"), text.find("Uninstall ended")) << text;
+
+    for (const std::string& path : pendingDeletions()) {
+        if (path.compare(0, temp.path().size(), temp.path()) != 0) continue;
+        forgetPendingRename(path);
+        DeleteFileA(path.c_str());
+    }
+    DeleteFileA((app + "notes.txt").c_str());
+    DeleteFileA(runLog.c_str());
+}
+
 TEST_F(RelaunchTest, FailedStartOfTheCopyIsReported) {
     const std::string program =
         copyBuildFile("uninstall/uninstall.exe", app_.substr(0, app_.size() - 1), "uninstall.exe");

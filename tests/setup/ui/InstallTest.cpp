@@ -11,6 +11,7 @@
 using setuptest::en;
 using setuptest::expectExit;
 using setuptest::page;
+using setuptest::PendingRenamesGuard;
 using setuptest::SetupRun;
 using setuptest::tagged;
 
@@ -32,47 +33,6 @@ public:
     }
     static constexpr const char* kExtension = ".pbxuitest";
     static constexpr const char* kProgId = "PebrixUiTestDocument";
-};
-
-// Files scheduled for replacement at the next start land in this value; tests put it back.
-class PendingRenamesGuard {
-public:
-    PendingRenamesGuard() { saved_ = read(&existed_); }
-    ~PendingRenamesGuard() {
-        HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
-            return;
-        if (existed_)
-            RegSetValueExA(key, kValue, 0, REG_MULTI_SZ,
-                           reinterpret_cast<const BYTE*>(saved_.data()),
-                           static_cast<DWORD>(saved_.size()));
-        else
-            RegDeleteValueA(key, kValue);
-        RegCloseKey(key);
-    }
-
-private:
-    static std::string read(bool* existed) {
-        *existed = false;
-        HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-            return {};
-        DWORD size = 0;
-        std::string data;
-        if (RegQueryValueExA(key, kValue, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
-            data.resize(size);
-            RegQueryValueExA(key, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&data[0]),
-                             &size);
-            data.resize(size);
-            *existed = true;
-        }
-        RegCloseKey(key);
-        return data;
-    }
-    static constexpr const char* kKey = "System\\CurrentControlSet\\Control\\Session Manager";
-    static constexpr const char* kValue = "PendingFileRenameOperations";
-    std::string saved_;
-    bool existed_ = false;
 };
 
 }  // namespace
@@ -256,18 +216,8 @@ TEST(RestartQuestion, AfterAnInstallThatNeedsARestartAlsoWhenCancelledLater) {
         for (int i = 0; i < 40; ++i)
             run.ini().line("REGISTRY_ENTRIES",
                            "value,HKCU,Software\\PebrixTests\\none" + std::to_string(i) + ",v,S,1");
-        // Rule 3: replaced because the archive's copy is newer than this one from 2001.
-        run.ini().clear("APPLICATION_FILES");
-        run.ini().line("APPLICATION_FILES", "doc,readme.txt,%AppDir%\\readme.txt,0,3");
-        fixture::writeFile(run.appDir() + "\\readme.txt", "in use");
-        HANDLE held = CreateFileA((run.appDir() + "\\readme.txt").c_str(),
-                                  GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        SYSTEMTIME old{2001, 1, 0, 1, 12, 0, 0, 0};
-        FILETIME oldTime{};
-        SystemTimeToFileTime(&old, &oldTime);
-        ASSERT_TRUE(SetFileTime(held, &oldTime, &oldTime, &oldTime));
+        std::optional<setuptest::FileInUse> held = setuptest::FileInUse::replacedByReadme(run);
+        ASSERT_TRUE(held.has_value());
         ui::Process setup = run.start();
         if (cancelLater) {
             HWND install = page(setup, "PROCESS_DIALOG");
@@ -283,7 +233,7 @@ TEST(RestartQuestion, AfterAnInstallThatNeedsARestartAlsoWhenCancelledLater) {
             ui::clickButton(finish, IDC_FINISH);
         }
         auto box = ui::waitForMessageBox(setup.id(), "EN restart caption", ui::Ms(15000));
-        CloseHandle(held);
+        held.reset();
         ASSERT_TRUE(box.has_value()) << ui::describeWindows(setup.id());
         EXPECT_EQ(box->text, "EN restart question");
         EXPECT_EQ(box->icon, ui::MessageIcon::Question);

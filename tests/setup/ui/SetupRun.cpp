@@ -367,4 +367,59 @@ std::string zipArchive(const std::vector<std::pair<std::string, std::string>>& m
     return out;
 }
 
+namespace {
+const char kSessionManagerKey[] = "System\\CurrentControlSet\\Control\\Session Manager";
+const char kPendingRenames[] = "PendingFileRenameOperations";
+}  // namespace
+
+PendingRenamesGuard::PendingRenamesGuard() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS)
+        return;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, kPendingRenames, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
+        saved_.resize(size);
+        RegQueryValueExA(key, kPendingRenames, nullptr, nullptr,
+                         reinterpret_cast<BYTE*>(&saved_[0]), &size);
+        saved_.resize(size);
+        existed_ = true;
+    }
+    RegCloseKey(key);
+}
+
+PendingRenamesGuard::~PendingRenamesGuard() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_SET_VALUE, &key) !=
+        ERROR_SUCCESS)
+        return;
+    if (existed_)
+        RegSetValueExA(key, kPendingRenames, 0, REG_MULTI_SZ,
+                       reinterpret_cast<const BYTE*>(saved_.data()),
+                       static_cast<DWORD>(saved_.size()));
+    else
+        RegDeleteValueA(key, kPendingRenames);
+    RegCloseKey(key);
+}
+
+std::optional<FileInUse> FileInUse::replacedByReadme(SetupRun& run) {
+    run.ini().clear("APPLICATION_FILES");
+    run.ini().line("APPLICATION_FILES", "doc,readme.txt,%AppDir%\\readme.txt,0,3");
+    const std::string path = run.appDir() + "\\readme.txt";
+    fixture::writeFile(path, "in use");
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (held == INVALID_HANDLE_VALUE) return std::nullopt;
+    FileInUse file(held);
+    SYSTEMTIME old{2001, 1, 0, 1, 12, 0, 0, 0};
+    FILETIME oldTime{};
+    SystemTimeToFileTime(&old, &oldTime);
+    if (!SetFileTime(held, &oldTime, &oldTime, &oldTime)) return std::nullopt;
+    return file;
+}
+
+FileInUse::~FileInUse() {
+    if (handle_) CloseHandle(handle_);
+}
+
 }  // namespace setuptest

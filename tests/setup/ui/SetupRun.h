@@ -130,6 +130,38 @@ void expectExit(ui::Process& process, DWORD code, ui::Ms timeout = ui::Ms(20000)
 // Saves a screenshot named "setup_<name>" of window.
 void screenshot(HWND window, const std::string& name);
 
+// Files scheduled for replacement at the next start land in the system's pending-renames value;
+// this puts the value back as it was.
+class PendingRenamesGuard {
+public:
+    PendingRenamesGuard();
+    ~PendingRenamesGuard();
+    PendingRenamesGuard(const PendingRenamesGuard&) = delete;
+    PendingRenamesGuard& operator=(const PendingRenamesGuard&) = delete;
+
+private:
+    std::string saved_;
+    bool existed_ = false;
+};
+
+// The run's readme.txt as a running program holds it: opened without sharing, so setup can only
+// replace it at the next restart. It is dated 2001, so that the standard archive's copy is newer.
+class FileInUse {
+public:
+    // Makes the run's only file record replace readme.txt by rule 3 (newer wins), writes the old
+    // copy into the application folder and holds it; nullopt when it cannot be held.
+    static std::optional<FileInUse> replacedByReadme(SetupRun& run);
+    ~FileInUse();
+    FileInUse(FileInUse&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    FileInUse(const FileInUse&) = delete;
+    FileInUse& operator=(const FileInUse&) = delete;
+    FileInUse& operator=(FileInUse&&) = delete;
+
+private:
+    explicit FileInUse(HANDLE handle) : handle_(handle) {}
+    HANDLE handle_;
+};
+
 // A stored zip archive of the members (name, bytes), as setup.zip is read.
 std::string zipArchive(const std::vector<std::pair<std::string, std::string>>& members);
 
