@@ -92,7 +92,9 @@ const Case kCases[] = {
     {"two UTF-8 lines are one finding that names both",
      [](FixturePackage& p) {
          p.edit("German.dat", "Dialog_Title=Deutsch 0", "Dialog_Title=f\xC3\xBCr");
-         p.edit("German.dat", "Static1=Deutsch 1", "Static1=Gr\xC3\xBC\xC3\x9Fe");
+         p.edit("German.dat", "Static1=Deutsch 1",
+                "Static1=Gr\xC3\xBC\xC3\x9F"
+                "e");
      },
      "German.dat:2: warning", "lines 2 and 3 hold UTF-8", 1, nullptr, 1},
     // Records.

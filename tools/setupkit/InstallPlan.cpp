@@ -134,7 +134,7 @@ private:
         if (record.has(FileRecord::CountShared))
             plan_.values.push_back({"HKLM",
                                     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
-                                    f.destination, "d", "count + 1"});
+                                    f.destination, "d", "count + 1", false, ""});
         if (record.has(FileRecord::RegisterLibrary)) {
             // Logged when the library registers, as it is taken to here.
             plan_.libraries.push_back(f.destination);
@@ -172,7 +172,7 @@ private:
             return skip("the key " + root + "\\" + path + " does not exist for the value " + name);
         if (name.empty() || type.empty() || data.empty()) return;
         if (std::string("sSdDbB").find(type[0]) == std::string::npos) return;
-        plan_.values.push_back({root, path, name, type.substr(0, 1), data, registering_});
+        plan_.values.push_back({root, path, name, type.substr(0, 1), data, registering_, ""});
     }
 
     void registryRecord(const RegistryRecord& r, bool registrationMode) {
@@ -207,7 +207,7 @@ private:
         plan_.fileTypes.push_back(t);
         auto classKey = [this](const std::string& path, const std::string* value) {
             makeKey("HKCR", path, true);
-            if (value) plan_.values.push_back({"HKCR", path, "@", "s", *value});
+            if (value) plan_.values.push_back({"HKCR", path, "@", "s", *value, false, ""});
         };
         classKey(t.extension, &t.programId);
         classKey(t.programId, &t.description);
