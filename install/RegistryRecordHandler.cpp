@@ -35,7 +35,7 @@ void RegistryRecordHandler::process(const RegistryRecord& record) {
         return;
     }
     if (record.type == "key") {
-        const bool created = createKey(root, record.keyPath);
+        const bool created = createKey(root, record.root, record.keyPath);
         if (created || mode_ == Mode::Registration) recordKey(record.root, record.keyPath);
     } else if (record.type == "value") {
         if (!setValue(root, record.keyPath, record.valueName, record.valueType, record.data)) {
@@ -49,9 +49,13 @@ void RegistryRecordHandler::process(const RegistryRecord& record) {
     }
 }
 
-bool RegistryRecordHandler::createKey(HKEY root, const std::string& keyPath) {
+bool RegistryRecordHandler::createKey(HKEY root, const std::string& rootName,
+                                      const std::string& keyPath) {
     win::RegKey key;
     if (key.open(root, keyPath, KEY_ALL_ACCESS) == ERROR_SUCCESS) return false;
+    // A key this record makes is journaled before it exists, so a run ended in between still
+    // lists it.
+    log_.aboutToMake(LogKind::RegistryKey, rootName + "," + keyPath);
     if (key.create(root, keyPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) {
         errorLog_.add("Cannot create key:", keyPath);
         return false;
@@ -131,6 +135,7 @@ bool RegistryRecordHandler::processFileType(const std::string& record) {
 bool RegistryRecordHandler::createClassKey(const std::string& keyPath,
                                            const std::string* defaultValue) {
     win::RegKey key;
+    log_.aboutToMake(LogKind::RegistryKey, "HKCR," + keyPath);  // recorded in any case
     if (key.create(HKEY_CLASSES_ROOT, keyPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return false;
     if (defaultValue != nullptr)
         key.setValue(nullptr, REG_SZ, defaultValue->c_str(),
@@ -145,7 +150,7 @@ void RegistryRecordHandler::writeUserData(const SetupConfig& configuration,
     const std::vector<std::string> paths = userDataKeyPaths(
         configuration.companyName(), configuration.productName(), configuration.productVersion());
     for (const std::string& path : paths) {
-        createKey(HKEY_LOCAL_MACHINE, path);
+        createKey(HKEY_LOCAL_MACHINE, "HKLM", path);
         recordKey("HKLM", path);
     }
     if (paths.size() != 3) return;

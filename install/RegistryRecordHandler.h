@@ -34,9 +34,9 @@ public:
     Mode mode() const { return mode_; }
 
     // Opens the key with full access (existing: false) or creates it with its missing parents
-    // (true). A key that cannot be created adds "Cannot create key:" + keyPath to the error log
-    // and gives false.
-    bool createKey(HKEY root, const std::string& keyPath);
+    // (true), journaled under rootName before it is made. A key that cannot be created adds
+    // "Cannot create key:" + keyPath to the error log and gives false.
+    bool createKey(HKEY root, const std::string& rootName, const std::string& keyPath);
     // Sets a value of an existing key; the key is never created. Empty name, type or data write
     // nothing and succeed. The type's first letter (s, d, b in either case) picks REG_SZ,
     // REG_DWORD (hex data) or REG_BINARY (hex bytes); any other letter fails.

@@ -7,10 +7,13 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "KillTrial.h"
+#include "resources/setup/SetupResources.h"
+#include "tests/product/ProductMachine.h"
 #include "tests/setup/ui/SetupRun.h"
 #include "TestFiles.h"
 #include "UiDriver.h"
@@ -291,4 +294,100 @@ TEST(KillTrials, FileInUseIsNeverCutWhenTheReplacementIsEnded) {
     for (const std::string& path : untest::pendingDeletions())
         if (path.compare(0, root.size(), root) == 0) untest::forgetPendingRename(path);
     fixture::removeTree(root);
+}
+
+namespace {
+
+// dist/'s files copied into folder: setup as a user starts it from a download.
+void copyDist(const std::string& folder) {
+    const char* dist = std::getenv("PEBRIX_DIST_DIR");
+    ASSERT_NE(dist, nullptr);
+    const std::string from = ui::windowsPath(dist);
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((from + "\\*").c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        ASSERT_TRUE(CopyFileA((from + "\\" + found.cFileName).c_str(),
+                              (folder + "\\" + found.cFileName).c_str(), FALSE));
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+}
+
+std::string machineText(const std::string& root) {
+    const product::MachineState s = product::MachineState::read();
+    return killtest::Inventory().folder(root).snapshot() + "programs|" + s.programs +
+           "commonPrograms|" + s.commonPrograms + "halvane|" + s.halvane + "uninstall|" +
+           s.uninstallKeys + "companyUser|" + s.companyUser + "sharedDlls|" + s.sharedDlls +
+           "top|" + s.topKeys;
+}
+
+}  // namespace
+
+// On demand (--gtest_also_run_disabled_tests; PEBRIX_KILL_TRIALS sets the number, default 24):
+// the product's own dist/ installed silently and ended at a random step of its progress bar,
+// then removed by its uninstaller, or by setup again and then the uninstaller. Prints the kills
+// survived and the items left on the machine.
+TEST(KillTrials, DISABLED_RandomKillsOfTheProduct) {
+    const std::string drive = killtest::killDrive();
+    if (drive.empty()) GTEST_SKIP() << "no kill drive (PEBRIX_KILL_DRIVE) in this run";
+    const char* count = std::getenv("PEBRIX_KILL_TRIALS");
+    const int trials = count ? std::atoi(count) : 24;
+    fixture::TempDir package("killproduct");
+    copyDist(package.path());
+    const std::string root = drive + "\\product";
+    const std::string app = root + "\\Pebrix";
+    const std::string target = "/D=" + app;
+    fixture::removeTree(root);
+    const std::string before = machineText(root);
+    std::srand(static_cast<unsigned>(GetTickCount()));
+    int survived = 0, noUninstaller = 0;
+    std::size_t itemsLeft = 0;
+    for (int t = 0; t < trials; ++t) {
+        ui::Process setup = ui::Process::start(
+            ui::quoteArgument(package.file("setup.exe")) + " /S " + target, package.path());
+        // A random step of the bar, as the user sees the installation get on.
+        int step = -1;
+        const killtest::KillOutcome outcome = killtest::killWhen(setup, [&] {
+            for (HWND w : ui::topLevelWindows(setup.id())) {
+                try {
+                    const ui::Progress bar = ui::progress(w, IDC_PROGRESS);
+                    if (bar.high <= 0) continue;
+                    if (step < 0) step = std::rand() % (bar.high + 1);
+                    return bar.position >= step;
+                } catch (const ui::DriverError&) {
+                    // Not the Install page, or one that has just closed.
+                }
+            }
+            return false;
+        });
+        ASSERT_FALSE(outcome.timedOut);
+        setup.waitForExit(ui::Ms(20000));
+        std::string route = "the uninstaller";
+        if (!fixture::fileExists(app + "\\uninstall.exe")) {
+            ++noUninstaller;
+            route = "setup again, then the uninstaller";
+            ui::Process again = ui::Process::start(
+                ui::quoteArgument(package.file("setup.exe")) + " /S " + target, package.path());
+            again.waitForExit(ui::Ms(120000));
+        }
+        std::string details;
+        if (fixture::fileExists(app + "\\uninstall.exe"))
+            removeSilently(app, drive + "\\temp", details);
+        const std::vector<std::string> left = killtest::itemsLeft(before, machineText(root));
+        if (left.empty()) ++survived;
+        itemsLeft += left.size();
+        std::printf("kill %d at step %d%s, removed by %s: %zu items left\n", t, step,
+                    outcome.killed ? "" : " (setup had ended)", route.c_str(), left.size());
+        for (const std::string& item : left) std::printf("    %s\n", item.c_str());
+        // The next trial starts from a clean machine.
+        fixture::removeTree(root);
+        fixture::deleteRegTree(HKEY_CURRENT_USER, "Software\\Halvane Software\\Pebrix");
+        fixture::deleteRegTree(HKEY_LOCAL_MACHINE,
+                               "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pebrix");
+    }
+    std::printf(
+        "random kills of the product: %d of %d survived, %zu items left, %d before the "
+        "uninstaller was placed\n",
+        survived, trials, itemsLeft, noUninstaller);
 }

@@ -89,7 +89,7 @@ TEST_F(RegistryRecords, KeyRecordCreatesMissingParentsAndRecordsOnlyTheDeepestIn
 }
 
 TEST_F(RegistryRecords, ExistingKeyIsRecordedOnlyInRegistrationMode) {
-    ASSERT_TRUE(handler_->createKey(HKEY_CURRENT_USER, base_));
+    ASSERT_TRUE(handler_->createKey(HKEY_CURRENT_USER, "HKCU", base_));
     freshLogs();
     handler_->process("key,HKCU," + base_);
     EXPECT_TRUE(keys().empty()) << "normal mode records a key only when the record created it";
@@ -205,7 +205,7 @@ protected:
 };
 
 TEST_F(FileTypes, ExistingExtensionChangesAndRecordsNothing) {
-    ASSERT_TRUE(handler_->createKey(HKEY_CLASSES_ROOT, extension_));
+    ASSERT_TRUE(handler_->createKey(HKEY_CLASSES_ROOT, "HKCR", extension_));
     EXPECT_TRUE(handler_->processFileType(extension_ + "," + programId_ + ",Doc,\"x.exe\" \"%1\""));
     EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, programId_));
     std::string value;
@@ -272,7 +272,7 @@ protected:
 
 TEST_F(UserData, ThreeLevelsRecordedAndFourValues) {
     SetupConfig& config = setup_->config();
-    handler_->createKey(HKEY_LOCAL_MACHINE,
+    handler_->createKey(HKEY_LOCAL_MACHINE, "HKLM",
                         prefix_ + company_);  // existing levels are recorded too
     handler_->writeUserData(config, setup::kSetupVersion);
 
