@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/DesktopUserStart.h"
-#include "common/FileSystem.h"
 #include "common/ProgramQuoting.h"
 #include "common/RunEntry.h"
 
@@ -39,7 +38,9 @@ win::Handle startProcess(const std::string& applicationName, const std::string& 
 
 win::Handle startProgram(const std::string& program, const std::string& tail,
                          const StartOptions& options) {
-    if (programNeedsQuoting(program) && win::fileExists(program))
+    // Named whether or not the file exists: a missing one then fails to start, where the
+    // search would have tried the path cut at each blank.
+    if (programNeedsQuoting(program))
         return startProcess(program, "\"" + program + "\"" + tail, options);
     return startProcess(std::string(), program + tail, options);
 }

@@ -27,9 +27,10 @@ win::Handle startProcess(const std::string& applicationName, const std::string& 
                          const StartOptions& options = {});
 
 // Starts program followed by tail (the rest of the command line, its leading blank included),
-// under the blank-path rule: a program path that contains a blank, is not quoted and names an
-// existing file is quoted on the command line and named as the application, so that no
-// shorter path can run in its place. Any other program text is passed unchanged. Returns the
-// process handle, empty when the start failed.
+// under the blank-path rule: a program path that contains a blank and is not quoted is quoted
+// on the command line and named as the application, whether or not it names a file, so that no
+// shorter path (C:\Program.exe) can ever run in its place; a missing one fails to start. Any
+// other program text is passed unchanged. Returns the process handle, empty when the start
+// failed.
 win::Handle startProgram(const std::string& program, const std::string& tail,
                          const StartOptions& options = {});

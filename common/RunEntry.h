@@ -25,8 +25,8 @@ struct RunEntry {
     bool waits() const { return noWait == 0; }
 
     // The command line: program, one blank, arguments (the blank even when there are none).
-    // quoteProgram puts the program in double quotes (an unquoted path with a blank that names
-    // an existing file, so that a shorter path cannot run in its place).
+    // quoteProgram puts the program in double quotes (an unquoted path with a blank, so that
+    // a shorter path cannot run in its place).
     std::string commandLine(bool quoteProgram = false) const;
     // The blank-path rule (common/ProgramQuoting.h) for the program field.
     bool programNeedsQuoting() const;

@@ -1,4 +1,5 @@
 // Entry of the Pebrix game: the splash window starts everything else.
+#include "common/SystemLibrary.h"
 #include "game/toolkit/Program.h"
 #include "game/windows/Game.h"
 
@@ -8,6 +9,7 @@
 #include <string>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    win::restrictLibrarySearch();
     try {
         game::Game game;
         game.splash.show();

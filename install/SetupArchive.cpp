@@ -20,7 +20,7 @@ namespace {
 // extracted leaves the installed file exactly as it was. The attribute is looked at only when
 // the rename was refused, as it is over a read-only file: asking about a name that does not
 // exist yet, the usual case, costs a search of the whole folder under Wine.
-bool putInPlace(const std::string& from, const std::string& to) {
+bool replaceEvenIfReadOnly(const std::string& from, const std::string& to) {
     if (replaceFile(from, to)) return true;
     if (GetLastError() != ERROR_ACCESS_DENIED) return false;
     const DWORD attributes = GetFileAttributesA(to.c_str());
@@ -30,6 +30,24 @@ bool putInPlace(const std::string& from, const std::string& to) {
     if (replaceFile(from, to)) return true;
     SetFileAttributesA(to.c_str(), attributes);
     return false;
+}
+
+// Writes the file's content through to the disk; false when it could not be opened or flushed.
+bool flushFile(const std::string& path) {
+    win::Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file && FlushFileBuffers(file.get());
+}
+
+// A destination that does not exist yet takes the copy by a plain rename: a power loss can
+// cost nothing that was there. One that exists is replaced only once the copy is on the disk,
+// so that a power loss leaves the old file or the new one, never an empty or cut one. Only
+// replacements pay for the flush.
+bool putInPlace(const std::string& from, const std::string& to) {
+    if (MoveFileA(from.c_str(), to.c_str())) return true;
+    if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) return false;
+    if (!flushFile(from)) return false;
+    return replaceEvenIfReadOnly(from, to);
 }
 
 // Stored and deflated members are the only ones the unzip library decodes and checks. It opens a

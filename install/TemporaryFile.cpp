@@ -1,14 +1,13 @@
 // Making temporary files beside their destination.
 #include "install/TemporaryFile.h"
 
+#include "common/NewFile.h"
 #include "common/PathText.h"
-
 #include "install/log/TemporaryName.h"
 
 #include <windows.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -16,25 +15,20 @@ namespace {
 
 win::Handle createTemporary(const std::string& folder, DWORD access, std::string& name) {
     name.clear();
-    // The names and the room they need are those GetTempFileName gives; the file is made here
-    // with the handle kept, because creating it there, closing it and opening it again for the
-    // copy costs two more trips to the file system for every member.
-    if (folder.size() > MAX_PATH - 14) return win::Handle();
-    const unsigned start = GetTickCount() & 0xFFFF;
-    for (unsigned i = 0; i <= 0xFFFF; ++i) {
-        const unsigned number = (start + i) & 0xFFFF;
-        if (number == 0) continue;  // never used by GetTempFileName either
-        char digits[8];
-        std::snprintf(digits, sizeof digits, "%X", number);
-        const std::string candidate = folder + "\\" + kTemporaryPrefix + digits + kTemporarySuffix;
+    // The file is made here with the handle kept, because creating it, closing it and opening
+    // it again for the copy costs two more trips to the file system for every member. Its name
+    // cannot be guessed, so nobody can plant one in its way; a taken name is drawn again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::string candidate =
+            folder + "\\" + kTemporaryPrefix + unpredictableDigits() + kTemporarySuffix;
         win::Handle file(CreateFileA(candidate.c_str(), access, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file) {
             name = candidate;
             return file;
         }
-        // Taken names are passed over, as GetTempFileName does; anything else (a missing
-        // folder, one that may not be written) would fail for every name.
+        // Anything but a taken name (a missing folder, one that may not be written) would fail
+        // for every name.
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS &&
             error != ERROR_SHARING_VIOLATION)

@@ -7,9 +7,10 @@
 
 #include <string>
 
-// Creates a new, empty file named "~st" + four hex digits + ".tmp" (TemporaryName.h) in path's
-// folder (the current folder when path has no backslash), open for writing and not shared, and
-// sets name to its full name. Returns an empty handle (name empty) when none could be made.
+// Creates a new, empty file named "~st" + 16 unpredictable hex digits + ".tmp" (TemporaryName.h,
+// common/NewFile.h) in path's folder (the current folder when path has no backslash), open for
+// writing and not shared, and sets name to its full name. Returns an empty handle (name empty)
+// when none could be made.
 win::Handle createTemporaryBeside(const std::string& path, std::string& name);
 
 // The same in folder, opened with the right to rename it through the handle as well.

@@ -13,6 +13,7 @@
 #include "common/ErrorCarrier.h"
 #include "common/ErrorReport.h"
 #include "common/OutOfMemoryHandler.h"
+#include "common/SystemLibrary.h"
 #include "common/WinException.h"
 #include "common/WinHandles.h"
 #include "common/WindowsVersion.h"
@@ -28,16 +29,22 @@
 
 namespace {
 
+// The common controls library is not a known DLL: it comes from the system folder by its full
+// path (a common-controls 6 manifest still gives the dialogs its version 6 classes).
 void initCommonControls(const WindowsVersion& version) {
+    using InitFn = void(WINAPI*)();
+    using InitExFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    static const HMODULE library = win::systemLibrary("comctl32.dll");
     if (version.is95()) {
-        ::InitCommonControls();
+        if (auto init = win::systemFunction<InitFn>(library, "InitCommonControls")) init();
         return;
     }
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
     controls.dwICC =
         ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES;
-    ::InitCommonControlsEx(&controls);
+    if (auto initEx = win::systemFunction<InitExFn>(library, "InitCommonControlsEx"))
+        initEx(&controls);
 }
 
 // The command line in the ANSI code page, every character it cannot hold exactly as '?'.
@@ -180,6 +187,7 @@ int runSetup(int argc, char** argv) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     setup::setInstance(instance);
     installOutOfMemoryHandler();
+    win::restrictLibrarySearch();
     try {
         return runSetup(__argc, __argv);
     } catch (...) {

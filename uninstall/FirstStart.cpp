@@ -1,5 +1,6 @@
 // The first start: the process the system started removes nothing itself, because the removal
-// may delete its own program file and folder. A copy in the temporary folder does the work.
+// may delete its own program file and folder. A copy in a folder of its own below the temporary
+// folder does the work.
 #include "uninstall/UninstallRoles.h"
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include "common/ProcessStart.h"
 #include "common/WinHandles.h"
 #include "uninstall/CommandLines.h"
+#include "uninstall/CopyPlace.h"
 #include "uninstall/UninstallProcess.h"
 
 namespace uninstall {
@@ -18,9 +20,10 @@ int runFirstStart(bool silent) {
     // application folder as its working folder while the copy removes it.
     ::SetCurrentDirectoryA(tempFolder.c_str());
 
-    char copyPath[MAX_PATH + 1] = {};  // GetTempFileName writes at most MAX_PATH characters
-    ::GetTempFileNameA(tempFolder.c_str(), "Del", 0, copyPath);
-    ::CopyFileA(program.c_str(), copyPath, FALSE);
+    // Held until the copy has started: between copying and starting, nothing can be put in
+    // its place.
+    PlacedCopy placed = placeCopy(program, tempFolder);
+    const std::string& copyPath = placed.path;
 
     win::Handle self(::OpenProcess(SYNCHRONIZE, TRUE, ::GetCurrentProcessId()));
     const auto handleValue =
@@ -30,7 +33,9 @@ int runFirstStart(bool silent) {
     // the system run some shorter path in its place.
     StartOptions options;
     options.inheritHandles = true;
-    const win::Handle copy = startProcess(copyPath, commandLine, options);
+    const win::Handle copy =
+        copyPath.empty() ? win::Handle() : startProcess(copyPath, commandLine, options);
+    placed.file.reset();
     if (!copy) {
         if (!silent) ::MessageBoxA(nullptr, "Cannot create child process", "Error", MB_OK);
         return -1;

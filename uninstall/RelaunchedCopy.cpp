@@ -7,10 +7,10 @@
 #include "common/ErrorCarrier.h"
 #include "common/ErrorReport.h"
 #include "common/OutOfMemoryHandler.h"
-#include "common/RestartFileOps.h"
 #include "common/WinException.h"
 #include "common/WinHandles.h"
 #include "uninstall/CommandLines.h"
+#include "uninstall/CopyPlace.h"
 #include "uninstall/MainWindow.h"
 #include "uninstall/TextTemplate.h"
 #include "uninstall/UninstallIds.h"
@@ -68,7 +68,7 @@ int runRelaunchedCopy(HINSTANCE programInstance, char** argv, bool silent) {
     if (silent) {
         setSilentRun();
         const int code = runSilentRemoval(applicationFolder);
-        moveAtRestart(copyPath, std::string());
+        scheduleCopyDeletion(copyPath, temporaryFolder());
         return code;
     }
 
@@ -87,11 +87,11 @@ int runRelaunchedCopy(HINSTANCE programInstance, char** argv, bool silent) {
         const int code = messageLoop(failed);
         carried::rethrowIfPending();
         if (failed) return -1;
-        moveAtRestart(copyPath, std::string());
+        scheduleCopyDeletion(copyPath, temporaryFolder());
         return code;
     } catch (...) {
         reportError(std::current_exception(), kUninstallErrorPolicy);
-        moveAtRestart(copyPath, std::string());
+        scheduleCopyDeletion(copyPath, temporaryFolder());
         return -1;
     }
 }

@@ -2,8 +2,9 @@
 // "uninstall.exe /S" and wait for its exit code.
 #include "uninstall/UninstallRoles.h"
 
-#include <fstream>
+#include <windows.h>
 
+#include "common/NewFile.h"
 #include "common/WorkerProgress.h"
 #include "uninstall/RemovalThread.h"
 #include "uninstall/UninstallDocument.h"
@@ -29,16 +30,29 @@ public:
 
 // The failure list as the details window shows it, one item per CR LF line, then what was kept
 // on purpose; with nothing to list, no file (an earlier run's is removed, so the file never
-// speaks of another removal).
+// speaks of another removal). The list has a fixed name in a folder others can write, so it is
+// written to a new file of an unpredictable name and renamed over that name: whatever was
+// planted there (a link to a file elsewhere) is replaced or removed, never written through.
 void writeDetails(const UninstallDocument& document) {
     const std::string path = silentFailureListPath();
     if (document.failures().empty() && document.kept().empty()) {
         ::DeleteFileA(path.c_str());
         return;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (const std::string& failure : document.failures()) out << failure << "\r\n";
-    for (const std::string& kept : document.kept()) out << kept << "\r\n";
+    std::string temporary;
+    std::FILE* file = createNewTemporary(temporaryFolder() + "uninstall-details.", temporary);
+    if (!file) return;
+    bool written = true;
+    auto writeLine = [&](const std::string& text) {
+        written = written && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        written = written && std::fwrite("\r\n", 1, 2, file) == 2;
+    };
+    for (const std::string& failure : document.failures()) writeLine(failure);
+    for (const std::string& kept : document.kept()) writeLine(kept);
+    written = flushToDisk(file) && written;
+    written = std::fclose(file) == 0 && written;
+    if (!written || !::MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
+        ::DeleteFileA(temporary.c_str());
 }
 
 }  // namespace

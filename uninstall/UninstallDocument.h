@@ -13,7 +13,9 @@ namespace uninstall {
 class UninstallDocument {
 public:
     // Loads "setup.log" from the application folder (ending in a backslash). A log that cannot
-    // be opened shows "Can't open log file" and throws the reader's FileException on.
+    // be opened shows "Can't open log file" and throws the reader's FileException on; one that
+    // is empty, in UTF-16 or with LF line ends shows what is wrong with it and throws
+    // FileException("setup.log", FileReadError). No box in a silent run.
     // Throws ModelException(Busy) when called while an open is running.
     void open(const std::string& applicationFolder);
 

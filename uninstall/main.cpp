@@ -3,10 +3,12 @@
 
 #include <cstdlib>
 
+#include "common/SystemLibrary.h"
 #include "uninstall/CommandLines.h"
 #include "uninstall/UninstallRoles.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    win::restrictLibrarySearch();
     // The run-time library's own split of the command line, the program name counted first.
     switch (uninstall::roleForArguments(__argc, __argv)) {
     case uninstall::Role::Unregistration: return uninstall::runUnregistration(__argv[1]);

@@ -2,6 +2,7 @@
 // the web link.
 #include "game/toolkit/Program.h"
 
+#include "common/SystemLibrary.h"
 #include "common/WinHandles.h"
 #include "game/toolkit/Form.h"
 
@@ -64,13 +65,24 @@ bool readWholeFile(const std::string& path, std::string& data) {
     }
 }
 
-void playWaveFile(const std::string& path) {
-    ::sndPlaySoundA(path.c_str(), SND_ASYNC | SND_NODEFAULT);
+namespace {
+
+// The sound library is not a known DLL: it comes from the system folder by its full path.
+// Without it the game is silent.
+bool playSound(const char* sound, UINT flags) {
+    using PlayFn = BOOL(WINAPI*)(LPCSTR, UINT);
+    static const PlayFn play =
+        win::systemFunction<PlayFn>(win::systemLibrary("winmm.dll"), "sndPlaySoundA");
+    return play && play(sound, flags);
 }
+
+}  // namespace
+
+void playWaveFile(const std::string& path) { playSound(path.c_str(), SND_ASYNC | SND_NODEFAULT); }
 
 void playWaveImage(const std::string& image) {
     if (image.empty()) return;
-    ::sndPlaySoundA(image.data(), SND_ASYNC | SND_MEMORY);
+    playSound(image.data(), SND_ASYNC | SND_MEMORY);
 }
 
 bool openWebAddress(const Form& owner, const std::string& address) {

@@ -1,6 +1,7 @@
 // Collecting and writing setup.log.
 #include "install/log/InstallLog.h"
 
+#include "common/NewFile.h"
 #include "install/log/Journal.h"
 #include "install/log/LineFile.h"
 #include "install/log/ReplaceFile.h"
@@ -101,7 +102,6 @@ bool InstallLog::openJournal() {
     // a journal an ended earlier run left is part of what this log carried over, and must not
     // be lost before this one holds it all.
     const std::string path = journal::pathFor(targetPath_);
-    const std::string temporary = temporaryNameFor(path);
     std::string text;
     forEachLine([&text, section = std::string()](const std::string& line) mutable {
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
@@ -110,10 +110,12 @@ bool InstallLog::openJournal() {
         }
         text += journal::line(section, line);
     });
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    // Made new under a name nobody can guess, and on the disk before it is renamed into place.
+    std::string temporary;
+    std::FILE* file = createNewTemporary(temporaryPrefixFor(path), temporary);
     if (!file) return false;
     const bool whole =
-        std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+        std::fwrite(text.data(), 1, text.size(), file) == text.size() && flushToDisk(file);
     if (std::fclose(file) != 0 || !whole || !replaceFile(temporary, path)) {
         std::remove(temporary.c_str());
         return false;

@@ -2,13 +2,19 @@
 #include "install/log/LineFile.h"
 
 #include "common/FileException.h"
+#include "common/NewFile.h"
 #include "install/log/ReplaceFile.h"
 #include "install/log/TemporaryName.h"
 
-LineFile::LineFile(const std::string& path, Mode mode)
-    : path_(path),
-      writtenPath_(mode == Mode::ReplaceWhenClosed ? temporaryNameFor(path) : path),
-      file_(std::fopen(writtenPath_.c_str(), "wb")) {
+LineFile::LineFile(const std::string& path, Mode mode) : path_(path) {
+    if (mode == Mode::ReplaceWhenClosed) {
+        // Made new under a name nobody can guess: a link planted beside the log is never
+        // written through and moved into its place.
+        file_ = createNewTemporary(temporaryPrefixFor(path), writtenPath_);
+    } else {
+        writtenPath_ = path;
+        file_ = std::fopen(path.c_str(), "wb");
+    }
     if (!file_) throw FileException(path_, FileDiskFull);
 }
 
@@ -27,12 +33,19 @@ void LineFile::writeLine(const std::string& text) {
 void LineFile::close() {
     std::FILE* file = file_;
     file_ = nullptr;
-    const bool closed = !file || std::fclose(file) == 0;
+    // On the disk before the rename, so that a power loss leaves the old log or the new one,
+    // never an empty file in its place.
+    const bool flushed = !file || writtenPath_ == path_ || flushToDisk(file);
+    const bool closed = (!file || std::fclose(file) == 0) && flushed;
     if (writtenPath_ == path_) {
         if (!closed) throw FileException(path_, FileDiskFull);
         return;
     }
-    if (closed && file && replaceFile(writtenPath_, path_)) return;
+    if (closed && file && replaceFile(writtenPath_, path_)) {
+        // What an ended earlier write left beside the log goes now that a whole one is there.
+        removeTemporaries(temporaryPrefixFor(path_));
+        return;
+    }
     std::remove(writtenPath_.c_str());
     throw FileException(path_, FileDiskFull);
 }

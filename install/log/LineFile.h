@@ -30,5 +30,5 @@ private:
 
     std::string path_;
     std::string writtenPath_;  // path_, or the temporary that replaces it
-    std::FILE* file_;
+    std::FILE* file_ = nullptr;
 };

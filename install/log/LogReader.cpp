@@ -53,7 +53,23 @@ void LogReader::open(const std::string& folder, const std::string& fileName) {
     load(bytes);
 }
 
+LogReader::Shape LogReader::shapeOf(const std::string& fileBytes) {
+    if (fileBytes.empty()) return Shape::Empty;
+    if (fileBytes.size() >= 2) {
+        const unsigned char first = static_cast<unsigned char>(fileBytes[0]);
+        const unsigned char second = static_cast<unsigned char>(fileBytes[1]);
+        if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF) || first == 0 ||
+            second == 0)
+            return Shape::Utf16;
+    }
+    const std::size_t lineFeed = fileBytes.find('\n');
+    if (lineFeed != std::string::npos && (lineFeed == 0 || fileBytes[lineFeed - 1] != '\r'))
+        return Shape::LineFeedsOnly;
+    return Shape::Readable;
+}
+
 void LogReader::load(const std::string& fileBytes) {
+    shape_ = shapeOf(fileBytes);
     text_.clear();
     text_.reserve(fileBytes.size());
     // Keep a line with its CR LF only when it has three characters or more and is no comment;
@@ -91,7 +107,11 @@ LogReader::SectionSpan LogReader::locate(const std::string& section) const {
 LogReader::SectionSpan LogReader::scan(const std::string& section) const {
     SectionSpan span;
     const std::string header = "[" + section + "]";
-    const std::size_t at = text_.find(header);
+    // A header counts only at the start of a line: a path or a text that holds "[APPDIR]" (a
+    // folder "C:\Games [APPDIR] x") must not start a section inside its own line.
+    std::size_t at = text_.find(header);
+    while (at != std::string::npos && at != 0 && (at < 2 || text_.compare(at - 2, 2, "\r\n") != 0))
+        at = text_.find(header, at + 1);
     if (at == std::string::npos) return span;
     span.found = true;
     span.header = at;

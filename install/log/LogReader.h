@@ -9,6 +9,16 @@
 // The text is held with its length: a NUL byte inside the file is data.
 class LogReader {
 public:
+    // Whether a file's bytes can be setup.log at all: the installer writes 8-bit text whose lines
+    // end in CR LF, so any other shape would read as a log that lists nothing.
+    enum class Shape {
+        Readable,
+        Empty,          // no byte at all
+        Utf16,          // a UTF-16 byte-order mark, or a NUL as the first or second byte
+        LineFeedsOnly,  // the first line end is a line feed without its carriage return
+    };
+    static Shape shapeOf(const std::string& fileBytes);
+
     LogReader() = default;
 
     // Loads folder + "\" + fileName (the backslash only when folder is not empty and does not end
@@ -31,6 +41,8 @@ public:
 
     // The loaded text after the line filter.
     const std::string& text() const { return text_; }
+    // The shape of the bytes last loaded.
+    Shape shape() const { return shape_; }
 
     // "\r" (backslash, r) becomes LF CR, then "\t" (backslash, t) becomes TAB.
     static std::string expandEscapes(const std::string& text);
@@ -50,6 +62,7 @@ private:
     std::size_t lineEnd(std::size_t lineIndex) const;
 
     std::string text_;
+    Shape shape_ = Shape::Empty;
     std::vector<std::size_t> lineStarts_;  // offset of every line of text_
     std::vector<std::string> knownNames_;  // the sections of setup.log, located once at load
     std::vector<SectionSpan> knownSpans_;

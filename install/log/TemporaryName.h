@@ -12,9 +12,10 @@ constexpr char kTemporarySuffix[] = ".tmp";
 // files are made (install/StagingFolder.h); itself a temporary name, never one a user chooses.
 constexpr char kStagingFolderName[] = "~ststage.tmp";
 
-// The temporary that stands in for path until it is complete: "~st" + path's file name +
-// ".tmp", in path's folder.
-std::string temporaryNameFor(const std::string& path);
+// The start of the temporaries that stand in for path until they are complete: path's folder,
+// "~st" and path's file name and a dot, to which the maker adds unpredictable digits and ".tmp"
+// ("C:\P\~stsetup.log.0123456789ABCDEF.tmp").
+std::string temporaryPrefixFor(const std::string& path);
 
 // True when a bare file name is one of setup's temporary names (letter case ignored).
 bool isSetupTemporaryName(const std::string& fileName);

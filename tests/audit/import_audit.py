@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Import audit: every DLL a program imports must be a Windows XP system DLL, and every function
-it imports (by name or by ordinal) must be exported by that DLL on XP.
+"""Import audit: every DLL a program imports must be a Windows XP system DLL that Windows always
+loads from its own folder (a known DLL), and every function it imports (by name or by ordinal)
+must be exported by that DLL on XP.
 
 Windows refuses to start a program whose import table names a missing DLL or function, before
 any of the program's code runs; Wine has far more exports than XP, so only this audit shows it.
+A DLL that is not a known DLL is looked for beside the program first, before any of its code
+runs: one planted in a download folder would run inside setup. Such a library must be loaded by
+its full path in the system folder at run time instead (common/SystemLibrary.h).
 
     import_audit.py [--lists DIR] PROGRAM...
 
@@ -12,8 +16,9 @@ shipped uninstaller and game reach the user only that way). DIR holds the per-DL
 (<dll>.txt, <dll>.stubs.txt, <dll>.ordinals.txt; see its README.md); default: winapi/ beside
 this script.
 
-Each offender is printed as `program: DLL!function` (`DLL!#N` for an import by ordinal); a
-program without one gets a line starting `clean: `.
+Each offender is printed as `program: DLL!function` (`DLL!#N` for an import by ordinal), and a
+DLL that is not a known one as `program: DLL (not a known DLL)` before its functions; a program
+without one gets a line starting `clean: `.
 Exit status: 0 when every program is clean, 1 when any offender was found, 2 when a program
 could not be read.
 """
@@ -28,6 +33,19 @@ PE32_MAGIC = 0x10B
 IMPORT_DIRECTORY = 1
 DELAY_IMPORT_DIRECTORY = 13
 ORDINAL_FLAG = 0x80000000
+
+
+# The DLLs Windows loads from its own folder whatever lies beside a program, on XP and on the
+# systems after it alike: the known DLLs of both, and msvcrt, which every one of them loads.
+KNOWN_DLLS = {
+    "advapi32", "comdlg32", "gdi32", "imagehlp", "kernel32", "msvcrt", "ntdll", "ole32",
+    "oleaut32", "rpcrt4", "shell32", "user32", "wldap32",
+}
+
+
+def is_known_dll(dll):
+    key = dll.lower()
+    return (key[:-4] if key.endswith(".dll") else key) in KNOWN_DLLS
 
 
 class AuditError(Exception):
@@ -185,6 +203,8 @@ def audit(spec, lists):
     offenders, warnings = [], []
     count = sum(len(functions) for _, functions in imports)
     for dll, functions in imports:
+        if not is_known_dll(dll):
+            offenders.append(f"{name}: {dll} (not a known DLL)")
         known = lists.exports(dll)
         for function in functions:
             shown = f"#{function}" if isinstance(function, int) else function

@@ -2,6 +2,7 @@
 """The import audit rejects what XP lacks and names each offender; it accepts what XP has.
 
     import_audit_test.py <import_audit.py> <tick_count_64.exe> <zlib_dll.exe> <by_ordinal.exe>
+                         <version_dll.exe>
 """
 
 import os
@@ -19,7 +20,7 @@ def run(audit, *programs):
 
 
 def main(argv):
-    audit, tick, zlib, ordinal = argv[1:5]
+    audit, tick, zlib, ordinal, version = argv[1:6]
     failures = []
     with tempfile.TemporaryDirectory() as temp:
         # The same program inside an archive, as the shipped game and uninstaller are audited.
@@ -35,15 +36,22 @@ def main(argv):
             ("a Vista function", [tick], 1,
              [os.path.basename(tick) + ": KERNEL32.dll!GetTickCount64"]),
             ("a DLL Windows does not ship", [zlib], 1,
-             [os.path.basename(zlib) + ": zlib1.dll!zlibVersion"]),
+             [os.path.basename(zlib) + ": zlib1.dll (not a known DLL)",
+              os.path.basename(zlib) + ": zlib1.dll!zlibVersion"]),
             # #17 is a named export taken by ordinal, #10 one without a name, SHELL32 #202 a
             # stub: XP has all three.
+            # COMCTL32 is no known DLL: a copy beside the program would be loaded instead.
             ("imports by ordinal", [ordinal], 1,
-             [os.path.basename(ordinal) + ": COMCTL32.dll!#999"]),
+             [os.path.basename(ordinal) + ": COMCTL32.dll (not a known DLL)",
+              os.path.basename(ordinal) + ": COMCTL32.dll!#999"]),
+            # Every function is on XP, yet a VERSION.dll beside the program would be loaded.
+            ("a system DLL that is not a known DLL", [version], 1,
+             [os.path.basename(version) + ": VERSION.dll (not a known DLL)"]),
             ("a program inside an archive", [archive + ":sub/tick.exe"], 1,
              ["tick.exe: KERNEL32.dll!GetTickCount64"]),
             ("every program is audited", [zlib, tick], 1,
-             [os.path.basename(zlib) + ": zlib1.dll!zlibVersion",
+             [os.path.basename(zlib) + ": zlib1.dll (not a known DLL)",
+              os.path.basename(zlib) + ": zlib1.dll!zlibVersion",
               os.path.basename(tick) + ": KERNEL32.dll!GetTickCount64"]),
             ("not a program", [not_a_program], 2, []),
             ("a member the archive lacks", [archive + ":uninstall.exe"], 2, []),

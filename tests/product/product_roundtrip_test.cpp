@@ -249,20 +249,27 @@ protected:
         expectOnlyDeletionsAtRestart(temp.path());
     }
 
-    // The copy cannot delete its own file, so it schedules it for deletion at the next restart
-    // as its last act: whatever the removal left in its temporary folder must be scheduled.
+    // Every file and folder below folder, folders before what they hold.
+    static void collectTree(const std::string& folder, std::vector<std::string>& out) {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return;
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            out.push_back(folder + "\\" + name);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) collectTree(out.back(), out);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+
+    // The copy cannot delete its own file or its folder, so it schedules both for deletion at
+    // the next restart as its last act: whatever the removal left in its temporary folder must
+    // be scheduled.
     static void expectOnlyDeletionsAtRestart(const std::string& folder) {
         const std::vector<std::string> pending = untest::pendingDeletions();
         std::vector<std::string> left;
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                    left.push_back(folder + "\\" + found.cFileName);
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
+        collectTree(folder, left);
         EXPECT_FALSE(left.empty()) << "the uninstaller ran no copy from " << folder;
         for (const std::string& path : left) {
             const bool scheduled =

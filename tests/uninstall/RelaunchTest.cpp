@@ -116,10 +116,19 @@ TEST_F(RelaunchTest, FirstStartHandsOverToATemporaryCopy) {
     const DWORD copyId = ui::windowProcessId(confirm);
     ASSERT_NE(copyId, first.id());
     const std::string copy = imagePathOf(copyId);
-    const std::string copyName = copy.substr(copy.rfind('\\') + 1);
-    EXPECT_EQ(lstrcmpiA(copy.substr(0, copy.rfind('\\') + 1).c_str(), temporaryFolder().c_str()), 0)
+    // In a folder of its own directly below the temporary folder, "Del" and 16 hex digits that
+    // nobody can guess, the copy named after it.
+    const std::string temp = temporaryFolder();
+    const std::string copyFolder = copy.substr(0, copy.rfind('\\'));
+    const std::string folderName = copyFolder.substr(copyFolder.rfind('\\') + 1);
+    EXPECT_EQ(lstrcmpiA(copyFolder.substr(0, copyFolder.rfind('\\') + 1).c_str(), temp.c_str()), 0)
         << copy;
-    EXPECT_EQ(copyName.compare(0, 3, "Del"), 0) << copy;
+    EXPECT_EQ(folderName.size(), 19u) << copy;
+    EXPECT_EQ(folderName.compare(0, 3, "Del"), 0) << copy;
+    EXPECT_EQ(folderName.find_first_not_of("0123456789ABCDEF", 3), std::string::npos) << copy;
+    EXPECT_EQ(lstrcmpiA(copy.substr(copyFolder.size() + 1).c_str(), (folderName + ".tmp").c_str()),
+              0)
+        << copy;
 
     // The four fields, the application folder with its blanks surviving in quotes.
     const std::string line = commandLineOf(copyId);
@@ -152,12 +161,17 @@ TEST_F(RelaunchTest, FirstStartHandsOverToATemporaryCopy) {
     EXPECT_TRUE(fixture::fileExists(app_ + "setup.log"));
 
     const std::vector<std::string> pending = pendingDeletions();
-    const bool scheduled = std::any_of(pending.begin(), pending.end(), [&](const std::string& p) {
-        return lstrcmpiA(p.c_str(), copy.c_str()) == 0;
-    });
-    EXPECT_TRUE(scheduled) << "the copy is deleted at the next restart";
+    auto scheduled = [&](const std::string& path) {
+        return std::any_of(pending.begin(), pending.end(), [&](const std::string& p) {
+            return lstrcmpiA(p.c_str(), path.c_str()) == 0;
+        });
+    };
+    EXPECT_TRUE(scheduled(copy)) << "the copy is deleted at the next restart";
+    EXPECT_TRUE(scheduled(copyFolder)) << "and its folder after it";
     forgetPendingRename(copy);
+    forgetPendingRename(copyFolder);
     DeleteFileA(copy.c_str());
+    RemoveDirectoryA(copyFolder.c_str());
 }
 
 TEST_F(RelaunchTest, EscapeOnTheConfirmationQuitsLikeNo) {
@@ -217,20 +231,53 @@ TEST_F(RelaunchTest, HiddenMainWindowCarriesTheMenuAndExitQuits) {
     EXPECT_EQ(*code, 0u);
 }
 
-TEST_F(RelaunchTest, MissingLogShowsOneBoxAndEndsWithMinusOne) {
-    CopyRun run(app_);
-    std::optional<ui::MessageBoxInfo> box = ui::waitForMessageBox(run.process().id());
-    ASSERT_TRUE(box.has_value()) << ui::describeWindows(run.process().id());
-    EXPECT_EQ(box->text, "Can't open log file");
-    EXPECT_EQ(box->caption, "Error");
-    EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
-    ui::saveScreenshot(box->window, "uninstall-missing-log");
-    ASSERT_TRUE(ui::dismissMessageBox(box->window, IDOK));
-    const std::optional<DWORD> code = run.process().waitForExit();
-    ASSERT_TRUE(code.has_value()) << "a second box? " << ui::describeWindows(run.process().id());
-    EXPECT_EQ(*code, static_cast<DWORD>(-1));
-    const std::vector<std::string> pending = pendingDeletions();
-    EXPECT_NE(std::find(pending.begin(), pending.end(), run.copyPath()), pending.end());
+// A log that is missing, or that could only read as listing nothing, ends the copy with one
+// box and -1: nothing is removed, and no success is reported.
+TEST_F(RelaunchTest, MissingOrUnreadableLogShowsOneBoxAndEndsWithMinusOne) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        bool writeLog;  // false: no setup.log at all
+        std::string bytes;
+        const char* text;
+        const char* screenshot;
+    };
+    const std::string lines = "[COMMON]\nApplication_Name=Fairway Test\n[APPFILES]\n";
+    const Case cases[] = {
+        {"missing", false, "", "Can't open log file", "uninstall-missing-log"},
+        {"empty", true, "", "Can't read log file: setup.log is empty.", "uninstall-empty-log"},
+        {"UTF-16", true, "\xFF\xFE[\0C\0O\0M\0M\0O\0N\0]\0\r\0\n\0"s,
+         "Can't read log file: setup.log is in UTF-16, not in the system's code page.",
+         "uninstall-utf16-log"},
+        {"UTF-16 without a byte-order mark", true, "[\0C\0O\0M\0M\0O\0N\0]\0\r\0\n\0"s,
+         "Can't read log file: setup.log is in UTF-16, not in the system's code page.", nullptr},
+        {"LF line ends", true, lines + app_ + "game.exe\n",
+         "Can't read log file: the lines of setup.log end in LF, not in CR LF.",
+         "uninstall-lf-log"},
+    };
+    const std::string kept = app_ + "game.exe";
+    fixture::writeFile(kept, "game");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA((app_ + "setup.log").c_str());
+        if (c.writeLog) fixture::writeFile(app_ + "setup.log", c.bytes);
+        CopyRun run(app_);
+        std::optional<ui::MessageBoxInfo> box = ui::waitForMessageBox(run.process().id());
+        ASSERT_TRUE(box.has_value()) << ui::describeWindows(run.process().id());
+        EXPECT_EQ(box->text, c.text);
+        EXPECT_EQ(box->caption, "Error");
+        EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
+        if (c.screenshot) ui::saveScreenshot(box->window, c.screenshot);
+        ASSERT_TRUE(ui::dismissMessageBox(box->window, IDOK));
+        const std::optional<DWORD> code = run.process().waitForExit();
+        ASSERT_TRUE(code.has_value())
+            << "a second box? " << ui::describeWindows(run.process().id());
+        EXPECT_EQ(*code, static_cast<DWORD>(-1));
+        const std::vector<std::string> pending = pendingDeletions();
+        EXPECT_NE(std::find(pending.begin(), pending.end(), run.copyPath()), pending.end());
+        EXPECT_TRUE(fixture::fileExists(kept));
+    }
+    DeleteFileA((app_ + "setup.log").c_str());
 }
 
 // "uninstall.exe /S" as a deployment tool starts it: the tool waits for that process and reads
@@ -241,11 +288,13 @@ TEST_F(RelaunchTest, SilentRemovalWaitsForTheCopyAndReturnsItsResult) {
         bool writeLog;
         bool userFile;  // a file of the user's in the application folder keeps the folder
         DWORD code;
+        bool lineFeedLog = false;  // instead of the log: one that lists the game with LF ends
     };
     const Case cases[] = {
         {"everything removed", true, false, 0},
         {"a folder left", true, true, 1},
         {"no setup.log", false, false, static_cast<DWORD>(-1)},
+        {"a setup.log with LF line ends", false, false, static_cast<DWORD>(-1), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,7 +316,14 @@ TEST_F(RelaunchTest, SilentRemovalWaitsForTheCopyAndReturnsItsResult) {
         log.appFiles = {game, program, app + "setup.log"};
         log.appDirs = {app.substr(0, app.size() - 1)};
         if (c.writeLog) log.write(app);
+        if (c.lineFeedLog)
+            fixture::writeFile(app + "setup.log", "[COMMON]\n[APPFILES]\n" + game + "\n");
 
+        // A link planted under the details list's fixed name must not be written through.
+        const std::string details = temp.path() + "\\uninstall-details.txt";
+        const std::string victim = root_.path() + "\\" + c.name + " victim.txt";
+        fixture::writeFile(victim, "keep me");
+        ASSERT_TRUE(CreateHardLinkA(details.c_str(), victim.c_str(), nullptr));
         ui::Process first = ui::Process::start("\"" + program + "\" /S", root_.path(),
                                                {{"TMP", temp.path()}, {"TEMP", temp.path()}});
         // A box nobody answers would keep it waiting; any window of the copy is seen here.
@@ -280,7 +336,7 @@ TEST_F(RelaunchTest, SilentRemovalWaitsForTheCopyAndReturnsItsResult) {
         EXPECT_EQ(windowSeen, "");
         EXPECT_EQ(*first.waitForExit(), c.code);
 
-        const std::string details = temp.path() + "\\uninstall-details.txt";
+        EXPECT_EQ(fixture::readFile(victim).value_or(""), "keep me");
         if (c.writeLog) {
             EXPECT_FALSE(fixture::fileExists(game));
             EXPECT_FALSE(fixture::fileExists(program)) << "moved aside, though it was running";
@@ -295,18 +351,23 @@ TEST_F(RelaunchTest, SilentRemovalWaitsForTheCopyAndReturnsItsResult) {
             EXPECT_EQ(
                 fixture::readFile(details).value_or(""),
                 std::string(kFolderNotRemoved) + " \"" + app.substr(0, app.size() - 1) + "\"\r\n");
+        } else if (c.code == 0) {
+            EXPECT_FALSE(fixture::fileExists(details)) << "nothing to list: no list";
         } else {
-            EXPECT_FALSE(fixture::fileExists(details));
+            EXPECT_EQ(fixture::readFile(details).value_or(""), "keep me") << "left as it was";
         }
-        // The copy and the moved-aside program wait in the temporary folder for the restart.
+        DeleteFileA(details.c_str());
+        DeleteFileA(victim.c_str());
+        // The copy, its folder and the moved-aside program wait in the temporary folder for the
+        // restart.
         std::size_t scheduled = 0;
         for (const std::string& path : pendingDeletions()) {
             if (path.compare(0, temp.path().size(), temp.path()) != 0) continue;
             ++scheduled;
             forgetPendingRename(path);
-            DeleteFileA(path.c_str());
+            if (!DeleteFileA(path.c_str())) RemoveDirectoryA(path.c_str());
         }
-        EXPECT_EQ(scheduled, c.writeLog ? 2u : 1u);
+        EXPECT_EQ(scheduled, c.writeLog ? 3u : 2u);
         DeleteFileA(shared.c_str());
         DeleteFileA((app + "notes.txt").c_str());
     }

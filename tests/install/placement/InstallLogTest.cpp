@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -143,6 +144,30 @@ TEST(InstallLog, ImitationRecordsAndWritesNothing) {
     EXPECT_EQ("", log.render());
     log.write();
     EXPECT_FALSE(fileExists(log.targetPath()));
+}
+
+// A link planted where the log's temporary used to be made (its fixed name beside setup.log) is
+// neither written through nor moved into the log's place.
+TEST(InstallLog, APlantedLinkBesideTheLogIsNeverWrittenThrough) {
+    TempFolder folder;
+    const std::string victim = folder.path() + kSep + "victim.txt";
+    writeFile(victim, "keep me");
+    InstallLog log(folder.appDir(), false);
+    const std::string planted = log.targetPath().substr(0, log.targetPath().size() - 9) +
+                                "~stsetup.log.tmp";  // targetPath ends in "setup.log"
+    std::filesystem::create_hard_link(victim, planted);
+    log.add(LogKind::File, "C:\\x");
+    log.write();
+    EXPECT_EQ("keep me", readFile(victim));
+    EXPECT_EQ("keep me", readFile(planted));
+    EXPECT_EQ(log.render(), readFile(log.targetPath()));
+    // Nothing else of the log's is left beside it.
+    std::size_t names = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        (void)entry;
+        ++names;
+    }
+    EXPECT_EQ(3u, names) << "victim, planted link and setup.log";
 }
 
 TEST(InstallLog, UnwritableTargetThrowsKindFive) {

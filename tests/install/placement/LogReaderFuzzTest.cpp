@@ -22,9 +22,18 @@ struct PlainReader {
         text.append(file, pos, std::string::npos);
     }
 
+    // Offset of the section's header: its first occurrence at the start of a line.
+    std::size_t header(const std::string& section) const {
+        const std::string name = "[" + section + "]";
+        for (std::size_t at = text.find(name); at != std::string::npos;
+             at = text.find(name, at + 1))
+            if (at == 0 || (at >= 2 && text[at - 2] == '\r' && text[at - 1] == '\n')) return at;
+        return std::string::npos;
+    }
+
     // Offset of the first entry line, or npos when the section has none.
     std::size_t entries(const std::string& section) const {
-        const std::size_t at = text.find("[" + section + "]");
+        const std::size_t at = header(section);
         if (at == std::string::npos) return std::string::npos;
         const std::size_t crlf = text.find("\r\n", at + section.size() + 2);
         return crlf == std::string::npos ? std::string::npos : crlf + 2;
@@ -50,7 +59,7 @@ struct PlainReader {
     }
 
     std::string value(const std::string& section, const std::string& key) const {
-        const std::size_t at = text.find("[" + section + "]");
+        const std::size_t at = header(section);
         if (at == std::string::npos) return "<none>";
         std::size_t end = text.find('[', at + section.size() + 2);
         if (end == std::string::npos) end = text.size();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,34 @@ TEST(LogReader, LoadFilterDropsShortAndCommentLines) {
         LogReader reader;
         reader.load(c.file);
         EXPECT_EQ(c.loaded, reader.text());
+    }
+}
+
+TEST(LogReader, ShapesThatCannotBeASetupLog) {
+    using Shape = LogReader::Shape;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Shape shape;
+    } cases[] = {
+        {"the installer's layout", "[COMMON]\r\nApplication_Name=P\r\n[APPFILES]\r\n",
+         Shape::Readable},
+        {"one line without its end", "[COMMON]", Shape::Readable},
+        {"a lone LF inside a later line", "[COMMON]\r\na\nb\r\n", Shape::Readable},
+        {"nothing", "", Shape::Empty},
+        {"UTF-16 LE with its mark", "\xFF\xFE[\0A\0]\0\r\0\n\0"s, Shape::Utf16},
+        {"UTF-16 BE with its mark", "\xFE\xFF\0[\0A\0]"s, Shape::Utf16},
+        {"UTF-16 LE without a mark", "[\0A\0]\0\r\0\n\0"s, Shape::Utf16},
+        {"LF line ends", "[COMMON]\nApplication_Name=P\n", Shape::LineFeedsOnly},
+        {"a first line ending in LF", "[COMMON]\n[APPFILES]\r\nC:\\x\r\n", Shape::LineFeedsOnly},
+        {"a bare LF first", "\n[COMMON]\r\n", Shape::LineFeedsOnly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.shape, LogReader::shapeOf(c.bytes));
+        LogReader reader;
+        reader.load(c.bytes);
+        EXPECT_EQ(c.shape, reader.shape());
     }
 }
 
@@ -61,12 +90,29 @@ TEST(LogReader, CountAndLines) {
     EXPECT_EQ("C:\\P\tab\n\rest", reader.line("APPDIR", 0, true));
 }
 
-TEST(LogReader, SectionIsItsFirstHeaderAnywhere) {
-    LogReader reader;
-    // The first "[APPDIR]" is inside a [COMMON] text; the entries start after its line.
-    reader.load("[COMMON]\r\n1001=see [APPDIR] below\r\nC:\\first\r\n[APPDIR]\r\nC:\\second\r\n");
-    ASSERT_EQ(1u, reader.count("APPDIR"));
-    EXPECT_EQ("C:\\first", reader.line("APPDIR", 0));
+TEST(LogReader, AHeaderCountsOnlyAtTheStartOfALine) {
+    struct Case {
+        const char* name;
+        std::string log;
+        std::vector<std::string> appDir;
+    } cases[] = {
+        {"a folder whose name holds the header",
+         "[APPFILES]\r\nC:\\Games [APPDIR] x\\a.txt\r\n[APPDIR]\r\nC:\\Games [APPDIR] x\r\n",
+         {"C:\\Games [APPDIR] x"}},
+        {"a text holding the header before the section",
+         "[COMMON]\r\n1001=see [APPDIR] below\r\nC:\\first\r\n[APPDIR]\r\nC:\\second\r\n",
+         {"C:\\second"}},
+        {"the header as the text's first line", "[APPDIR]\r\nC:\\only\r\n", {"C:\\only"}},
+        {"the header only inside lines", "[APPFILES]\r\nC:\\x [APPDIR]\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogReader reader;
+        reader.load(c.log);
+        ASSERT_EQ(c.appDir.size(), reader.count("APPDIR"));
+        for (std::size_t i = 0; i < c.appDir.size(); ++i)
+            EXPECT_EQ(c.appDir[i], reader.line("APPDIR", i, false));
+    }
 }
 
 TEST(LogReader, Values) {

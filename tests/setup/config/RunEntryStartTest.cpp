@@ -125,6 +125,15 @@ TEST_F(RunEntryStartTest, PathWithABlankRunsThatFileNotAShorterOne) {
     EXPECT_NE(record.module, decoy);
 }
 
+TEST_F(RunEntryStartTest, AMissingProgramUnderAPathWithABlankRunsNothingShorter) {
+    folder_.makeFolder("with blank");
+    // "<folder>\with blank\probe.exe" does not exist; left to the system's search, the
+    // unquoted path would start "<folder>\with.exe" in its place.
+    copyProbe("with.exe");
+    RunEntry(folder_.file("with blank\\probe.exe") + ",-x").run();
+    EXPECT_FALSE(exists(out_)) << readRecord(out_).module;
+}
+
 TEST_F(RunEntryStartTest, AProgramThatCannotStartIsSkippedSilently) {
     RunEntry(folder_.file("missing.exe") + ",x").run();
     RunEntry("").run();

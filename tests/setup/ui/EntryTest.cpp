@@ -196,6 +196,36 @@ TEST(SetupEntry, CommandLineSilentRunIntoTheNamedFolder) {
     }
 }
 
+// Libraries planted beside a downloaded setup.exe under the names of system libraries that
+// Windows does not protect never run inside it, not even in a silent (elevated) run. Wine loads
+// such a copy only when told to prefer native libraries (as Windows always does), for this
+// program name alone. version.dll is left out: Wine's own user32 imports it, so Wine would load
+// the planted copy itself before setup runs; the import audit shows setup does not import it.
+TEST(SetupEntry, LibrariesPlantedBesideSetupNeverRun) {
+    const std::string exe = "planted-setup.exe";
+    const std::string overrides = "Software\\Wine\\AppDefaults\\" + exe + "\\DllOverrides";
+    const std::vector<std::string> planted = {"comctl32", "uxtheme", "winmm"};
+    for (const std::string& name : planted)
+        fixture::setRegString(HKEY_CURRENT_USER, overrides, name, "native,builtin");
+    struct Cleanup {
+        std::string key;
+        ~Cleanup() { fixture::deleteRegTree(HKEY_CURRENT_USER, key.substr(0, key.rfind('\\'))); }
+    } cleanup{overrides};
+
+    SetupRun run(exe);
+    run.enablePages({"WelcomeDialog", "TargetDirectoryDialog", "FinishDialog"});
+    run.prepare();
+    for (const std::string& name : planted)
+        ASSERT_TRUE(CopyFileA(ui::buildPath("tests/setup/ui/planted_library.dll").c_str(),
+                              run.file(name + ".dll").c_str(), FALSE));
+    const std::string chosen = run.file("Chosen");
+    ui::Process setup = run.launch("/S /D=" + chosen);
+    expectExit(setup, 0);
+    EXPECT_TRUE(fixture::fileExists(chosen + "\\readme.txt")) << "the installation ran";
+    for (const std::string& name : planted)
+        EXPECT_FALSE(fixture::fileExists(run.file(name + ".dll.ran"))) << name << " ran in setup";
+}
+
 TEST(SetupEntry, FolderFromTheCommandLineIsTheDestinationPagesStart) {
     SetupRun run;
     run.enablePages({"WelcomeDialog", "TargetDirectoryDialog"});
