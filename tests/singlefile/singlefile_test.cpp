@@ -292,6 +292,19 @@ TEST_F(SingleFileWindows, SetupAsksItsReinstallQuestionFromTheSingleFile) {
     EXPECT_EQ(unpackFolders(), unpacked);
 }
 
+// The switches reach setup as typed: /S and a /D= folder with blanks in it.
+TEST_F(SingleFileWindows, PassesItsCommandLineToSetup) {
+    const std::string target = work_.file("My Apps\\Hello Sample");
+    ASSERT_EQ(
+        runToEnd(ui::quoteArgument(samplePackage().singleFile) + " /S /D=" + target, work_.path()),
+        0u);
+    EXPECT_TRUE(fileExists(target + "\\Hello.exe"));
+    EXPECT_EQ(regString(HKEY_LOCAL_MACHINE, std::string(kUninstallRoot) + "\\Hello Sample",
+                        "InstallLocation")
+                  .value_or(""),
+              target);
+}
+
 struct Damage {
     const char* name;
     // Changes the file's bytes; the program's image itself stays whole.

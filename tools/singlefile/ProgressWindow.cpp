@@ -18,7 +18,8 @@ constexpr int kMargin = 16;
 }  // namespace
 
 ProgressWindow::ProgressWindow(HINSTANCE instance, const std::string& title)
-    : line_("Preparing the installation of " + title + "...") {
+    : line_(title.empty() ? "Preparing the installation..."
+                          : "Preparing the installation of " + title + "...") {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &ProgressWindow::procedure;
@@ -37,7 +38,7 @@ ProgressWindow::ProgressWindow(HINSTANCE instance, const std::string& title)
     const int height = frame.bottom - frame.top;
     RECT work{};
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    const std::string caption = title + " Setup";
+    const std::string caption = title.empty() ? "Setup" : title + " Setup";
     window_ = ::CreateWindowExA(WS_EX_APPWINDOW, kClassName, caption.c_str(), style,
                                 work.left + (work.right - work.left - width) / 2,
                                 work.top + (work.bottom - work.top - height) / 2, width, height,
