@@ -1,5 +1,6 @@
 // A picture file decoded by the system's OLE picture loader (bitmap, JPEG, GIF, icon,
-// metafile), shown at its natural size. Used by the splash and the pages' left picture.
+// metafile), shown at its natural size, scaled for the screen's DPI. Used by the splash and the
+// pages' left picture.
 #pragma once
 
 #include <windows.h>
@@ -18,7 +19,8 @@ public:
     bool loaded() const { return static_cast<bool>(picture_); }
 
     // Natural size in screen pixels: the picture's size in hundredths of a millimetre times
-    // the screen's pixels per logical inch, divided by 2540; 0 x 0 when nothing is loaded.
+    // the screen's pixels per logical inch, divided by 2540; for a picture made of pixels also
+    // scaled from 96 dpi to the screen's. 0 x 0 when nothing is loaded.
     SIZE naturalSize() const { return size_; }
 
     // Draws the picture at its natural size with its top-left corner at (x, y).
@@ -29,4 +31,5 @@ private:
     OLE_XSIZE_HIMETRIC widthHimetric_ = 0;
     OLE_YSIZE_HIMETRIC heightHimetric_ = 0;
     SIZE size_{0, 0};
+    bool stretched_ = false;  // drawn larger or smaller than its pixels
 };
