@@ -1,20 +1,24 @@
 // The test bed: the shipped setup folder under what a plain Wine prefix hides. tests/bed/bed.sh
 // runs this program in a prefix of its own, with the locale (and so the ANSI code page) and the
 // state of Program Files that the test suite it runs asks for; what the tests here change for
-// the whole prefix (the Windows version Wine reports) never reaches the shared test prefix.
+// the whole prefix (the Windows version Wine reports, the screen's DPI) never reaches the shared
+// test prefix.
 //
 // Environment: PEBRIX_DIST_DIR (the setup folder), PEBRIX_BED_CODEPAGE (the code page bed.sh
 // started the prefix's programs in; 1252 when unset).
 #include "common/PathText.h"
+#include "resources/setup/SetupResources.h"
 #include "tests/product/ProductMachine.h"
 #include "tools/uidriver/TestFiles.h"
 #include "tools/uidriver/UiDriver.h"
 #include "tools/walk/Walkthrough.h"
+#include "uninstall/UninstallIds.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cwchar>
@@ -467,3 +471,215 @@ TEST_F(Wow64, InstallsIntoTheThirtyTwoBitViewAndRemovesWithoutATrace) {
 }
 
 }  // namespace
+
+// The screen at 150 % (144 dots per inch) for the programs the test starts; this test program
+// keeps the DPI it started with. Setup and the uninstaller are DPI aware, so the system
+// stretches none of their drawing: their pictures, made for 96 dpi, must grow by half as the
+// dialog units do, or they stay small in a dialog half as large again.
+class Dpi : public Bed {
+protected:
+    static constexpr DWORD kDpi = 144;
+    static int scaled(int length) { return (length * 3 + 1) / 2; }
+
+    void SetUp() override {
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
+                                  KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &desktop_, nullptr),
+                  ERROR_SUCCESS);
+        DWORD size = sizeof old_;
+        had_ = RegQueryValueExA(desktop_, "LogPixels", nullptr, &type_,
+                                reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
+        ASSERT_EQ(RegSetValueExA(desktop_, "LogPixels", 0, REG_DWORD,
+                                 reinterpret_cast<const BYTE*>(&kDpi), sizeof kDpi),
+                  ERROR_SUCCESS);
+        Bed::SetUp();
+    }
+    void TearDown() override {
+        Bed::TearDown();
+        if (!desktop_) return;
+        if (had_) {
+            RegSetValueExA(desktop_, "LogPixels", 0, type_, reinterpret_cast<const BYTE*>(&old_),
+                           sizeof old_);
+        } else {
+            RegDeleteValueA(desktop_, "LogPixels");
+        }
+        RegCloseKey(desktop_);
+    }
+
+private:
+    HKEY desktop_ = nullptr;
+    DWORD old_ = 0;
+    DWORD type_ = REG_DWORD;
+    bool had_ = false;
+};
+
+// A bitmap's pixels as 0x00RRGGBB, from a file or from a program's resources.
+ui::Image bitmapPixels(HBITMAP bitmap) {
+    ui::Image image;
+    BITMAP info{};
+    if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return image;
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = info.bmWidth;
+    format.bmiHeader.biHeight = -info.bmHeight;  // top-down rows
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    image.pixels.resize(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+    HDC screen = GetDC(nullptr);
+    const int rows =
+        GetDIBits(screen, bitmap, 0, info.bmHeight, image.pixels.data(), &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (rows != info.bmHeight) return ui::Image();
+    image.width = info.bmWidth;
+    image.height = info.bmHeight;
+    for (auto& p : image.pixels) p &= 0xFFFFFF;
+    return image;
+}
+
+ui::Image fileBitmap(const std::string& path) {
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    ui::Image image = bitmapPixels(bitmap);
+    if (bitmap) DeleteObject(bitmap);
+    return image;
+}
+
+SIZE resourceBitmapSize(const std::string& program, int id) {
+    SIZE size{0, 0};
+    HMODULE module = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) return size;
+    HBITMAP bitmap =
+        static_cast<HBITMAP>(LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0));
+    BITMAP info{};
+    if (bitmap && GetObjectA(bitmap, sizeof info, &info)) size = SIZE{info.bmWidth, info.bmHeight};
+    if (bitmap) DeleteObject(bitmap);
+    FreeLibrary(module);
+    return size;
+}
+
+SIZE windowSize(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+SIZE clientSize(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    return SIZE{r.right, r.bottom};
+}
+
+// Each channel's mean over the picture: a picture stretched to a size keeps its means, one drawn
+// unstretched into a larger place does not.
+std::array<double, 3> meanColour(const ui::Image& image) {
+    std::array<double, 3> sum{};
+    for (std::uint32_t p : image.pixels) {
+        sum[0] += (p >> 16) & 0xFF;
+        sum[1] += (p >> 8) & 0xFF;
+        sum[2] += p & 0xFF;
+    }
+    for (double& s : sum)
+        s /= image.pixels.empty() ? 1.0 : static_cast<double>(image.pixels.size());
+    return sum;
+}
+
+// A dialog of the process tree that has both controls (the captions come from the language).
+HWND dialogWith(const ui::Process& process, int idA, int idB) {
+    HWND found = nullptr;
+    ui::waitUntil(
+        [&] {
+            for (DWORD id : process.treeIds()) {
+                for (HWND w : ui::topLevelWindows(id)) {
+                    if (ui::className(w) == "#32770" && ui::control(w, idA) &&
+                        ui::control(w, idB)) {
+                        found = w;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        },
+        30s);
+    return found;
+}
+
+// The bitmap statics of a dialog without an id of their own (the uninstaller's side picture).
+std::vector<HWND> bitmapStaticsWithoutId(HWND dialog) {
+    std::vector<HWND> found;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        const int id = GetDlgCtrlID(c);
+        if ((GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP && (id == 0 || id == 0xFFFF))
+            found.push_back(c);
+    }
+    return found;
+}
+
+void expectSize(SIZE got, int width, int height, const char* what) {
+    EXPECT_EQ(got.cx, width) << "width of " << what;
+    EXPECT_EQ(got.cy, height) << "height of " << what;
+}
+
+TEST_F(Dpi, SetupAndUninstallPicturesGrowWithTheirDialogs) {
+    const ui::Image page = fileBitmap(dist() + "\\pebrix-page.bmp");
+    const ui::Image splash = fileBitmap(dist() + "\\splash.bmp");
+    const SIZE side = resourceBitmapSize(dist() + "\\setup.exe", IDB_SIDE_PICTURE);
+    ASSERT_FALSE(page.empty());
+    ASSERT_FALSE(splash.empty());
+    ASSERT_GT(side.cx, 0);
+
+    ui::Process setup = ui::Process::start(ui::quoteArgument(dist() + "\\setup.exe"), dist());
+    // The splash: its client area is the picture's.
+    HWND splashWindow = nullptr;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        splashWindow = ui::findWindow({"", "OrmSetupSplash", setup.id(), false, false});
+        return splashWindow != nullptr;
+    })) << ui::describeWindows(setup.id());
+    expectSize(clientSize(splashWindow), scaled(splash.width), scaled(splash.height), "the splash");
+
+    // The first page: the built-in side picture gives the control its size, and the package's
+    // page picture is drawn over all of it.
+    HWND first = dialogWith(setup, IDC_PICTURE, IDC_NEXT);
+    ASSERT_NE(first, nullptr) << ui::describeWindows(setup.id());
+    ASSERT_TRUE(ui::waitForIdle(first));
+    HWND picture = ui::requireControl(first, IDC_PICTURE);
+    expectSize(windowSize(picture), scaled(side.cx), scaled(side.cy), "the page picture");
+    ui::saveScreenshot(first, testName() + "-setup-page");
+    const ui::Image shown = ui::capture(picture);
+    ASSERT_FALSE(shown.empty());
+    const auto expected = meanColour(page);
+    const auto got = meanColour(shown);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], expected[c], 6.0) << "channel " << c;
+    ui::clickButton(first, IDCANCEL);
+    HWND leave = dialogWith(setup, IDC_EXIT_SETUP, IDC_BACK);
+    ASSERT_NE(leave, nullptr) << ui::describeWindows(setup.id());
+    ui::clickButton(leave, IDC_EXIT_SETUP);
+    EXPECT_EQ(setup.waitForExit(60s), std::optional<DWORD>(0));
+
+    // The uninstaller's side picture and check marks.
+    ASSERT_EQ(installSilently(), std::optional<DWORD>(0));
+    const walk::InstalledProduct installed = walk::readInstalledProduct();
+    const std::string uninstaller = installed.appDir + "\\uninstall.exe";
+    const SIZE unSide = resourceBitmapSize(uninstaller, IDB_UN_SIDE_PICTURE);
+    const SIZE mark = resourceBitmapSize(uninstaller, IDB_UN_CHECK_MARK);
+    ASSERT_GT(unSide.cx, 0);
+    ASSERT_GT(mark.cx, 0);
+    ui::Process removal = ui::Process::start(installed.uninstallString, "");
+    HWND confirm = dialogWith(removal, IDC_UN_YES, IDC_UN_QUESTION_ICON);
+    ASSERT_NE(confirm, nullptr) << ui::describeWindows(removal.id());
+    ui::clickButton(confirm, IDC_UN_YES);
+    HWND progress = dialogWith(removal, IDC_UN_OK, IDC_UN_CLOSING_TEXT);
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(ui::waitForEnabled(progress, IDC_UN_OK, true, 120s));
+    ASSERT_TRUE(ui::waitForIdle(progress));
+    ui::saveScreenshot(progress, testName() + "-removal");
+    const std::vector<HWND> sides = bitmapStaticsWithoutId(progress);
+    ASSERT_EQ(sides.size(), 1u) << ui::describeWindows(GetWindowThreadProcessId(progress, nullptr));
+    expectSize(windowSize(sides[0]), scaled(unSide.cx), scaled(unSide.cy), "the side picture");
+    for (int id = IDC_UN_CHECK1; id < IDC_UN_CHECK1 + 6; ++id) {
+        SCOPED_TRACE("check mark " + std::to_string(id));
+        expectSize(windowSize(ui::requireControl(progress, id)), scaled(mark.cx), scaled(mark.cy),
+                   "a check mark");
+    }
+    ui::clickButton(progress, IDC_UN_OK);
+    EXPECT_TRUE(removal.waitForTreeExit(60s));
+    EXPECT_EQ(walk::readInstalledProduct().uninstallString, "");
+}
