@@ -9,7 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "common/DpiScale.h"
 #include "common/WinHandles.h"
+
+// The scale from 96 dpi for a picture that fills a room of dialog's template: the screen's
+// dotsPerInch over 96, but no more than the dialog's units grew against its font at 96 dpi
+// (dpi::forDialog), measured as the dialog manager measures them.
+dpi::Scale dialogPictureScale(HWND dialog, int dotsPerInch);
 
 class DialogPictures {
 public:
@@ -18,9 +24,10 @@ public:
     DialogPictures(const DialogPictures&) = delete;
     DialogPictures& operator=(const DialogPictures&) = delete;
 
-    // Gives every bitmap static of dialog a copy of its picture scaled from 96 to dotsPerInch
-    // (one copy for controls that share a picture). At 96 nothing is touched, so the standard
-    // screen shows every pixel as before. A picture the system cannot stretch stays as it is.
+    // Gives every bitmap static of dialog a copy of its picture scaled by
+    // dialogPictureScale (one copy for controls that share a picture). At 96 dpi nothing is
+    // touched, so the standard screen shows every pixel as before. A picture the system cannot
+    // stretch stays as it is.
     void scale(HWND dialog, int dotsPerInch);
     // Gives each control its own picture back, while the controls still exist: what a control
     // frees or keeps at its end is then what it was given. The copies stay until destruction.

@@ -5,7 +5,6 @@
 
 #include <optional>
 
-#include "common/DpiScale.h"
 #include "common/ScreenDpi.h"
 
 namespace {
@@ -58,17 +57,9 @@ bool OlePicture::load(const std::string& path) {
     int dpiY = ::GetDeviceCaps(screen.get(), LOGPIXELSY);
     size_.cx = static_cast<LONG>(static_cast<long long>(w) * dpiX / 2540);
     size_.cy = static_cast<LONG>(static_cast<long long>(h) * dpiY / 2540);
-    // A picture made of pixels (bitmap, JPEG, GIF, icon) is given its physical size from the
-    // screen's DPI when it is decoded, so the size above is its pixel size at any DPI; scaled
-    // from 96 it keeps its place against the dialog units, which grow with the font. A
-    // metafile's physical size is its own and needs nothing more.
     short type = PICTYPE_UNINITIALIZED;
     picture->get_Type(&type);
-    stretched_ = (type == PICTYPE_BITMAP || type == PICTYPE_ICON) && dpi::scales(screenDpi());
-    if (stretched_) {
-        size_.cx = dpi::scale(size_.cx, screenDpi());
-        size_.cy = dpi::scale(size_.cy, screenDpi());
-    }
+    pixels_ = type == PICTYPE_BITMAP || type == PICTYPE_ICON;
     widthHimetric_ = w;
     heightHimetric_ = h;
     picture_ = std::move(picture);
@@ -80,15 +71,20 @@ void OlePicture::release() {
     widthHimetric_ = 0;
     heightHimetric_ = 0;
     size_ = SIZE{0, 0};
-    stretched_ = false;
+    pixels_ = false;
 }
 
-void OlePicture::render(HDC dc, int x, int y) const {
-    if (!picture_ || size_.cx == 0 || size_.cy == 0) return;
-    // Stretched pixels are smoothed; at 96 dpi the plain copy is drawn as it always was.
+SIZE OlePicture::drawnSize(const dpi::Scale& scale) const {
+    if (!pixels_) return size_;
+    return SIZE{scale.apply(size_.cx), scale.apply(size_.cy)};
+}
+
+void OlePicture::render(HDC dc, int x, int y, SIZE size) const {
+    if (!picture_ || size.cx == 0 || size.cy == 0) return;
+    // At its natural size the picture is copied as it always was.
     std::optional<SmoothStretch> smooth;
-    if (stretched_) smooth.emplace(dc);
+    if (size.cx != size_.cx || size.cy != size_.cy) smooth.emplace(dc);
     // Source rectangle in HIMETRIC, whose y axis points up: start at the top, negative height.
-    picture_->Render(dc, x, y, size_.cx, size_.cy, 0, heightHimetric_, widthHimetric_,
+    picture_->Render(dc, x, y, size.cx, size.cy, 0, heightHimetric_, widthHimetric_,
                      -heightHimetric_, nullptr);
 }

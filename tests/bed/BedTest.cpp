@@ -18,12 +18,15 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cwchar>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -472,47 +475,29 @@ TEST_F(Wow64, InstallsIntoTheThirtyTwoBitViewAndRemovesWithoutATrace) {
 
 }  // namespace
 
-// The screen at 150 % (144 dots per inch) for the programs the test starts; this test program
-// keeps the DPI it started with. Setup and the uninstaller are DPI aware, so the system
-// stretches none of their drawing: their pictures, made for 96 dpi, must grow by half as the
-// dialog units do, or they stay small in a dialog half as large again.
-class Dpi : public Bed {
+// The screen at 120 or 144 dots per inch for the programs a test starts; this test program keeps
+// the 96 it started with. Setup and the uninstaller are DPI aware, so the system stretches none
+// of their drawing: their pictures, made for 96 dpi, must grow with their dialogs, which grow
+// with the font, or they stay small in a dialog half as large again.
+class Dpi : public Bed, public ::testing::WithParamInterface<DWORD> {
 protected:
-    static constexpr DWORD kDpi = 144;
-    static int scaled(int length) { return (length * 3 + 1) / 2; }
-
     void SetUp() override {
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
-                                  KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &desktop_, nullptr),
-                  ERROR_SUCCESS);
-        DWORD size = sizeof old_;
-        had_ = RegQueryValueExA(desktop_, "LogPixels", nullptr, &type_,
-                                reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
-        ASSERT_EQ(RegSetValueExA(desktop_, "LogPixels", 0, REG_DWORD,
-                                 reinterpret_cast<const BYTE*>(&kDpi), sizeof kDpi),
-                  ERROR_SUCCESS);
+        screen_.emplace(GetParam());
         Bed::SetUp();
     }
     void TearDown() override {
         Bed::TearDown();
-        if (!desktop_) return;
-        if (had_) {
-            RegSetValueExA(desktop_, "LogPixels", 0, type_, reinterpret_cast<const BYTE*>(&old_),
-                           sizeof old_);
-        } else {
-            RegDeleteValueA(desktop_, "LogPixels");
-        }
-        RegCloseKey(desktop_);
+        screen_.reset();
     }
 
+    // The screen's scale from 96 dpi.
+    double screenScale() const { return GetParam() / 96.0; }
+
 private:
-    HKEY desktop_ = nullptr;
-    DWORD old_ = 0;
-    DWORD type_ = REG_DWORD;
-    bool had_ = false;
+    std::optional<fixture::ScreenDpi> screen_;
 };
 
-// A bitmap's pixels as 0x00RRGGBB, from a file or from a program's resources.
+// A bitmap's pixels as 0x00RRGGBB.
 ui::Image bitmapPixels(HBITMAP bitmap) {
     ui::Image image;
     BITMAP info{};
@@ -556,16 +541,59 @@ SIZE resourceBitmapSize(const std::string& program, int id) {
     return size;
 }
 
-SIZE windowSize(HWND window) {
+RECT windowRect(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
-    return SIZE{r.right - r.left, r.bottom - r.top};
+    return r;
 }
 
 SIZE clientSize(HWND window) {
     RECT r{};
     GetClientRect(window, &r);
     return SIZE{r.right, r.bottom};
+}
+
+INT_PTR CALLBACK emptyProcedure(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// The base units (what 4 x 8 dialog units measure) of a template in the product's dialog font,
+// "MS Sans Serif" 8, on this program's screen: the dialog manager's own measure at 96 dpi.
+std::pair<double, double> standardBaseUnits() {
+    struct {
+        DLGTEMPLATE head;
+        WORD menu, windowClass, title, points;
+        WCHAR face[14];
+    } blank{};
+    blank.head.style = WS_POPUP | DS_SETFONT;
+    blank.head.cx = 100;
+    blank.head.cy = 100;
+    blank.points = 8;
+    wcscpy(blank.face, L"MS Sans Serif");
+    HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &blank.head, nullptr,
+                                             &emptyProcedure, 0);
+    RECT r{0, 0, 4, 8};
+    if (dialog) {
+        MapDialogRect(dialog, &r);
+        DestroyWindow(dialog);
+    }
+    return {r.right, r.bottom};
+}
+
+// How far a picture that fills a room of a dialog template should grow: as the screen's DPI
+// does, but no more than the dialog's units did, so it stays in its room. The dialog's units now
+// follow from its client area, templateWidth x templateHeight dialog units.
+double expectedGrowth(HWND dialog, int templateWidth, int templateHeight, double screen) {
+    const auto standard = standardBaseUnits();
+    const SIZE client = clientSize(dialog);
+    const double across = client.cx * 4.0 / templateWidth / standard.first;
+    const double down = client.cy * 8.0 / templateHeight / standard.second;
+    return std::min({screen, across, down});
+}
+
+// The control is size scaled by growth, give or take the rounding of the units.
+void expectGrown(HWND control, SIZE size, double growth, const char* what) {
+    const RECT r = windowRect(control);
+    EXPECT_NEAR(r.right - r.left, size.cx * growth, 1.5) << "width of " << what;
+    EXPECT_NEAR(r.bottom - r.top, size.cy * growth, 1.5) << "height of " << what;
 }
 
 // Each channel's mean over the picture: a picture stretched to a size keeps its means, one drawn
@@ -602,23 +630,28 @@ HWND dialogWith(const ui::Process& process, int idA, int idB) {
     return found;
 }
 
-// The bitmap statics of a dialog without an id of their own (the uninstaller's side picture).
-std::vector<HWND> bitmapStaticsWithoutId(HWND dialog) {
+// The statics of a dialog without an id of their own that have this kind (SS_BITMAP: the
+// uninstaller's side picture; SS_ETCHEDHORZ: the line above the buttons).
+std::vector<HWND> staticsWithoutId(HWND dialog, LONG kind) {
     std::vector<HWND> found;
     for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         const int id = GetDlgCtrlID(c);
-        if ((GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP && (id == 0 || id == 0xFFFF))
+        if ((GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == kind && (id == 0 || id == 0xFFFF))
             found.push_back(c);
     }
     return found;
 }
 
-void expectSize(SIZE got, int width, int height, const char* what) {
-    EXPECT_EQ(got.cx, width) << "width of " << what;
-    EXPECT_EQ(got.cy, height) << "height of " << what;
+// The picture ends above the line over the buttons and left of the text beside it.
+void expectInItsRoom(HWND dialog, HWND picture, HWND textBeside) {
+    const std::vector<HWND> lines = staticsWithoutId(dialog, SS_ETCHEDHORZ);
+    ASSERT_EQ(lines.size(), 1u);
+    const RECT shown = windowRect(picture);
+    EXPECT_LT(shown.bottom, windowRect(lines[0]).top);
+    EXPECT_LT(shown.right, windowRect(textBeside).left);
 }
 
-TEST_F(Dpi, SetupAndUninstallPicturesGrowWithTheirDialogs) {
+TEST_P(Dpi, SetupSplashAndPagePictureGrow) {
     const ui::Image page = fileBitmap(dist() + "\\pebrix-page.bmp");
     const ui::Image splash = fileBitmap(dist() + "\\splash.bmp");
     const SIZE side = resourceBitmapSize(dist() + "\\setup.exe", IDB_SIDE_PICTURE);
@@ -627,41 +660,49 @@ TEST_F(Dpi, SetupAndUninstallPicturesGrowWithTheirDialogs) {
     ASSERT_GT(side.cx, 0);
 
     ui::Process setup = ui::Process::start(ui::quoteArgument(dist() + "\\setup.exe"), dist());
-    // The splash: its client area is the picture's.
+    // The splash stands alone on the screen: its client area is the picture at the screen's scale.
     HWND splashWindow = nullptr;
     ASSERT_TRUE(ui::waitUntil([&] {
         splashWindow = ui::findWindow({"", "OrmSetupSplash", setup.id(), false, false});
         return splashWindow != nullptr;
     })) << ui::describeWindows(setup.id());
-    expectSize(clientSize(splashWindow), scaled(splash.width), scaled(splash.height), "the splash");
+    const SIZE splashShown = clientSize(splashWindow);
+    EXPECT_EQ(splashShown.cx, std::lround(splash.width * screenScale()));
+    EXPECT_EQ(splashShown.cy, std::lround(splash.height * screenScale()));
 
     // The first page: the built-in side picture gives the control its size, and the package's
     // page picture is drawn over all of it.
     HWND first = dialogWith(setup, IDC_PICTURE, IDC_NEXT);
     ASSERT_NE(first, nullptr) << ui::describeWindows(setup.id());
     ASSERT_TRUE(ui::waitForIdle(first));
-    HWND picture = ui::requireControl(first, IDC_PICTURE);
-    expectSize(windowSize(picture), scaled(side.cx), scaled(side.cy), "the page picture");
     ui::saveScreenshot(first, testName() + "-setup-page");
+    HWND picture = ui::requireControl(first, IDC_PICTURE);
+    const double growth = expectedGrowth(first, 314, 204, screenScale());
+    EXPECT_GT(growth, 1.1);
+    expectGrown(picture, side, growth, "the page picture");
+    expectInItsRoom(first, picture, ui::requireControl(first, IDC_TEXT1));
     const ui::Image shown = ui::capture(picture);
     ASSERT_FALSE(shown.empty());
     const auto expected = meanColour(page);
     const auto got = meanColour(shown);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], expected[c], 6.0) << "channel " << c;
+
     ui::clickButton(first, IDCANCEL);
     HWND leave = dialogWith(setup, IDC_EXIT_SETUP, IDC_BACK);
     ASSERT_NE(leave, nullptr) << ui::describeWindows(setup.id());
     ui::clickButton(leave, IDC_EXIT_SETUP);
     EXPECT_EQ(setup.waitForExit(60s), std::optional<DWORD>(0));
+}
 
-    // The uninstaller's side picture and check marks.
+TEST_P(Dpi, UninstallerSidePictureAndCheckMarksGrow) {
     ASSERT_EQ(installSilently(), std::optional<DWORD>(0));
     const walk::InstalledProduct installed = walk::readInstalledProduct();
     const std::string uninstaller = installed.appDir + "\\uninstall.exe";
-    const SIZE unSide = resourceBitmapSize(uninstaller, IDB_UN_SIDE_PICTURE);
+    const SIZE side = resourceBitmapSize(uninstaller, IDB_UN_SIDE_PICTURE);
     const SIZE mark = resourceBitmapSize(uninstaller, IDB_UN_CHECK_MARK);
-    ASSERT_GT(unSide.cx, 0);
+    ASSERT_GT(side.cx, 0);
     ASSERT_GT(mark.cx, 0);
+
     ui::Process removal = ui::Process::start(installed.uninstallString, "");
     HWND confirm = dialogWith(removal, IDC_UN_YES, IDC_UN_QUESTION_ICON);
     ASSERT_NE(confirm, nullptr) << ui::describeWindows(removal.id());
@@ -671,15 +712,23 @@ TEST_F(Dpi, SetupAndUninstallPicturesGrowWithTheirDialogs) {
     ASSERT_TRUE(ui::waitForEnabled(progress, IDC_UN_OK, true, 120s));
     ASSERT_TRUE(ui::waitForIdle(progress));
     ui::saveScreenshot(progress, testName() + "-removal");
-    const std::vector<HWND> sides = bitmapStaticsWithoutId(progress);
-    ASSERT_EQ(sides.size(), 1u) << ui::describeWindows(GetWindowThreadProcessId(progress, nullptr));
-    expectSize(windowSize(sides[0]), scaled(unSide.cx), scaled(unSide.cy), "the side picture");
+
+    const double growth = expectedGrowth(progress, 320, 218, screenScale());
+    EXPECT_GT(growth, 1.1);
+    const std::vector<HWND> sides = staticsWithoutId(progress, SS_BITMAP);
+    ASSERT_EQ(sides.size(), 1u);
+    expectGrown(sides[0], side, growth, "the side picture");
+    expectInItsRoom(progress, sides[0], ui::requireControl(progress, IDC_UN_TEXT));
     for (int id = IDC_UN_CHECK1; id < IDC_UN_CHECK1 + 6; ++id) {
         SCOPED_TRACE("check mark " + std::to_string(id));
-        expectSize(windowSize(ui::requireControl(progress, id)), scaled(mark.cx), scaled(mark.cy),
-                   "a check mark");
+        expectGrown(ui::requireControl(progress, id), mark, growth, "a check mark");
     }
     ui::clickButton(progress, IDC_UN_OK);
     EXPECT_TRUE(removal.waitForTreeExit(60s));
     EXPECT_EQ(walk::readInstalledProduct().uninstallString, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Bed, Dpi, ::testing::Values(120, 144),
+                         [](const ::testing::TestParamInfo<DWORD>& info) {
+                             return "dpi" + std::to_string(info.param);
+                         });

@@ -242,3 +242,27 @@ TEST(DpiScale, RoundsToTheNearestPixelAlikeOnBothSides) {
         EXPECT_EQ(dpi::scale(c.length, c.dpi), c.expected);
     }
 }
+
+TEST(DpiScale, DialogPicturesGrowNoMoreThanTheirDialog) {
+    struct Case {
+        const char* what;
+        int dpi;
+        dpi::Units standard, now;
+        int width, height;  // a 120 x 260 picture
+    };
+    const Case cases[] = {
+        {"font grows as the screen does", 144, {6, 13}, {9, 20}, 180, 390},
+        {"font grows less across", 144, {7, 13}, {10, 19}, 171, 371},  // 10/7
+        {"font grows less down", 120, {6, 13}, {8, 15}, 138, 300},     // 15/13
+        {"font grows more: the screen's", 120, {6, 12}, {9, 18}, 150, 325},
+        {"96 dpi whatever the units say", 96, {6, 13}, {7, 14}, 120, 260},
+        {"units unknown: the screen's", 144, {0, 0}, {10, 19}, 180, 390},
+        {"smaller font: smaller picture", 144, {7, 13}, {6, 13}, 103, 223},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const dpi::Scale s = dpi::forDialog(c.dpi, c.standard, c.now);
+        EXPECT_EQ(s.apply(120), c.width);
+        EXPECT_EQ(s.apply(260), c.height);
+    }
+}
