@@ -489,6 +489,31 @@ TEST_F(CodePage, GameFindsItsFilesBesideAProgramNamedInItsCharacters) {
     EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0));
 }
 
+// A damaged single-file download named in the code page's characters: its message names it
+// whole ("ソフト.exe", whose ソ is 83 5C, is not cut to "フト.exe").
+TEST_F(CodePage, DamagedSingleFileIsNamedWholeInItsMessage) {
+    std::string name;
+    if (expected() == 932) name = "\x83\x5c\x83\x74\x83\x67.exe";  // ソフト.exe
+    if (expected() == 1251) name = "\xc8\xe3\xf0\xe0.exe";         // Игра.exe
+    if (name.empty()) GTEST_SKIP() << "no name for code page " << expected();
+    ASSERT_EQ(GetACP(), expected());
+    std::optional<std::string> bytes = readFile(ui::kitPath("sample\\HelloSampleSetup.exe"));
+    ASSERT_TRUE(bytes.has_value()) << "build the kit target first";
+    bytes->resize(bytes->size() - 4096);
+    fixture::TempDir scratch("bed-download");
+    const std::string download = scratch.path() + "\\" + name;
+    fixture::writeFile(download, *bytes);
+
+    ui::Process started = ui::Process::start(ui::quoteArgument(download), scratch.path());
+    std::optional<ui::MessageBoxInfo> box = ui::waitForMessageBox(started.id(), "Setup", 30s);
+    ASSERT_TRUE(box.has_value()) << ui::describeWindows(started.id());
+    EXPECT_EQ(box->text, "The download \"" + name +
+                             "\" is damaged or incomplete, so Setup cannot start. Download it "
+                             "again.");
+    ui::dismissMessageBox(box->window, IDOK);
+    EXPECT_TRUE(started.waitForExit(30s).has_value());
+}
+
 // ---------------------------------------------------------------------------------------------
 // A 64-bit Windows (bed.sh runs this one in a 64-bit prefix): the 32-bit programs see
 // "Program Files (x86)" and the 32-bit registry view; nothing lands in the 64-bit Program Files

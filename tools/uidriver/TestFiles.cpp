@@ -1,6 +1,8 @@
 // Temporary folders, whole-file reads and writes, shell folders and folder snapshots for tests.
 #include "TestFiles.h"
 
+#include "common/PathText.h"
+
 #include <shlobj.h>
 
 #include <algorithm>
@@ -15,9 +17,10 @@ std::string errorText(const std::string& what, DWORD error) {
     return what + " failed, error " + std::to_string(error);
 }
 
+// Walked by character, so a name with a double-byte character ending in 0x5C stays whole.
 std::string parentOf(const std::string& path) {
-    size_t cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? "" : path.substr(0, cut);
+    const size_t start = pathtext::fileNameStart(path);
+    return start == 0 ? "" : path.substr(0, start - 1);
 }
 
 std::string slashesTurned(std::string path) {
