@@ -31,4 +31,17 @@ bool endsWithSeparator(const std::string& text) {
     return !text.empty() && lastSeparator(text) == text.size() - 1;
 }
 
+std::size_t fileNameStart(const std::string& path) {
+    const std::size_t slash = lastSeparator(path);
+    const std::size_t forward = path.rfind('/');
+    if (slash == std::string::npos && forward == std::string::npos) return 0;
+    if (slash == std::string::npos) return forward + 1;
+    if (forward == std::string::npos) return slash + 1;
+    return (slash > forward ? slash : forward) + 1;
+}
+
+bool codePage932LeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
 }  // namespace pathtext

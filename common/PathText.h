@@ -31,4 +31,12 @@ std::size_t lastSeparator(const std::string& text);
 // True when the last character is a backslash (not the trail byte of a double-byte one).
 bool endsWithSeparator(const std::string& text);
 
+// Where the last part of a path (its file name) begins: after the last backslash that is a
+// character of its own or the last '/', whichever comes later; 0 when there is neither. A '/'
+// is never the second byte of a double-byte character, so it needs no walk.
+std::size_t fileNameStart(const std::string& path);
+
+// Code page 932's lead bytes (0x81-0x9F, 0xE0-0xFC), for a native build's test to set.
+bool codePage932LeadByte(unsigned char c);
+
 }  // namespace pathtext

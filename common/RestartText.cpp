@@ -8,12 +8,7 @@
 std::string spareName(const std::string& destination, int number) {
     // Only the file-name part may change: a "dll" in a folder name ("C:\dlls\x.dll" or
     // "C:\mydll\readme.txt") would otherwise move the file to another folder or a bogus one.
-    // A '/' is never the second byte of a double-byte character; a backslash can be.
-    std::string::size_type slash = pathtext::lastSeparator(destination);
-    const std::string::size_type forward = destination.rfind('/');
-    if (forward != std::string::npos && (slash == std::string::npos || forward > slash))
-        slash = forward;
-    std::string::size_type nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string::size_type nameStart = pathtext::fileNameStart(destination);
     std::string::size_type at = destination.rfind("dll");
     if (at == std::string::npos || at < nameStart) return std::string();
     char digits[16];

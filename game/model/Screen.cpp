@@ -1,6 +1,8 @@
 // Screen and folder arithmetic; see Screen.h.
 #include "game/model/Screen.h"
 
+#include "common/PathText.h"
+
 namespace game {
 
 const char kLargeFontsMessage[] =
@@ -14,8 +16,9 @@ int twipsPerPixel(int dotsPerInch) {
 }
 
 std::string soundFolderOf(const std::string& programFolder) {
-    // A drive root already ends in a separator.
-    if (!programFolder.empty() && programFolder.back() == '\\') return programFolder + "SOUND\\";
+    // A drive root already ends in a separator. A folder whose last character is "表" (95 5C)
+    // ends in the backslash's byte too, but not in a separator.
+    if (pathtext::endsWithSeparator(programFolder)) return programFolder + "SOUND\\";
     return programFolder + "\\SOUND\\";
 }
 

@@ -2,6 +2,7 @@
 // the web link.
 #include "game/toolkit/Program.h"
 
+#include "common/PathText.h"
 #include "common/SystemLibrary.h"
 #include "common/WinHandles.h"
 #include "game/toolkit/Form.h"
@@ -23,11 +24,13 @@ std::string programFolder() {
         }
         path.resize(path.size() * 2);
     }
-    const auto slash = path.find_last_of("\\/");
-    if (slash == std::string::npos) return std::string();
+    // Walked by character: in a double-byte code page the program's own name may hold a 0x5C
+    // byte ("ソ" is 83 5C) that a byte search takes for the separator.
+    const std::size_t nameStart = pathtext::fileNameStart(path);
+    if (nameStart == 0) return std::string();
     // A program in a drive root keeps its separator: "C:\".
-    if (slash == 2 && path[1] == ':') return path.substr(0, 3);
-    return path.substr(0, slash);
+    if (nameStart == 3 && path[1] == ':') return path.substr(0, 3);
+    return path.substr(0, nameStart - 1);
 }
 
 namespace {

@@ -41,12 +41,7 @@ std::vector<std::string> completeLines(const std::string& text) {
 }  // namespace
 
 std::string pathFor(const std::string& logPath) {
-    // A '/' is never the second byte of a double-byte character; a backslash can be.
-    std::size_t slash = pathtext::lastSeparator(logPath);
-    const std::size_t forward = logPath.rfind('/');
-    if (forward != std::string::npos && (slash == std::string::npos || forward > slash))
-        slash = forward;
-    return logPath.substr(0, slash == std::string::npos ? 0 : slash + 1) + "setup.journal";
+    return logPath.substr(0, pathtext::fileNameStart(logPath)) + "setup.journal";
 }
 
 std::string line(const std::string& section, const std::string& text) {

@@ -20,12 +20,7 @@ bool equalIgnoringCase(const char* a, const char* b, std::size_t length) {
 }  // namespace
 
 std::string temporaryPrefixFor(const std::string& path) {
-    // A '/' is never the second byte of a double-byte character; a backslash can be.
-    std::size_t slash = pathtext::lastSeparator(path);
-    const std::size_t forward = path.rfind('/');
-    if (forward != std::string::npos && (slash == std::string::npos || forward > slash))
-        slash = forward;
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t nameStart = pathtext::fileNameStart(path);
     return path.substr(0, nameStart) + kTemporaryPrefix + path.substr(nameStart) + ".";
 }
 

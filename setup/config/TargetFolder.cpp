@@ -1,6 +1,8 @@
 // The target folder's one spelling (see TargetFolder.h).
 #include "setup/config/TargetFolder.h"
 
+#include "common/PathText.h"
+
 namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
@@ -16,11 +18,12 @@ bool isRoot(const std::string& folder) {
 std::string normalisedTargetFolder(std::string folder) {
     while (!folder.empty()) {
         const char last = folder.back();
-        if (isSeparator(last)) {
+        // A 0x5C that ends a double-byte character ("表" is 95 5C) is part of the name.
+        if (last == '/' || pathtext::endsWithSeparator(folder)) {
             if (isRoot(folder)) break;
             folder.pop_back();
         } else if (last == '.' || last == ' ') {
-            const std::size_t start = folder.find_last_of("\\/") + 1;
+            const std::size_t start = pathtext::fileNameStart(folder);
             if (folder.find_first_not_of('.', start) == std::string::npos) break;  // "." or ".."
             folder.pop_back();
         } else {

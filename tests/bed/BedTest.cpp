@@ -6,6 +6,7 @@
 // Environment: PEBRIX_DIST_DIR (the setup folder), PEBRIX_BED_CODEPAGE (the code page bed.sh
 // started the prefix's programs in; 1252 when unset).
 #include "common/PathText.h"
+#include "tests/game/GameSession.h"
 #include "tests/product/ProductMachine.h"
 #include "tools/uidriver/TestFiles.h"
 #include "tools/uidriver/UiDriver.h"
@@ -20,6 +21,7 @@
 #include <cwchar>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +87,27 @@ void expectInstalled() {
         EXPECT_TRUE(fileExists(p.appDir + "\\" + f)) << f;
     }
     EXPECT_FALSE(p.shortcuts.empty());
+}
+
+// Walks the wizard of the shipped folder with its defaults, as a user would, and checks what it
+// installed; the game the Finish page starts must come up.
+void installByWizard() {
+    walk::InstallOptions options;
+    options.setupFolder = dist();
+    options.shotPrefix = testName();
+    walk::InstallResult r = walk::install(options);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(r.exitCode, 0u);
+    EXPECT_TRUE(r.gameShown);
+    expectInstalled();
+}
+
+// Walks the removal dialog of the installed product to its closing text.
+void removeByWizard() {
+    walk::UninstallResult u =
+        walk::uninstall(walk::readInstalledProduct().uninstallString, testName() + "-removal");
+    ASSERT_EQ(u.failure, "");
+    EXPECT_EQ(u.closingText, "Uninstall successfully completed.");
 }
 
 class Bed : public ::testing::Test {
@@ -160,18 +183,8 @@ TEST_P(EmulatedWindows, InstallsAndRemovesWithoutATrace) {
     // The bed itself: programs started from now on see the emulated system.
     EXPECT_NE(output("ver").find(GetParam().ver), std::string::npos) << output("ver");
     if (GetParam().wizard) {
-        walk::InstallOptions options;
-        options.setupFolder = dist();
-        options.shotPrefix = testName();
-        walk::InstallResult r = walk::install(options);
-        ASSERT_EQ(r.failure, "");
-        EXPECT_EQ(r.exitCode, 0u);
-        EXPECT_TRUE(r.gameShown);
-        expectInstalled();
-        walk::UninstallResult u =
-            walk::uninstall(walk::readInstalledProduct().uninstallString, testName() + "-removal");
-        ASSERT_EQ(u.failure, "");
-        EXPECT_EQ(u.closingText, "Uninstall successfully completed.");
+        ASSERT_NO_FATAL_FAILURE(installByWizard());
+        ASSERT_NO_FATAL_FAILURE(removeByWizard());
     } else {
         ASSERT_EQ(installSilently(), std::optional<DWORD>(0));
         expectInstalled();
@@ -421,6 +434,79 @@ TEST_F(CodePage, InstallsIntoAFolderOfItsOwnCharactersAndRemovesIt) {
     product::expectSame(before_, product::MachineState::read());
 }
 
+// The game copied beside a program file named in the code page's characters. In 932 the
+// program "ソフト.exe" (ソ is 83 5C) lies in a folder ending in 表 (95 5C): a byte search for
+// the last separator cuts the program's folder inside ソ, and the game then finds none of the
+// files beside it (its help pages show empty).
+TEST_F(CodePage, GameFindsItsFilesBesideAProgramNamedInItsCharacters) {
+    std::vector<std::string> levels;
+    std::string programName;
+    if (expected() == 932) {
+        levels = {"\x83\x5c\x83\x74\x83\x67", "\x95\x5c"};  // ソフト\表
+        programName = "\x83\x5c\x83\x74\x83\x67.exe";       // ソフト.exe
+    }
+    if (expected() == 1251) {
+        levels = {"\xc8\xe3\xf0\xfb"};                     // Игры
+        programName = "\xcf\xe5\xe1\xf0\xe8\xea\xf1.exe";  // Пебрикс.exe
+    }
+    if (levels.empty()) GTEST_SKIP() << "no names for code page " << expected();
+    ASSERT_EQ(GetACP(), expected());
+    fixture::TempDir scratch("bed-game");
+    std::string folder = scratch.path();
+    for (const std::string& level : levels) {
+        folder += "\\" + level;
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << GetLastError();
+    }
+    ASSERT_TRUE(CreateDirectoryA((folder + "\\SOUND").c_str(), nullptr)) << GetLastError();
+    const std::string program = folder + "\\" + programName;
+    ASSERT_TRUE(CopyFileA(ui::buildPath("game/Pebrix.exe").c_str(), program.c_str(), TRUE));
+    for (const char* file : {"default.txt", "qel.txt", "SOUND\\golf.ico", "SOUND\\START.WAV"}) {
+        ASSERT_TRUE(CopyFileA(ui::buildPath(std::string("game\\") + file).c_str(),
+                              (folder + "\\" + file).c_str(), TRUE))
+            << file;
+    }
+
+    gametest::Game game(program);
+    ASSERT_NO_FATAL_FAILURE(game.openBoard());
+    ui::chooseMenuByKeys(game.board, 'H', 'R');
+    HWND help = gametest::findForm(game.process.id(), "Pebrix - Help");
+    ASSERT_NE(help, nullptr) << ui::describeWindows(game.process.id());
+    ui::saveScreenshot(help, testName() + "-help");
+    EXPECT_TRUE(ui::waitUntil([&] {
+        return ui::controlText(help, IDC_HELP_TEXT).rfind("PEBRIX - HOW TO PLAY", 0) == 0;
+    })) << "the help page: \""
+        << ui::controlText(help, IDC_HELP_TEXT) << "\"";
+    ui::clickAt(help, ui::controlCentre(help, IDC_HELP_OK));
+    ASSERT_TRUE(ui::waitForWindowGone(help));
+    ui::closeWindow(game.board);
+    EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0));
+}
+
+// A damaged single-file download named in the code page's characters: its message names it
+// whole ("ソフト.exe", whose ソ is 83 5C, is not cut to "フト.exe").
+TEST_F(CodePage, DamagedSingleFileIsNamedWholeInItsMessage) {
+    std::string name;
+    if (expected() == 932) name = "\x83\x5c\x83\x74\x83\x67.exe";  // ソフト.exe
+    if (expected() == 1251) name = "\xc8\xe3\xf0\xe0.exe";         // Игра.exe
+    if (name.empty()) GTEST_SKIP() << "no name for code page " << expected();
+    ASSERT_EQ(GetACP(), expected());
+    std::optional<std::string> bytes = readFile(ui::kitPath("sample\\HelloSampleSetup.exe"));
+    ASSERT_TRUE(bytes.has_value()) << "build the kit target first";
+    bytes->resize(bytes->size() - 4096);
+    fixture::TempDir scratch("bed-download");
+    const std::string download = scratch.path() + "\\" + name;
+    fixture::writeFile(download, *bytes);
+
+    ui::Process started = ui::Process::start(ui::quoteArgument(download), scratch.path());
+    std::optional<ui::MessageBoxInfo> box = ui::waitForMessageBox(started.id(), "Setup", 30s);
+    ASSERT_TRUE(box.has_value()) << ui::describeWindows(started.id());
+    EXPECT_EQ(box->text, "The download \"" + name +
+                             "\" is damaged or incomplete, so Setup cannot start. Download it "
+                             "again.");
+    ui::dismissMessageBox(box->window, IDOK);
+    EXPECT_TRUE(started.waitForExit(30s).has_value());
+}
+
 // ---------------------------------------------------------------------------------------------
 // A 64-bit Windows (bed.sh runs this one in a 64-bit prefix): the 32-bit programs see
 // "Program Files (x86)" and the 32-bit registry view; nothing lands in the 64-bit Program Files
@@ -435,14 +521,7 @@ TEST_F(Wow64, InstallsIntoTheThirtyTwoBitViewAndRemovesWithoutATrace) {
     const std::string native = product::specialFolder(CSIDL_WINDOWS).substr(0, 3) + "Program Files";
     const std::string nativeBefore = fixture::folderSnapshot(native);
 
-    walk::InstallOptions options;
-    options.setupFolder = dist();
-    options.shotPrefix = testName();
-    walk::InstallResult r = walk::install(options);
-    ASSERT_EQ(r.failure, "");
-    EXPECT_EQ(r.exitCode, 0u);
-    EXPECT_TRUE(r.gameShown);
-    expectInstalled();
+    ASSERT_NO_FATAL_FAILURE(installByWizard());
     EXPECT_NE(walk::readInstalledProduct().appDir.find("Program Files (x86)"), std::string::npos);
     // The uninstall entry lies in the 32-bit view, where the 64-bit list of programs finds it
     // under Wow6432Node.
@@ -458,10 +537,7 @@ TEST_F(Wow64, InstallsIntoTheThirtyTwoBitViewAndRemovesWithoutATrace) {
               ERROR_SUCCESS);
     if (entry != nullptr) RegCloseKey(entry);
 
-    walk::UninstallResult u =
-        walk::uninstall(walk::readInstalledProduct().uninstallString, testName() + "-removal");
-    ASSERT_EQ(u.failure, "");
-    EXPECT_EQ(u.closingText, "Uninstall successfully completed.");
+    ASSERT_NO_FATAL_FAILURE(removeByWizard());
     product::expectSame(before_, product::MachineState::read());
     EXPECT_EQ(fixture::folderSnapshot(native), nativeBefore);
 }

@@ -1,6 +1,6 @@
-// The Windows-free half of the common library: error texts, spare names, WinInit.Ini text,
-// registry root names, free-space query paths, version comparison, the exception carrier and
-// the centring arithmetic.
+// The Windows-free half of the common library: error texts, where a path's file name begins,
+// spare names, WinInit.Ini text, registry root names, free-space query paths, version comparison,
+// the exception carrier and the centring arithmetic.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -13,6 +13,7 @@
 #include "common/ErrorText.h"
 #include "common/FileException.h"
 #include "common/FileVersion.h"
+#include "common/PathText.h"
 #include "common/RegistryRoot.h"
 #include "common/RestartText.h"
 
@@ -53,6 +54,36 @@ TEST(ErrorText, ReportFormats) {
     // A path is data: format directives in it stay as they are.
     EXPECT_EQ("Can not open file: \"C:\\100%s%d\\Setup.ini\"",
               fileErrorText(FileCannotOpen, "C:\\100%s%d\\Setup.ini"));
+}
+
+// Both separators count, the later one wins; in code page 932 a 0x5C byte that ends a character
+// (ソ is 83 5C, 表 is 95 5C) is part of the name. Natively the test sets that code page's lead
+// bytes; under Wine its second half runs where the prefix's code page is 932 (the test bed's).
+TEST(PathText, FileNameStartsAfterTheLastSeparatorOfItsOwn) {
+    const std::string so = "\x83\x5c", hyou = "\x95\x5c";
+    struct Case {
+        std::string path;
+        std::size_t start;
+        bool doubleByte;  // needs the double-byte code page
+    } cases[] = {
+        {"C:\\Games\\x.dll", 9, false},
+        {"x.dll", 0, false},
+        {"", 0, false},
+        {"C:\\dir/x", 7, false},
+        {"C:/dir\\x", 7, false},
+        {"dir\\", 4, false},
+        {"C:\\" + so, 3, true},
+        {"C:\\" + hyou + "\\" + so + ".txt", 6, true},
+        {"C:/" + so + hyou, 3, true},
+    };
+    pathtext::setLeadByteTest(pathtext::codePage932LeadByte);
+    const bool doubleByte = pathtext::isLeadByte(0x83);
+    for (const Case& c : cases) {
+        if (c.doubleByte && !doubleByte) continue;
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(pathtext::fileNameStart(c.path), c.start);
+    }
+    pathtext::setLeadByteTest(nullptr);
 }
 
 TEST(SpareName, ReplacesTheLastDllOfTheFileNameOnly) {

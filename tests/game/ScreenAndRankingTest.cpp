@@ -2,6 +2,8 @@
 #include "game/model/Ranking.h"
 #include "game/model/Screen.h"
 
+#include "common/PathText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -26,6 +28,18 @@ TEST(Screen, OnlyLargeFontsAreRefused) {
 TEST(Screen, SoundFolderHasOneSeparator) {
     EXPECT_EQ(soundFolderOf("C:\\Games\\Pebrix"), "C:\\Games\\Pebrix\\SOUND\\");
     EXPECT_EQ(soundFolderOf("D:\\"), "D:\\SOUND\\");
+}
+
+// Code page 932: a folder whose last character is 表 (95 5C) ends in the backslash's byte, yet
+// its SOUND folder lies inside it, not beside it as "表SOUND". Natively the test sets the code
+// page's lead bytes; under Wine it runs where the prefix's code page is 932.
+TEST(Screen, SoundFolderOfAFolderEndingInADoubleByteCharacter) {
+    pathtext::setLeadByteTest(pathtext::codePage932LeadByte);
+    if (!pathtext::isLeadByte(0x95)) GTEST_SKIP() << "not a double-byte code page";
+    const std::string hyou = "\x95\x5c";  // 表
+    EXPECT_EQ(soundFolderOf("C:\\Games\\" + hyou), "C:\\Games\\" + hyou + "\\SOUND\\");
+    EXPECT_EQ(soundFolderOf("C:\\" + hyou + "\\"), "C:\\" + hyou + "\\SOUND\\");
+    pathtext::setLeadByteTest(nullptr);
 }
 
 TEST(Ranking, TextsPerCodeWithAmateurForAnythingElse) {

@@ -223,24 +223,6 @@ TEST(KillTrials, SetupKilledAtChosenPointsThenRemoved) {
     std::printf("kill trials: %d of %d survived, %zu items left\n", survived, trials, itemsLeft);
 }
 
-namespace {
-
-void setOldTime(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    SYSTEMTIME time{};
-    time.wYear = 2000;
-    time.wMonth = 1;
-    time.wDay = 1;
-    FILETIME stamp;
-    SystemTimeToFileTime(&time, &stamp);
-    SetFileTime(file, &stamp, nullptr, &stamp);
-    CloseHandle(file);
-}
-
-}  // namespace
-
 // An installed library that another program holds open (reading, and allowing a rename, as a
 // loaded library is held) is replaced under rule 3 by a newer member. setup is ended while the
 // new content is being written next to it: the library must then still be whole, the old or the
@@ -257,7 +239,7 @@ TEST(KillTrials, FileInUseIsNeverCutWhenTheReplacementIsEnded) {
     const std::string held = folder + "\\held.dll";
     fixture::makeFolders(folder);
     fixture::writeFile(held, installed);
-    setOldTime(held);
+    fixture::setOldTime(held);
 
     setuptest::SetupRun run;
     run.ini()

@@ -19,18 +19,6 @@ using namespace fixture;
 constexpr const char* kUninstallKey =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hello Sample";
 
-// The kit folder (env PEBRIX_KIT_DIR, set by the build's test settings).
-std::string kit() {
-    const char* k = getenv("PEBRIX_KIT_DIR");
-    return k ? ui::windowsPath(k) : std::string();
-}
-
-std::string specialFolder(int id) {
-    char path[MAX_PATH] = {};
-    SHGetSpecialFolderPathA(nullptr, path, id, FALSE);
-    return path;
-}
-
 // Everything the sample may touch, as text.
 std::vector<std::pair<std::string, std::string>> machineState() {
     return {
@@ -82,7 +70,8 @@ DWORD runConsole(const std::string& commandLine, std::string& out) {
 class KitSample : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fileExists(kit() + "\\sample\\package\\setup.exe")) << "build the kit target";
+        ASSERT_TRUE(fileExists(ui::kitPath("sample\\package\\setup.exe")))
+            << "build the kit target";
         ASSERT_FALSE(regKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey)) << "installed already";
         before_ = machineState();
     }
@@ -96,9 +85,9 @@ protected:
 };
 
 TEST_F(KitSample, ChecksCleanInstallsSilentlyAndUninstallsWithoutATrace) {
-    const std::string package = kit() + "\\sample\\package";
+    const std::string package = ui::kitPath("sample\\package");
     std::string findings;
-    EXPECT_EQ(runConsole(ui::quoteArgument(kit() + "\\setupkit.exe") + " check " +
+    EXPECT_EQ(runConsole(ui::quoteArgument(ui::kitPath("setupkit.exe")) + " check " +
                              ui::quoteArgument(package),
                          findings),
               0u)

@@ -23,12 +23,6 @@ std::string keyPresence(HKEY root, const char* subKey) {
 
 }  // namespace
 
-std::string specialFolder(int csidl) {
-    char path[MAX_PATH] = {};
-    if (!SHGetSpecialFolderPathA(nullptr, path, csidl, FALSE)) return "";
-    return path;
-}
-
 MachineState MachineState::read() {
     using fixture::folderSnapshot;
     using fixture::registrySnapshot;

@@ -2,15 +2,16 @@
 // machine before an installation with the machine after its removal.
 #pragma once
 
+#include "tools/uidriver/TestFiles.h"
+
 #include <windows.h>
 
 #include <string>
 
 namespace product {
 
-// A shell folder of the running test's view (CSIDL_PROGRAM_FILES, CSIDL_PROGRAMS, ...); "" when
-// the system has none.
-std::string specialFolder(int csidl);
+// A shell folder of the running test's view (the fixtures' own).
+using fixture::specialFolder;
 
 struct MachineState {
     std::string programFiles, programs, commonPrograms, halvane, uninstallKeys, companyUser,

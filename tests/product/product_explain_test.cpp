@@ -27,12 +27,6 @@ std::string folded(std::string text) {
     return text;
 }
 
-std::string specialFolder(int id) {
-    char path[MAX_PATH] = {};
-    SHGetSpecialFolderPathA(nullptr, path, id, FALSE);
-    return path;
-}
-
 // What setupkit.exe printed for the command line; its exit code in exitCode.
 std::string runCaptured(const std::string& commandLine, DWORD& exitCode) {
     TempDir dir("explain");

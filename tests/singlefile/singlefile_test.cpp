@@ -24,17 +24,6 @@ using namespace fixture;
 
 const char kUninstallRoot[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
-std::string kit() {
-    const char* k = getenv("PEBRIX_KIT_DIR");
-    return k ? ui::windowsPath(k) : std::string();
-}
-
-std::string specialFolder(int id) {
-    char path[MAX_PATH] = {};
-    SHGetSpecialFolderPathA(nullptr, path, id, FALSE);
-    return path;
-}
-
 std::string temporaryFolder() {
     char path[MAX_PATH + 1] = {};
     const DWORD n = GetTempPathA(sizeof path, path);
@@ -206,8 +195,8 @@ struct Package {
 
 // The sample package of the kit, as the kit target made it.
 Package samplePackage() {
-    return {"sample", "Hello Sample", kit() + "\\sample\\package",
-            kit() + "\\sample\\HelloSampleSetup.exe", ""};
+    return {"sample", "Hello Sample", ui::kitPath("sample\\package"),
+            ui::kitPath("sample\\HelloSampleSetup.exe"), ""};
 }
 
 // The product's own package, packed here by the kit's setupkit.exe (the Windows build) from
@@ -215,7 +204,7 @@ Package samplePackage() {
 Package pebrixPackage(const TempDir& work) {
     Package package{"Pebrix", "Pebrix", work.file("folder"), work.file("PebrixSetup.exe"), ""};
     const std::string command =
-        ui::quoteArgument(kit() + "\\setupkit.exe") + " pack --time 1767225600 --single-file " +
+        ui::quoteArgument(ui::kitPath("setupkit.exe")) + " pack --time 1767225600 --single-file " +
         ui::quoteArgument(package.singleFile) + " " + ui::quoteArgument(ui::buildPath("stage")) +
         " " + ui::quoteArgument(package.folder);
     const DWORD code = runToEnd(command, work.path());
@@ -226,7 +215,7 @@ Package pebrixPackage(const TempDir& work) {
 class SingleFile : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fileExists(kit() + "\\setupkit.exe")) << "build the kit target";
+        ASSERT_TRUE(fileExists(ui::kitPath("setupkit.exe"))) << "build the kit target";
         ASSERT_TRUE(com_.ok());
         package_ = GetParam() == "sample" ? samplePackage() : pebrixPackage(work_);
         ASSERT_EQ(package_.singleFileMade, "");

@@ -1,6 +1,7 @@
 // setupkit pack STAGING FOLDER: makes a setup folder's setup.zip and its file records from a
 // staging folder, and places the files the setup folder itself holds.
 #include "tools/setupkit/Commands.h"
+#include "tools/setupkit/FileContents.h"
 #include "setup/config/IniDocument.h"
 #include "tools/setupkit/PackList.h"
 #include "tools/setupkit/RecordSections.h"
@@ -17,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -35,15 +35,6 @@ struct StagedFile {
     PackOptions options;
     std::string data;  // as it will be written (converted when marked as text)
 };
-
-bool readFile(const fs::path& path, std::string& data) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    data = buffer.str();
-    return !in.bad();
-}
 
 // Writes beside the target and renames, so an interrupted pack never leaves half a file.
 bool writeFile(const fs::path& path, const std::string& data) {
@@ -306,7 +297,7 @@ private:
         const fs::path listPath = request_.staging / kPackListName;
         if (!fs::exists(listPath, error)) return;
         std::string text;
-        if (!readFile(listPath, text)) return complain(kPackListName, "cannot be read");
+        if (!readFileContents(listPath, text)) return complain(kPackListName, "cannot be read");
         std::vector<std::string> listProblems;
         list_ = PackList::parse(text, listProblems);
         for (const std::string& problem : listProblems) complain(kPackListName, problem);
@@ -364,7 +355,7 @@ private:
             if (inSetupFolder(file) && lowerAscii(file.path) == "setup.zip")
                 complain(file.path,
                          "is the archive pack writes; leave it out of the staging folder");
-            if (!readFile(request_.staging / fs::u8path(file.path), file.data)) {
+            if (!readFileContents(request_.staging / fs::u8path(file.path), file.data)) {
                 complain(file.path, "cannot be read");
                 continue;
             }
@@ -495,7 +486,7 @@ private:
         std::error_code error;
         const fs::path iniPath = request_.folder / "Setup.ini";
         std::string ini;
-        if (fs::exists(iniPath, error) && !readFile(iniPath, ini)) {
+        if (fs::exists(iniPath, error) && !readFileContents(iniPath, ini)) {
             err << "setupkit pack: cannot read " << iniPath.u8string() << "\n";
             return false;
         }

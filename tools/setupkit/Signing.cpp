@@ -1,10 +1,10 @@
 // Runs osslsigncode on a private copy of each program (see Signing.h).
 #include "tools/setupkit/Signing.h"
 
+#include "tools/setupkit/FileContents.h"
+
 #include "tools/singlefile/Payload.h"
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #ifndef _WIN32
@@ -72,15 +72,6 @@ bool writeNew(const std::string& path, const std::string& data) {
     return ::close(fd) == 0 && done == data.size();
 }
 
-bool readAll(const std::string& path, std::string& data) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    data = buffer.str();
-    return !in.bad();
-}
-
 // Runs the program with these arguments (found on PATH, no shell between), its output into
 // the file output; its exit status, or -1 when it could not be started.
 int run(const std::vector<std::string>& arguments, const std::string& output) {
@@ -134,7 +125,7 @@ bool signProgram(const SigningKey& key, const std::string& name, std::string& da
     arguments.insert(arguments.end(), {"-h", "sha256", "-in", in, "-out", out});
     const int status = run(arguments, log);
     std::string said;
-    readAll(log, said);
+    readFileContents(log, said);
     while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
     if (status == 127 || status < 0) {
         problem = name +
@@ -142,7 +133,7 @@ bool signProgram(const SigningKey& key, const std::string& name, std::string& da
                   "install osslsigncode)";
         return false;
     }
-    if (status != 0 || !readAll(out, data)) {
+    if (status != 0 || !readFileContents(out, data)) {
         problem = name + ": osslsigncode could not sign it" + (said.empty() ? "" : ":\n" + said);
         return false;
     }

@@ -1,7 +1,8 @@
-// The zip container around zlib's raw deflate and CRC-32.
+// The zip container around the raw deflate and CRC-32 the single file shares.
 #include "tools/setupkit/ZipWriter.h"
 
-#include <zlib.h>
+#include "tools/singlefile/Payload.h"
+#include "tools/singlefile/RawDeflate.h"
 
 #include <limits>
 
@@ -34,26 +35,6 @@ std::uint32_t checked32(std::uint64_t value, const std::string& what) {
                             " is 4 GiB or larger, which a zip archive without the 64-bit "
                             "extension cannot hold");
     return static_cast<std::uint32_t>(value);
-}
-
-// Raw deflate (no zlib header), as the zip format stores it; empty when it does not shrink.
-std::string deflateRaw(const std::string& data) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) !=
-        Z_OK)
-        throw std::runtime_error("zlib could not start deflating");
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    const uLong produced = stream.total_out;
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END) throw std::runtime_error("zlib could not deflate a member");
-    if (produced >= data.size()) return std::string();
-    out.resize(produced);
-    return out;
 }
 
 struct Written {
@@ -117,10 +98,8 @@ std::string buildZip(const std::vector<ZipMember>& members, DosDateTime time) {
                                 "...\" is longer than 65535 bytes");
         Written w{};
         w.size = checked32(member.data.size(), "the member \"" + member.name + "\"");
-        w.crc = static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0),
-                                                 reinterpret_cast<const Bytef*>(member.data.data()),
-                                                 static_cast<uInt>(member.data.size())));
-        const std::string packed = deflateRaw(member.data);
+        w.crc = singlefile::crc32Update(0, member.data.data(), member.data.size());
+        const std::string packed = singlefile::deflateRaw(member.data);
         const std::string& stored = packed.empty() ? member.data : packed;
         w.method = packed.empty() ? kStored : kDeflated;
         w.compressedSize = static_cast<std::uint32_t>(stored.size());

@@ -1,5 +1,7 @@
-// The single file's payload format (see Payload.h) around zlib's raw deflate and CRC-32.
+// The single file's payload format (see Payload.h) around raw deflate and zlib's CRC-32.
 #include "tools/singlefile/Payload.h"
+
+#include "tools/singlefile/RawDeflate.h"
 
 #include <zlib.h>
 
@@ -42,26 +44,6 @@ void putText(std::string& out, const std::string& text, const char* what) {
     if (text.size() > 0xffff) throw std::runtime_error(std::string(what) + " is 64 KiB or longer");
     put16(out, static_cast<std::uint32_t>(text.size()));
     out += text;
-}
-
-// Raw deflate; empty when it does not shrink the data.
-std::string deflateRaw(const std::string& data) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) !=
-        Z_OK)
-        throw std::runtime_error("zlib could not start deflating");
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    const uLong produced = stream.total_out;
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END) throw std::runtime_error("zlib could not deflate a file");
-    if (produced >= data.size()) return std::string();
-    out.resize(produced);
-    return out;
 }
 
 bool safePart(const std::string& part) {

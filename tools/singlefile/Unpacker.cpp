@@ -2,6 +2,7 @@
 #include "tools/singlefile/Unpacker.h"
 
 #include "common/ErrorText.h"
+#include "common/PathText.h"
 #include "common/WinHandles.h"
 #include "tools/singlefile/Payload.h"
 #include "tools/singlefile/PrivateFolder.h"
@@ -18,10 +19,7 @@ namespace {
 
 constexpr DWORD kBlock = 64 * 1024;
 
-std::string fileName(const std::string& path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string fileName(const std::string& path) { return path.substr(pathtext::fileNameStart(path)); }
 
 win::Handle openForReading(const std::string& path) {
     // Others may read it meanwhile, nobody may change it.

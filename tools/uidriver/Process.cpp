@@ -285,6 +285,12 @@ std::string sourcePath(const std::string& relative) {
     return joined(root, relative);
 }
 
+std::string kitPath(const std::string& relative) {
+    std::string root = windowsPath(environmentValue("PEBRIX_KIT_DIR"));
+    if (root.empty()) throw DriverError("kitPath: PEBRIX_KIT_DIR is unset");
+    return joined(root, relative);
+}
+
 std::string quoteArgument(const std::string& arg) {
     if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
     // Backslashes are literal unless they precede a quote; then each must be doubled.

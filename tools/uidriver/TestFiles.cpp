@@ -1,5 +1,9 @@
-// Temporary folders, whole-file reads and writes, and folder snapshots for tests.
+// Temporary folders, whole-file reads and writes, shell folders and folder snapshots for tests.
 #include "TestFiles.h"
+
+#include "common/PathText.h"
+
+#include <shlobj.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,9 +17,10 @@ std::string errorText(const std::string& what, DWORD error) {
     return what + " failed, error " + std::to_string(error);
 }
 
+// Walked by character, so a name with a double-byte character ending in 0x5C stays whole.
 std::string parentOf(const std::string& path) {
-    size_t cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? "" : path.substr(0, cut);
+    const size_t start = pathtext::fileNameStart(path);
+    return start == 0 ? "" : path.substr(0, start - 1);
 }
 
 std::string slashesTurned(std::string path) {
@@ -122,6 +127,22 @@ std::optional<std::string> readFile(const std::string& path) {
     return bytes;
 }
 
+void setOldTime(const std::string& path) {
+    HANDLE f = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        throw std::runtime_error(errorText("CreateFile(" + path + ")", GetLastError()));
+    SYSTEMTIME time{};
+    time.wYear = 2000;
+    time.wMonth = 1;
+    time.wDay = 1;
+    FILETIME stamp{};
+    BOOL ok = SystemTimeToFileTime(&time, &stamp) && SetFileTime(f, &stamp, nullptr, &stamp);
+    DWORD error = GetLastError();
+    CloseHandle(f);
+    if (!ok) throw std::runtime_error(errorText("SetFileTime(" + path + ")", error));
+}
+
 bool fileExists(const std::string& path) {
     DWORD a = GetFileAttributesA(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
@@ -159,6 +180,12 @@ bool removeTree(const std::string& path) {
         FindClose(find);
     }
     return RemoveDirectoryA(path.c_str()) != FALSE;
+}
+
+std::string specialFolder(int csidl) {
+    char path[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathA(nullptr, path, csidl, FALSE)) return "";
+    return path;
 }
 
 std::string folderSnapshot(const std::string& folder) {

@@ -42,12 +42,19 @@ private:
 void writeFile(const std::string& path, const std::string& bytes);
 // All bytes of the file; std::nullopt when it cannot be opened.
 std::optional<std::string> readFile(const std::string& path);
+// Gives the file the creation and last-write time 2000-01-01 00:00 UTC, older than anything a
+// test writes (an installed copy that a newer member is to replace); throws when it cannot.
+void setOldTime(const std::string& path);
 bool fileExists(const std::string& path);  // a file, not a folder
 bool folderExists(const std::string& path);
 // Makes the folder and its missing parents; throws when it cannot.
 void makeFolders(const std::string& path);
 // Deletes a file or folder tree (clearing read-only first); true when nothing is left.
 bool removeTree(const std::string& path);
+
+// A shell folder of the running test's view (CSIDL_PROGRAM_FILES, CSIDL_PROGRAMS, ...); "" when
+// the system has none.
+std::string specialFolder(int csidl);
 
 // A sorted text of a folder tree: one line per entry, "relative\path/" for folders and
 // "relative\path <size>" for files. Empty when the folder is missing.

@@ -103,6 +103,9 @@ std::string windowsPath(const std::string& path);
 std::string buildPath(const std::string& relative = "");
 // The same for the source tree (env PEBRIX_SOURCE_DIR); throws DriverError when it is unset.
 std::string sourcePath(const std::string& relative = "");
+// The same for the packager's kit the build made (env PEBRIX_KIT_DIR); throws DriverError when
+// it is unset.
+std::string kitPath(const std::string& relative = "");
 // Quotes one command-line argument the way CommandLineToArgv and the C runtime read it back.
 std::string quoteArgument(const std::string& arg);
 

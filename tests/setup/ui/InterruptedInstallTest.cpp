@@ -68,20 +68,6 @@ bool has(const std::vector<std::string>& lines, const std::string& line) {
     return false;
 }
 
-void setOldTime(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    SYSTEMTIME time{};
-    time.wYear = 2000;
-    time.wMonth = 1;
-    time.wDay = 1;
-    FILETIME stamp;
-    SystemTimeToFileTime(&time, &stamp);
-    SetFileTime(file, &stamp, nullptr, &stamp);
-    CloseHandle(file);
-}
-
 }  // namespace
 
 // The product: an application section (a folder and two files), then a shared-files section
@@ -120,7 +106,7 @@ TEST(InterruptedInstall, EndedRunLeavesWholeFilesARemovableLogAndNothingForTheNe
             {{"readme.txt", "Read me first.\r\n"}, {"small.txt", "small"}, {"big.bin", member}});
         fixture::makeFolders(bigFolder);
         fixture::writeFile(big, installed);
-        setOldTime(big);
+        fixture::setOldTime(big);
 
         ui::Process setup = run.start();
         const unsigned long long killAt =

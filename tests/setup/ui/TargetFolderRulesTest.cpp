@@ -12,11 +12,6 @@ namespace {
 
 using target::Problem;
 
-// Code page 932's lead bytes (0x81-0x9F, 0xE0-0xFC).
-bool shiftJisLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 struct Case {
     const char* what;
     std::string folder;
@@ -73,7 +68,7 @@ TEST(TargetFolderRules, CountsThePackagesLongestFolderAndFile) {
 // Natively the test sets the code page's lead bytes; under Wine it runs when the prefix's code
 // page is 932 (the test bed's).
 TEST(TargetFolderRules, WalksDoubleByteNamesWhole) {
-    pathtext::setLeadByteTest(shiftJisLeadByte);
+    pathtext::setLeadByteTest(pathtext::codePage932LeadByte);
     if (!pathtext::isLeadByte(0x83)) GTEST_SKIP() << "not a double-byte code page";
     const std::string sofuto = "\x83\x5c\x83\x74\x83\x67";  // ソフト
     const std::string hyouji = "\x95\x5c\x8e\xa6";          // 表示
