@@ -110,12 +110,13 @@ bool InstallLog::openJournal() {
         }
         text += journal::line(section, line);
     });
-    // Made new under a name nobody can guess, and on the disk before it is renamed into place.
+    // Made new under a name nobody can guess, and on the disk before it is renamed over an
+    // earlier journal (an installation's first one replaces nothing, and needs no disk sync).
     std::string temporary;
     std::FILE* file = createNewTemporary(temporaryPrefixFor(path), temporary);
     if (!file) return false;
-    const bool whole =
-        std::fwrite(text.data(), 1, text.size(), file) == text.size() && flushToDisk(file);
+    const bool whole = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
+                       (nameTaken(path) ? flushToDisk(file) : std::fflush(file) == 0);
     if (std::fclose(file) != 0 || !whole || !replaceFile(temporary, path)) {
         std::remove(temporary.c_str());
         return false;

@@ -33,9 +33,10 @@ void LineFile::writeLine(const std::string& text) {
 void LineFile::close() {
     std::FILE* file = file_;
     file_ = nullptr;
-    // On the disk before the rename, so that a power loss leaves the old log or the new one,
-    // never an empty file in its place.
-    const bool flushed = !file || writtenPath_ == path_ || flushToDisk(file);
+    // On the disk before a rename over the old log, so that a power loss leaves the old log or
+    // the new one, never an empty file in its place. A log that is not there yet loses nothing:
+    // the first one an installation writes takes no disk sync.
+    const bool flushed = !file || writtenPath_ == path_ || !nameTaken(path_) || flushToDisk(file);
     const bool closed = (!file || std::fclose(file) == 0) && flushed;
     if (writtenPath_ == path_) {
         if (!closed) throw FileException(path_, FileDiskFull);

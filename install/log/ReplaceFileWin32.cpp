@@ -11,3 +11,10 @@ bool replaceFile(const std::string& from, const std::string& to) {
     if (attributes != INVALID_FILE_ATTRIBUTES && !DeleteFileA(to.c_str())) return false;
     return MoveFileA(from.c_str(), to.c_str()) != 0;
 }
+
+bool nameTaken(const std::string& path) {
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    // Only a name that is certainly free counts as free; anything else is treated as taken.
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}

@@ -22,13 +22,16 @@ static_assert(static_cast<int>(ShellFolder::Desktop) == CSIDL_DESKTOP &&
 bool WindowsSystemFolders::isNT() const { return WindowsVersion().isNT(); }
 
 std::string WindowsSystemFolders::shellFolder(ShellFolder id) const {
-    LPITEMIDLIST list = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, static_cast<int>(id), &list)) || list == nullptr)
-        return {};
+    // Asked for as a path, not as an item list turned into one: the shell then parses the path
+    // back into an item list level by level, 2 to 4 ms a folder under Wine against 0.5 ms, and
+    // every run of setup asks for eight folders before its first window. Each folder here is a
+    // file-system folder (the desktop's identifier gives the desktop directory), so the paths
+    // are the same. A folder that does not exist (S_FALSE) gave no item list either.
     char path[MAX_PATH] = {};
-    const BOOL ok = SHGetPathFromIDListA(list, path);
-    CoTaskMemFree(list);  // the shell allocates item lists with the task allocator
-    return ok ? std::string(path) : std::string();
+    if (SHGetFolderPathA(nullptr, static_cast<int>(id), nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
+        return {};
+    path[MAX_PATH - 1] = '\0';
+    return path;
 }
 
 std::string WindowsSystemFolders::windowsFolder() const { return windowsDirectory(); }

@@ -24,6 +24,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PAYLOADS = ('big', 'mixed', 'many')
 START_PAYLOAD = 'start'  # a small product, for start-up to the first window
 LOOKUP_SIZES = (250, 500, 1000, 2000, 4000)
+MEMORY_SIZES = (250, 4000)  # lookup archives setup installs for its peak working set
 RECORD_PAUSE = 0.05  # setup's pause after every record
 
 
@@ -74,6 +75,31 @@ class HeldWindow:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+
+
+def peak_memory(folder, app):
+    """setup's peak working set in MiB over a run without a window (unpaced, so 4,000 records
+    take seconds, not minutes), read from the host: a Wine process is one host process, the one
+    the wine command turns into, and its resident peak (VmHWM) is the working set's. The figure
+    only grows, so the last reading before the process ends is its peak."""
+    remove(app)
+    process = subprocess.Popen(['wine', win(os.path.join(folder, 'setup.exe')), '/VERYSILENT'],
+                               cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    peak = 0
+    while process.poll() is None:
+        try:
+            with open('/proc/%d/status' % process.pid) as f:
+                for line in f:
+                    if line.startswith('VmHWM:'):
+                        peak = max(peak, int(line.split()[1]))
+        except (OSError, ValueError):
+            pass
+        time.sleep(0.01)
+    if process.returncode != 0 or peak == 0:
+        sys.exit('setup in %s failed (%d) or its memory could not be read' %
+                 (folder, process.returncode))
+    remove(app)
+    return peak / 1024.0
 
 
 def remove(path):
@@ -207,6 +233,10 @@ def main():
             archive = os.path.join(folders[p][0] if p in folders else start_folder, 'setup.zip')
             comparison[p] = comparison_installer(work, p, archive)
 
+    memory_folders = {n: setup_folder(work, 'lookup_%d' % n,
+                                      os.path.join(payload_dir, 'lookup_%d.zip' % n), uninstaller)
+                      for n in MEMORY_SIZES}
+
     held = HeldWindow(work)
     try:
         for r in range(args.rounds):
@@ -225,6 +255,9 @@ def main():
             for n, fig in zip(LOOKUP_SIZES, lookup):
                 add(('lookup', n), float(fig['per_member']) * 1e6, load)
                 add(('lookup open', n), float(fig['open']), load)
+            for n in MEMORY_SIZES:
+                load = load_average()
+                add(('memory', n), peak_memory(*memory_folders[n][:2]), load)
             print('round %d of %d done' % (r + 1, args.rounds), file=sys.stderr)
     finally:
         held.close()
@@ -263,6 +296,7 @@ def run_round(r, payload, setup, comparison, work, add):
                 load = load_average()
                 fig = wine(work, 'uninstall', win(app))[0]
                 add(('many', 'uninstall'), float(fig['wall']) - float(fig['pacing']), load)
+                add(('many', 'uninstall lines'), int(fig['lines']), load)
         elif contender == 'bare':
             fig = wine(work, 'bare', win(archive), win(target))[0]
             add((payload, 'bare'), float(fig['wall']), load)
@@ -330,11 +364,22 @@ def report(rounds, chosen, comparing, results, loads):
                     load(('many', 'uninstall'))),
                 '| bare delete loop (2,001 files, 11 folders) | %s | 1 | %s |' % (
                     spread(results[('many', 'delete')]), load(('many', 'delete')))]
+        # What the uninstaller spends on a line of the log beyond deleting its file or folder,
+        # within each round.
+        per_line = [(u - d) / n * 1e3 for u, d, n in zip(results[('many', 'uninstall')],
+                                                        results[('many', 'delete')],
+                                                        results[('many', 'uninstall lines')])]
+        own_cost = ['', "The uninstaller's own cost per line beside the file operation "
+                    '(its work less the delete loop\'s, over the %d lines of [APPFILES] and '
+                    '[APPDIR]): **%s ms**' % (results[('many', 'uninstall lines')][0],
+                                              spread(per_line))]
         if comparing:
             out.append('| comparison uninstaller (with its start) | %s | %s | %s |' % (
                 spread(results[('many', 'comparison uninstall')]),
                 spread(ratios(('many', 'comparison uninstall'), ('many', 'delete'))),
                 load(('many', 'comparison uninstall'))))
+    if 'many' in chosen:
+        out += own_cost
     out += ['', '| start-up to the first window | seconds | load |', '|---|---|---|',
             '| setup (its Welcome page) | %s | %s |' % (spread(results[('start', 'setup')]),
                                                         load(('start', 'setup')))]
@@ -349,8 +394,18 @@ def report(rounds, chosen, comparing, results, loads):
                                               spread(results[('lookup', n)]),
                                               load(('lookup', n))))
     out.append('')
-    out.append('Lookup per member, 2,000 / 500 members: **%s**' %
-               spread(ratios(('lookup', 2000), ('lookup', 500))))
+    out.append('Lookup per member, 2,000 / 500 members: **%s**; 4,000 / 250 members: **%s**' %
+               (spread(ratios(('lookup', 2000), ('lookup', 500))),
+                spread(ratios(('lookup', 4000), ('lookup', 250)))))
+    out += ['', "| members installed (no window, unpaced) | setup's peak working set (MiB) | load |",
+            '|---|---|---|']
+    for n in MEMORY_SIZES:
+        out.append('| %d | %s | %s |' % (n, spread(results[('memory', n)]),
+                                         load(('memory', n))))
+    out.append('')
+    out.append('Peak working set, %d / %d members: **%s**' % (
+        MEMORY_SIZES[-1], MEMORY_SIZES[0],
+        spread(ratios(('memory', MEMORY_SIZES[-1]), ('memory', MEMORY_SIZES[0])))))
     return '\n'.join(out)
 
 
