@@ -23,7 +23,8 @@ public:
 
     // Nothing when no text was collected. Otherwise writes every text followed by CR LF (flushed
     // per line), empties the list, and adds path() to the install log as an application file.
-    // Throws FileException(path(), FileDiskFull) when the file cannot be opened or written.
+    // Throws FileException(path(), FileCannotOpen) when the file cannot be created (no folder,
+    // or a folder of that name), FileDiskFull when it cannot be written.
     void write();
 
     const std::string& path() const { return path_; }

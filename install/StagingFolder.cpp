@@ -1,6 +1,7 @@
 // The staging folder: made when first needed, used only for destinations on its volume.
 #include "install/StagingFolder.h"
 
+#include "common/PathText.h"
 #include "install/log/TemporaryName.h"
 
 #include <windows.h>
@@ -18,16 +19,16 @@ std::string upper(std::string text) {
 std::string volumeOf(const std::string& path) {
     if (path.size() >= 3 && path[1] == ':' && path[2] == '\\') return upper(path.substr(0, 2));
     if (path.compare(0, 2, "\\\\") != 0) return std::string();
-    const std::size_t server = path.find('\\', 2);
+    const std::size_t server = pathtext::findSeparator(path, 2);
     if (server == std::string::npos || server == 2) return std::string();
-    const std::size_t share = path.find('\\', server + 1);
+    const std::size_t share = pathtext::findSeparator(path, server + 1);
     if (share == server + 1) return std::string();
     return upper(path.substr(0, share));
 }
 
 StagingFolder::StagingFolder(const std::string& parent) {
     std::string folder = parent;
-    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    if (pathtext::endsWithSeparator(folder)) folder.pop_back();
     volume_ = volumeOf(folder + "\\");
     if (volume_.empty()) {
         state_ = State::Unusable;

@@ -29,7 +29,7 @@ std::string unquotedProgram(const std::string& command) {
 
 std::string browsedTarget(const std::string& folder, const std::string& directoryName) {
     std::string target = folder;
-    if (target.empty() || target.back() != '\\') target += '\\';
+    if (!pathtext::endsWithSeparator(target)) target += '\\';
     target += directoryName;
     return target;
 }

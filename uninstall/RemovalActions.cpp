@@ -12,6 +12,7 @@
 #include "common/WinHandles.h"
 #include "install/log/LogReader.h"
 #include "install/log/TemporaryName.h"
+#include "uninstall/PathComparison.h"
 #include "uninstall/RegistryKeyLine.h"
 #include "uninstall/UninstallProcess.h"
 
@@ -104,20 +105,6 @@ bool moveHeldProgramAside(const std::string& path) {
         return true;
     }
     return false;
-}
-
-// The path as the comparison sees it (see samePath).
-std::string comparablePath(const std::string& text) {
-    const std::string path = text.substr(0, text.find('\0'));
-    std::string out;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        // A network path's leading pair stays a pair.
-        if (path[i] == '\\' && i > 1 && !out.empty() && out.back() == '\\') continue;
-        out += path[i];
-    }
-    while (out.size() > 1 && out.back() == '\\' && !(out.size() == 3 && out[1] == ':'))
-        out.pop_back();
-    return out;
 }
 
 }  // namespace

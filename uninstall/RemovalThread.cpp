@@ -18,6 +18,7 @@
 #include "install/log/UninstallTexts.h"
 #include "uninstall/BeforeUninstallEntry.h"
 #include "uninstall/CommandLines.h"
+#include "uninstall/PathComparison.h"
 #include "uninstall/RegisteredLibraries.h"
 #include "uninstall/RemovalActions.h"
 #include "uninstall/SharedFilePrompt.h"
@@ -38,10 +39,9 @@ const char* const kCountedSections[] = {"SHAREDFILES", "STDFILES", "APPFILES",
                                         "APPFOLDERS",  "APPDIR",   "REGENTRY"};
 
 // True when file lies in folder or below it.
-bool liesIn(const std::string& file, std::string folder) {
-    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    return !folder.empty() && file.size() > folder.size() && file[folder.size()] == '\\' &&
-           samePath(file.substr(0, folder.size()), folder);
+bool liesIn(const std::string& file, const std::string& folder) {
+    const std::size_t length = holdingFolderLength(file, folder);
+    return length != 0 && samePath(file.substr(0, length), folder);
 }
 
 // Calls step for every line of the section, reading its size again before each line.

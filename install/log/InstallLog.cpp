@@ -2,6 +2,7 @@
 #include "install/log/InstallLog.h"
 
 #include "common/NewFile.h"
+#include "common/PathText.h"
 #include "install/log/Journal.h"
 #include "install/log/LineFile.h"
 #include "install/log/ReplaceFile.h"
@@ -26,7 +27,7 @@ std::string sectionName(int section) {
 
 InstallLog::InstallLog(const std::string& appDir, bool imitation)
     : targetPath_(appDir), imitation_(imitation) {
-    if (targetPath_.empty() || targetPath_.back() != '\\') targetPath_ += '\\';
+    if (!pathtext::endsWithSeparator(targetPath_)) targetPath_ += '\\';
     targetPath_ += "setup.log";
     if (imitation_) return;
     // The list is empty here, so the repeat check would pass anyway; the text still joins the

@@ -72,10 +72,10 @@ public:
 
     // Writes setup.log to targetPath() (binary, CR LF after every line, flushed per line),
     // through a temporary beside it that replaces it only when complete, and then empties the
-    // journal, whose entries the file now holds. Throws
-    // FileException(targetPath(), FileDiskFull) when the file cannot be created or written; an
-    // earlier setup.log then stays as it was. Never called from a destructor: the owner calls it
-    // once, after the pass has ended.
+    // journal, whose entries the file now holds. Throws FileException(targetPath(),
+    // FileCannotOpen) when the file cannot be created or replaced, FileDiskFull when it cannot be
+    // written (LineFile); an earlier setup.log then stays as it was. Never called from a
+    // destructor: the owner calls it once, after the pass has ended.
     void write() const;
 
     // The exact bytes write() puts on disk (empty in imitation).

@@ -15,7 +15,8 @@ LineFile::LineFile(const std::string& path, Mode mode) : path_(path) {
         writtenPath_ = path;
         file_ = std::fopen(path.c_str(), "wb");
     }
-    if (!file_) throw FileException(path_, FileDiskFull);
+    // Not a full disk: the folder is missing or refuses new files, or a folder stands there.
+    if (!file_) throw FileException(path_, FileCannotOpen);
 }
 
 LineFile::~LineFile() {
@@ -42,13 +43,16 @@ void LineFile::close() {
         if (!closed) throw FileException(path_, FileDiskFull);
         return;
     }
-    if (closed && file && replaceFile(writtenPath_, path_)) {
+    const bool replaced = closed && file && replaceFile(writtenPath_, path_);
+    if (replaced) {
         // What an ended earlier write left beside the log goes now that a whole one is there.
         removeTemporaries(temporaryPrefixFor(path_));
         return;
     }
     std::remove(writtenPath_.c_str());
-    throw FileException(path_, FileDiskFull);
+    // Every line reached the disk, so what refused was the file in place: one held open, or a
+    // folder of that name.
+    throw FileException(path_, closed ? FileCannotOpen : FileDiskFull);
 }
 
 void LineFile::fail() {

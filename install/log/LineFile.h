@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <string>
 
-// Every failure throws FileException(path, FileDiskFull): the logs report any write problem that
-// way.
+// A file that cannot be created or replaced (its folder missing or closed to new files, a
+// folder or a held file in its place) throws FileException(path, FileCannotOpen); a line or
+// the close that does not reach the disk throws FileException(path, FileDiskFull).
 class LineFile {
 public:
     enum class Mode {

@@ -2,6 +2,7 @@
 #include "install/log/LogReader.h"
 
 #include "common/FileException.h"
+#include "common/PathText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,7 +38,7 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 
 void LogReader::open(const std::string& folder, const std::string& fileName) {
     std::string path = folder;
-    if (!path.empty() && path.back() != '\\') path += '\\';
+    if (!path.empty() && !pathtext::endsWithSeparator(path)) path += '\\';
     path += fileName;
 
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));

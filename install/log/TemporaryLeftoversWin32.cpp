@@ -1,6 +1,7 @@
 // Setup's leftover temporaries, for the next run of setup and for the uninstaller.
 #include "install/log/TemporaryLeftovers.h"
 
+#include "common/PathText.h"
 #include "common/WinHandles.h"
 #include "install/log/TemporaryName.h"
 
@@ -9,7 +10,7 @@
 namespace {
 
 std::string withoutTrailingBackslash(std::string folder) {
-    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    if (pathtext::endsWithSeparator(folder)) folder.pop_back();
     return folder;
 }
 

@@ -216,7 +216,9 @@ private:
         readMiddlePageTexts(out_);
         readGroup(Group::Process);
         if (on("DlgFinishDialog")) readFinishKeys();
-        if (anyWizardPageSwitched(settings_)) readGroup(Group::ExitSetup);
+        // Read whatever pages are on: the Install page is always there, and its Cancel asks
+        // through the Exit Setup box, which would show blank lines without them.
+        readGroup(Group::ExitSetup);
     }
 
     void readFinishKeys() {

@@ -26,13 +26,6 @@ const char* pageSwitchSetting(int id) {
     return id >= 0 && id < PageCount ? kPageSwitch[id] : nullptr;
 }
 
-bool anyWizardPageSwitched(const SettingsTable& settings) {
-    for (const char* name : kPageSwitch) {
-        if (name != nullptr && settings.getBool(name)) return true;
-    }
-    return false;
-}
-
 void PageTable::fill(const SettingsTable& settings, bool forceSilent) {
     silent = forceSilent || settings.getNumber("SetupType", 10) == 1;
     for (int id = 0; id < PageCount; ++id) {

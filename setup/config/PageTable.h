@@ -24,10 +24,6 @@ enum PageId : int {
 // which have none because they are always enabled.
 const char* pageSwitchSetting(int id);
 
-// True when any of the nine wizard pages with a switch is switched on, silent or not: setup then
-// reads the Exit Setup texts.
-bool anyWizardPageSwitched(const SettingsTable& settings);
-
 struct PageTable {
     // Silent when SetupType reads as 1 or the caller says so (the command line's /S): only
     // Install and End are enabled, and the first page is Install.

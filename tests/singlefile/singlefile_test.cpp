@@ -311,7 +311,8 @@ const Damage kDamages[] = {
      }},
 };
 
-// Refused with the message before anything is unpacked or run; under /S without a window.
+// Refused with the message before anything is unpacked or run; unattended without a window, and
+// with the code setup gives when it could not start.
 TEST_F(SingleFileWindows, RefusesADamagedDownload) {
     const std::optional<std::string> whole = readFile(samplePackage().singleFile);
     ASSERT_TRUE(whole.has_value());
@@ -334,7 +335,9 @@ TEST_F(SingleFileWindows, RefusesADamagedDownload) {
         ui::dismissMessageBox(box->window, IDOK);
         EXPECT_EQ(started.waitForExit(30s).value_or(0), 0xFFFFFFFFu);
 
-        EXPECT_EQ(runToEnd(ui::quoteArgument(download) + " /S", work_.path()), 0xFFFFFFFFu);
+        for (const char* unattended : {" /S", " /VERYSILENT"})
+            EXPECT_EQ(runToEnd(ui::quoteArgument(download) + unattended, work_.path()), 1619u)
+                << unattended;
         EXPECT_EQ(unpackFolders(), unpacked);
         EXPECT_FALSE(
             regKeyExists(HKEY_LOCAL_MACHINE, std::string(kUninstallRoot) + "\\Hello Sample"));

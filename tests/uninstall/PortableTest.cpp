@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "common/DrawnProgress.h"
+#include "common/PathText.h"
 #include "install/log/LogReader.h"
 #include "uninstall/BeforeUninstallEntry.h"
 #include "uninstall/CommandLines.h"
+#include "uninstall/PathComparison.h"
 #include "uninstall/RegisteredLibraries.h"
 #include "uninstall/RegistryKeyLine.h"
 #include "common/RegistryKeyText.h"
@@ -55,6 +57,58 @@ TEST(CommandLines, RelaunchLineQuotesPathsAndGuardsTheFolderBackslash) {
     EXPECT_EQ(fields[1], "1234");
     EXPECT_EQ(cutAfterLastBackslash(fields[3]), "C:\\Program Files\\Fairway\\");
 #endif
+}
+
+// The paths the removal compares: separators made one and closing ones dropped by character, so
+// that in code page 932 the second byte of ソ (83 5C) neither swallows the separator after it nor
+// goes as a closing one.
+TEST(PathComparison, ComparablePathAndHoldingFolderWalkByCharacter) {
+    const std::string so = "\x83\x5C";  // ソ
+    struct Comparable {
+        std::string path, expected;
+        bool doubleByte;
+    };
+    const Comparable comparable[] = {
+        {"C:\\Games\\\\Pebrix\\", "C:\\Games\\Pebrix", false},
+        {"\\\\server\\\\share\\", "\\\\server\\share", false},
+        {"C:\\", "C:\\", false},
+        {"C:\\\\", "C:\\", false},
+        {std::string("C:\\A\0B", 6), "C:\\A", false},
+        {"C:\\" + so + "\\a", "C:\\" + so + "\\a", true},
+        {"C:\\" + so, "C:\\" + so, true},
+        {"C:\\" + so + "\\\\", "C:\\" + so, true},
+    };
+    struct Holding {
+        std::string file, folder;
+        std::size_t length;
+        bool doubleByte;
+    };
+    const Holding holding[] = {
+        {"C:\\A\\x", "C:\\A", 4, false},
+        {"C:\\A\\x", "C:\\A\\", 4, false},
+        {"C:\\AB\\x", "C:\\A", 0, false},
+        {"C:\\A", "C:\\A", 0, false},
+        {"C:\\A\\x", "", 0, false},
+        {"C:\\" + so + "\\x", "C:\\" + so, 5, true},
+        {"C:\\" + so + "\\x", "C:\\" + so + "\\", 5, true},
+        {"C:\\" + so + "b\\x", "C:\\" + so, 0, true},
+        {"C:\\" + so, "C:\\" + so, 0, true},
+        {"C:\\" + so + "\\x", "C:\\\x83", 0, true},
+    };
+    pathtext::setLeadByteTest(pathtext::codePage932LeadByte);
+    // The Windows build asks the system, whose code page the test run sets.
+    const bool doubleByte = pathtext::isLeadByte(0x83);
+    for (const Comparable& c : comparable) {
+        if (c.doubleByte && !doubleByte) continue;
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(comparablePath(c.path), c.expected);
+    }
+    for (const Holding& c : holding) {
+        if (c.doubleByte && !doubleByte) continue;
+        SCOPED_TRACE(c.file + " in " + c.folder);
+        EXPECT_EQ(holdingFolderLength(c.file, c.folder), c.length);
+    }
+    pathtext::setLeadByteTest(nullptr);
 }
 
 // A silent removal: "/S" at the first start, and as a fifth field that leaves the four alone.

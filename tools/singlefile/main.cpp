@@ -4,6 +4,7 @@
 #include "common/ErrorText.h"
 #include "common/ModuleFileName.h"
 #include "common/WinHandles.h"
+#include "setup/ExitCodes.h"
 #include "tools/singlefile/CommandTail.h"
 #include "tools/singlefile/PrivateFolder.h"
 #include "tools/singlefile/ProgressWindow.h"
@@ -19,8 +20,13 @@ namespace {
 
 using namespace singlefile;
 
-// The exit code of a run that never reached setup, as setup ends after an error.
+// The exit code of a run that never reached setup, as setup ends after an error box.
 constexpr int kFailed = -1;
+
+// The code of a run that could not unpack or start setup: with a window, setup's after an error
+// box; unattended, setup's own "could not start, nothing changed", since a deployment tool reads
+// -1 as nothing it knows (the private folder is gone again, so nothing did change).
+int couldNotStartCode(bool quiet) { return quiet ? exitcode::kCouldNotStart : kFailed; }
 
 // Libraries that Windows or a system library loads later come from the system folder only,
 // never from the download folder or the current folder, where anyone may have put a planted
@@ -104,5 +110,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     } catch (...) {
         report("Setup could not unpack itself.", quiet);
     }
-    return kFailed;
+    return couldNotStartCode(quiet);
 }

@@ -1,8 +1,10 @@
 // The installer's end of setup.log: section table, order, repeats and the bytes written.
 #include "install/ErrorLog.h"
 #include "install/log/InstallLog.h"
+#include "install/log/LineFile.h"
 
 #include "common/FileException.h"
+#include "common/PathText.h"
 
 #include "PlacementTestSupport.h"
 
@@ -170,7 +172,8 @@ TEST(InstallLog, APlantedLinkBesideTheLogIsNeverWrittenThrough) {
     EXPECT_EQ(3u, names) << "victim, planted link and setup.log";
 }
 
-TEST(InstallLog, UnwritableTargetThrowsKindFive) {
+// A log that cannot be created or replaced is no full disk: the report says it cannot be opened.
+TEST(InstallLog, TargetThatCannotBeCreatedOrReplacedIsReportedAsSuch) {
     TempFolder folder;
     const std::string missing = folder.path() + kSep + "no such folder" + kSep + "x";
     InstallLog log(missing, false);
@@ -178,9 +181,36 @@ TEST(InstallLog, UnwritableTargetThrowsKindFive) {
         log.write();
         FAIL() << "write() into a missing folder succeeded";
     } catch (const FileException& e) {
-        EXPECT_EQ(5, e.kind());
+        EXPECT_EQ(FileCannotOpen, e.kind());
         EXPECT_EQ(missing + "\\setup.log", e.path());
     }
+
+    // A folder standing where the file goes, written in place and through a replacing temporary.
+    const std::string standing = folder.path() + kSep + "standing";
+    std::filesystem::create_directory(standing);
+    for (LineFile::Mode mode : {LineFile::Mode::InPlace, LineFile::Mode::ReplaceWhenClosed}) {
+        SCOPED_TRACE(mode == LineFile::Mode::InPlace ? "in place" : "replaced when closed");
+        try {
+            LineFile file(standing, mode);
+            file.writeLine("x");
+            file.close();
+            FAIL() << "a file was written over a folder";
+        } catch (const FileException& e) {
+            EXPECT_EQ(FileCannotOpen, e.kind());
+            EXPECT_EQ(standing, e.path());
+        }
+        EXPECT_TRUE(std::filesystem::is_directory(standing));
+    }
+}
+
+// The log beside a target that ends in ソ (83 5C in code page 932) lies in that folder.
+TEST(InstallLog, TargetEndingInADoubleByteCharacterGetsItsSeparator) {
+    pathtext::setLeadByteTest(pathtext::codePage932LeadByte);
+    if (pathtext::isLeadByte(0x83)) {
+        EXPECT_EQ(InstallLog("C:\\\x83\x5C", true).targetPath(), "C:\\\x83\x5C\\setup.log");
+        EXPECT_EQ(InstallLog("C:\\\x83\x5C\\", true).targetPath(), "C:\\\x83\x5C\\setup.log");
+    }
+    pathtext::setLeadByteTest(nullptr);
 }
 
 TEST(ErrorLog, WritesCollectedTextsAndRecordsItself) {
@@ -223,7 +253,7 @@ TEST(ErrorLog, WritesCollectedTextsAndRecordsItself) {
         unwritable.write();
         FAIL() << "error.log in a missing folder was reported as written";
     } catch (const FileException& e) {
-        EXPECT_EQ(5, e.kind());
+        EXPECT_EQ(FileCannotOpen, e.kind());
         EXPECT_EQ(unwritable.path(), e.path());
     }
 }

@@ -48,6 +48,7 @@ struct PageRecord : public WorkerProgress {
 struct PassResult {
     PageRecord page;
     std::exception_ptr archiveFailure;
+    std::exception_ptr passFailure;
     std::size_t totalRecords = 0;
     bool finished = false;
 };
@@ -59,6 +60,7 @@ void runPass(SetupConfig& config, PassResult& result) {
     result.finished = pass->wait(30000) == WAIT_OBJECT_0;
     if (result.finished) {
         result.archiveFailure = pass->archiveFailure();
+        result.passFailure = pass->passFailure();
         result.totalRecords = pass->totalRecords();
         result.page.pass = nullptr;
         pass.reset();
@@ -456,6 +458,30 @@ TEST_F(InstallPassTest, ErrorLogThatCannotBeWrittenEndsThePassQuietly) {
     ASSERT_NE(config().installLog(), nullptr);
     EXPECT_EQ(config().installLog()->entries(InstallLog::AppFiles), Texts{appDir() + "\\setup.log"})
         << "error.log is not listed when it could not be written";
+}
+
+// A folder where error.log must go: the pass's report names the file it could not create, and
+// does not blame a full disk.
+TEST_F(InstallPassTest, ErrorLogBlockedByAFolderIsReportedAsNotOpened) {
+    const std::string zip = storedZip({{"unused.txt", "x"}});
+    load(ini({"[REGISTRY_ENTRIES]", "key,hklm,Software\\X"}), &zip);
+    const std::string errorLog = appDir() + "\\error.log";
+    ASSERT_TRUE(::CreateDirectoryA(appDir().c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryA(errorLog.c_str(), nullptr));
+    PassResult result;
+    runPass(config(), result);
+    ASSERT_TRUE(result.finished);
+    ASSERT_TRUE(result.passFailure);
+    try {
+        std::rethrow_exception(result.passFailure);
+    } catch (const FileException& e) {
+        EXPECT_EQ(e.kind(), FileCannotOpen);
+        EXPECT_STREQ(e.kindText(), "Can not open file");
+        EXPECT_EQ(e.path(), errorLog);
+    } catch (...) {
+        ADD_FAILURE() << "the pass ended with another error";
+    }
+    ::RemoveDirectoryA(errorLog.c_str());
 }
 
 }  // namespace

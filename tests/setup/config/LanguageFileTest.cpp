@@ -70,11 +70,12 @@ TEST(LanguageFileTest, StartUpLanguageAndTexts) {
     EXPECT_EQ(fromGerman.get("DefaultSetupLanguage"), "German");
 }
 
-TEST(LanguageFileTest, WithoutAnyWizardPageNoExitTexts) {
+// The Install page's Cancel asks through the Exit Setup box, also when no other page is on.
+TEST(LanguageFileTest, WithoutAnyWizardPageTheExitTextsAreStillRead) {
     ConfigFolder folder;
     folder.writeSetup({"[DIALOGS]", "SetupWindow=Y"});
     SetupConfig config(folder.path());
-    EXPECT_EQ(config.get("ExitSetupTitle"), "");
+    EXPECT_EQ(config.get("ExitSetupTitle"), "Exit?");
     EXPECT_EQ(config.get("ProcessTitle"), "Installing");  // the Install page is always there
 }
 

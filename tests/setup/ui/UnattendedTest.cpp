@@ -148,9 +148,9 @@ TEST(UnattendedSetup, VerySilentShowsNoWindowAndInstalls) {
 }
 
 // Someone at the machine may still press Cancel on the Install page of /S: that is a cancel.
+// No wizard page is on, and the Exit Setup box still asks in the language file's words.
 TEST(UnattendedSetup, CancelOnTheInstallPageEndsWithCancelled) {
     SetupRun run;
-    run.enablePages({"FinishDialog"});  // so that the Exit Setup texts are read
     for (int i = 0; i < 80; ++i)
         run.ini().line("APPLICATION_FOLDERS", "%AppDir%\\d" + std::to_string(i));
     ui::Process setup = run.start("/S");
@@ -159,6 +159,10 @@ TEST(UnattendedSetup, CancelOnTheInstallPageEndsWithCancelled) {
     ui::clickButton(install, IDCANCEL);
     HWND confirm = setuptest::page(setup, "EXIT_SETUP_DIALOG");
     ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(ui::windowText(confirm), setuptest::en("EXIT_SETUP_DIALOG", "Dialog_Title"));
+    EXPECT_EQ(ui::controlText(confirm, IDC_TEXT1), setuptest::en("EXIT_SETUP_DIALOG", "Static1"));
+    EXPECT_EQ(ui::controlText(confirm, IDC_EXIT_SETUP), setuptest::en("EXIT_SETUP_DIALOG", "Exit"));
+    setuptest::screenshot(confirm, "exit_setup_without_pages");
     ui::clickButton(confirm, IDC_EXIT_SETUP);
     expectEndsByItself(setup, kCancelled);
     EXPECT_FALSE(fixture::folderExists(run.appDir() + "\\d79"));

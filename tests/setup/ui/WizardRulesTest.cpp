@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/PathText.h"
 #include "setup/BackgroundLayout.h"
 #include "setup/WizardRules.h"
 
@@ -128,6 +129,11 @@ TEST(WizardText, BrowsedFolderGetsTheDefaultDirectoryName) {
     EXPECT_EQ(wizard::browsedTarget("D:\\Apps", "Tool"), "D:\\Apps\\Tool");
     EXPECT_EQ(wizard::browsedTarget("D:\\Apps\\", "Tool"), "D:\\Apps\\Tool");
     EXPECT_EQ(wizard::browsedTarget("D:\\Apps", ""), "D:\\Apps\\");
+    // A folder ending in ソ (83 5C in code page 932) still gets its separator.
+    pathtext::setLeadByteTest(pathtext::codePage932LeadByte);
+    if (pathtext::isLeadByte(0x83))
+        EXPECT_EQ(wizard::browsedTarget("D:\\\x83\x5C", "Tool"), "D:\\\x83\x5C\\Tool");
+    pathtext::setLeadByteTest(nullptr);
 }
 
 TEST(WizardText, ProgramPathsOfCommands) {
