@@ -3,6 +3,7 @@
 
 #include "common/FileException.h"
 #include "common/WinHandles.h"
+#include "install/ArchiveFile.h"
 #include "install/MemberIndex.h"
 #include "install/StagingFolder.h"
 #include "install/log/ReplaceFile.h"
@@ -66,7 +67,9 @@ SetupArchive::~SetupArchive() { close(); }
 
 void SetupArchive::open(const std::string& name) {
     close();
-    archive_ = unzOpen(name.c_str());
+    zlib_filefunc64_def files;
+    fillArchiveFileFunctions(files);
+    archive_ = unzOpen2_64(name.c_str(), &files);
     buffer_.reset(new (std::nothrow) char[kBufferSize]);
     if (!archive_ || !buffer_) {
         close();
