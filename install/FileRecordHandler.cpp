@@ -80,6 +80,16 @@ void FileRecordHandler::process(const std::string& text) {
     }
     if (!folder.empty()) leftovers_.removeFrom(folder);
 
+    // A file the earlier setup.log of this product lists (an installation over the same folder,
+    // whose log is carried over) was counted then, and its removal takes one count away: it is
+    // not counted again. Two records of this run for one file still count twice, as always.
+    const bool logged = !record.has(FileRecord::NotLogged);
+    const bool counts = record.has(FileRecord::CountShared) &&
+                        !(logged && log_.carries(LogKind::File, destination));
+    // Journaled before the file's entry can be: a run ended before the count is raised must not
+    // leave a listed file whose removal lowers a count this product never raised.
+    if (counts) log_.aboutToCount(destination);
+
     // Rule 0 extracts whether or not the destination exists, so it is not asked: asking about a
     // name that does not exist yet costs a search of the whole folder under Wine.
     bool placed;
@@ -105,13 +115,11 @@ void FileRecordHandler::process(const std::string& text) {
         return;
     }
 
-    // A file the earlier setup.log of this product lists (an installation over the same folder,
-    // whose log is carried over) was counted then, and its removal takes one count away: it is
-    // not counted again. Two records of this run for one file still count twice, as always.
-    const bool logged = !record.has(FileRecord::NotLogged);
-    const bool counted = logged && log_.carries(LogKind::File, destination);
     if (logged) log_.add(LogKind::File, destination);
-    if (record.has(FileRecord::CountShared) && !counted) SharedDllCounter::increment(destination);
+    if (counts) {
+        SharedDllCounter::increment(destination);
+        log_.counted(destination);
+    }
     if (record.has(FileRecord::RegisterLibrary) && registerServer(destination))
         log_.add(LogKind::RegisteredLibrary, destination);
 }
