@@ -6,6 +6,7 @@
 
 #include "common/Centring.h"
 #include "common/ErrorCarrier.h"
+#include "common/ScreenDpi.h"
 #include "common/WinException.h"
 
 namespace {
@@ -17,7 +18,9 @@ DialogHandler* handlerOf(HWND dialog) {
 INT_PTR initialise(HWND dialog, const DialogFactory& factory) {
     DialogHandler* handler = factory.createHandler(dialog).release();
     ::SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(handler));
-    return handler->onInitDialog(dialog) ? TRUE : FALSE;
+    const bool systemFocus = handler->onInitDialog(dialog);
+    handler->pictures().scale(dialog, screenDpi());
+    return systemFocus ? TRUE : FALSE;
 }
 
 // The control named in an owner-draw request draws (or measures) itself.
@@ -51,6 +54,7 @@ INT_PTR dispatch(HWND dialog, UINT message, WPARAM w, LPARAM l) {
         std::unique_ptr<DialogHandler> owned(handler);
         ::SetWindowLongPtrA(dialog, DWLP_USER, 0);
         owned->onDestroy(dialog);
+        owned->pictures().restore();
         return FALSE;
     }
     default: return FALSE;

@@ -5,6 +5,8 @@
 // How the procedure answers, one rule for every dialog of both programs:
 // - WM_INITDIALOG: the handler's onInitDialog answer. True lets the system put the focus on the
 //   first control; a handler that sets the focus itself returns false, as the system asks.
+//   Then the dialog's bitmap pictures, the template's and those the handler set, are scaled for
+//   the screen's DPI (common/DialogPictures.h); at WM_DESTROY they are given back.
 // - A handler's exception: carried (common/ErrorCarrier.h) and the dialog ended with -1, the
 //   system's own "no result", which no command shares; the procedure answers false, so the
 //   message still gets the dialog manager's default handling instead of a made-up answer (for a
@@ -29,6 +31,8 @@
 #include <memory>
 #include <string>
 
+#include "common/DialogPictures.h"
+
 // The per-dialog object: created when the dialog initialises, deleted when it is destroyed.
 class DialogHandler {
 public:
@@ -38,6 +42,8 @@ public:
     DialogHandler& operator=(const DialogHandler&) = delete;
 
     HWND window() const { return window_; }
+    // The dialog's pictures scaled for the screen; the dialog procedure's, not the handlers'.
+    DialogPictures& pictures() { return pictures_; }
 
     // True lets the system put the focus on the first control; false when the handler set it.
     virtual bool onInitDialog(HWND dialog) = 0;
@@ -68,6 +74,7 @@ protected:
 
 private:
     HWND window_;
+    DialogPictures pictures_;
 };
 
 // Knows which handler class its dialog gets. Built on the stack of the code that opens the

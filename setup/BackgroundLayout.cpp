@@ -1,6 +1,8 @@
 // Gradient bands and text anchors of the background window.
 #include "setup/BackgroundLayout.h"
 
+#include "common/DpiScale.h"
+
 namespace background {
 
 int solidTopRows(int height) { return height - (3 * height) / 4; }
@@ -40,13 +42,18 @@ Alignment alignmentOf(const std::string& setting) {
     return Alignment::Left;
 }
 
-int anchorX(Alignment alignment, int width) {
+Spacing spacingFor(int dotsPerInch) {
+    return Spacing{dpi::scale(20, dotsPerInch), dpi::scale(10, dotsPerInch),
+                   dpi::scale(20, dotsPerInch), dpi::scale(3, dotsPerInch)};
+}
+
+int anchorX(Alignment alignment, int width, const Spacing& spacing) {
     switch (alignment) {
     case Alignment::Centre: return width / 2;
-    case Alignment::Right: return width - 20;
+    case Alignment::Right: return width - spacing.margin;
     case Alignment::Left: break;
     }
-    return 20;
+    return spacing.margin;
 }
 
 }  // namespace background

@@ -34,11 +34,20 @@ enum class Alignment { Left, Centre, Right };
 // Only the first character counts: '1' centre, '2' right, anything else left.
 Alignment alignmentOf(const std::string& setting);
 
-// The x a text line is anchored at: 20 (left end), floor(width / 2) (centre) or width - 20
-// (right end).
-int anchorX(Alignment alignment, int width);
+// The pixel distances of the text lines, laid out for 96 dpi and scaled for the screen's
+// (setup is DPI aware, so nothing else would scale them): the side margin, the heading's
+// distance from the top and the footer's from the bottom, the gap between the heading's line and
+// the subheading, and how far right and down of a line its raised black copy lies.
+struct Spacing {
+    int margin;  // 20 at 96 dpi
+    int edge;    // 10
+    int gap;     // 20
+    int shadow;  // 3
+};
+Spacing spacingFor(int dotsPerInch);
 
-// The raised copy of a line is drawn this far right and down of the line, in black.
-constexpr int kShadowOffset = 3;
+// The x a text line is anchored at: the margin (left end), floor(width / 2) (centre) or width
+// minus the margin (right end).
+int anchorX(Alignment alignment, int width, const Spacing& spacing);
 
 }  // namespace background

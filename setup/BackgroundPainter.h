@@ -15,7 +15,9 @@ void fillRect(HDC dc, int x, int y, int width, int height, COLORREF colour);
 void gradient(HDC dc, int x, int y, int width, int height, COLORREF from, COLORREF to);
 
 // The whole picture for a client area of width x height into dc (a memory context on a bitmap
-// of that size). Leaves the context's font, alignment, colours and background mode as they were.
-void paintBackground(HDC dc, int width, int height, const SetupConfig& config);
+// of that size), with the fonts' pixel heights and the lines' distances, given for 96 dpi,
+// scaled for dotsPerInch. Leaves the context's font, alignment, colours and background mode as
+// they were.
+void paintBackground(HDC dc, int width, int height, const SetupConfig& config, int dotsPerInch);
 
 }  // namespace background

@@ -10,6 +10,7 @@
 #include "common/DesktopUserStart.h"
 #include "common/ErrorCarrier.h"
 #include "common/ProcessStart.h"
+#include "common/ScreenDpi.h"
 #include "common/WinException.h"
 #include "resources/setup/SetupResources.h"
 #include "setup/BackgroundPainter.h"
@@ -80,7 +81,7 @@ void BackgroundWindow::render(int width, int height) {
     if (!picture || !memory) return;
     {
         win::SelectScope select(memory.get(), picture.get());
-        background::paintBackground(memory.get(), width, height, config_);
+        background::paintBackground(memory.get(), width, height, config_, screenDpi());
     }
     picture_ = std::move(picture);
 }

@@ -3,6 +3,10 @@
 
 #include <ocidl.h>
 
+#include <optional>
+
+#include "common/ScreenDpi.h"
+
 namespace {
 
 // Owns a movable global memory block until a stream takes it over.
@@ -53,6 +57,9 @@ bool OlePicture::load(const std::string& path) {
     int dpiY = ::GetDeviceCaps(screen.get(), LOGPIXELSY);
     size_.cx = static_cast<LONG>(static_cast<long long>(w) * dpiX / 2540);
     size_.cy = static_cast<LONG>(static_cast<long long>(h) * dpiY / 2540);
+    short type = PICTYPE_UNINITIALIZED;
+    picture->get_Type(&type);
+    pixels_ = type == PICTYPE_BITMAP || type == PICTYPE_ICON;
     widthHimetric_ = w;
     heightHimetric_ = h;
     picture_ = std::move(picture);
@@ -64,11 +71,20 @@ void OlePicture::release() {
     widthHimetric_ = 0;
     heightHimetric_ = 0;
     size_ = SIZE{0, 0};
+    pixels_ = false;
 }
 
-void OlePicture::render(HDC dc, int x, int y) const {
-    if (!picture_ || size_.cx == 0 || size_.cy == 0) return;
+SIZE OlePicture::drawnSize(const dpi::Scale& scale) const {
+    if (!pixels_) return size_;
+    return SIZE{scale.apply(size_.cx), scale.apply(size_.cy)};
+}
+
+void OlePicture::render(HDC dc, int x, int y, SIZE size) const {
+    if (!picture_ || size.cx == 0 || size.cy == 0) return;
+    // At its natural size the picture is copied as it always was.
+    std::optional<SmoothStretch> smooth;
+    if (size.cx != size_.cx || size.cy != size_.cy) smooth.emplace(dc);
     // Source rectangle in HIMETRIC, whose y axis points up: start at the top, negative height.
-    picture_->Render(dc, x, y, size_.cx, size_.cy, 0, heightHimetric_, widthHimetric_,
+    picture_->Render(dc, x, y, size.cx, size.cy, 0, heightHimetric_, widthHimetric_,
                      -heightHimetric_, nullptr);
 }

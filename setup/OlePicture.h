@@ -1,5 +1,6 @@
 // A picture file decoded by the system's OLE picture loader (bitmap, JPEG, GIF, icon,
-// metafile), shown at its natural size. Used by the splash and the pages' left picture.
+// metafile), shown at its natural size scaled for the screen's DPI. Used by the splash and the
+// pages' left picture.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 
 #include <string>
 
+#include "common/DpiScale.h"
 #include "common/WinHandles.h"
 
 class OlePicture {
@@ -21,12 +23,20 @@ public:
     // the screen's pixels per logical inch, divided by 2540; 0 x 0 when nothing is loaded.
     SIZE naturalSize() const { return size_; }
 
-    // Draws the picture at its natural size with its top-left corner at (x, y).
-    void render(HDC dc, int x, int y) const;
+    // The size to draw it at for a scale from 96 dpi. A picture made of pixels (bitmap, JPEG,
+    // GIF, icon) is given its physical size from the screen's DPI when it is decoded, so its
+    // natural size is its pixel size at any DPI and it takes the scale; a metafile's physical
+    // size is its own, and its natural size has grown with the DPI already.
+    SIZE drawnSize(const dpi::Scale& scale) const;
+
+    // Draws the picture at size with its top-left corner at (x, y); stretched smoothly when the
+    // size is not the natural one.
+    void render(HDC dc, int x, int y, SIZE size) const;
 
 private:
     win::ComPtr<IPicture> picture_;
     OLE_XSIZE_HIMETRIC widthHimetric_ = 0;
     OLE_YSIZE_HIMETRIC heightHimetric_ = 0;
     SIZE size_{0, 0};
+    bool pixels_ = false;  // a bitmap or an icon, not a metafile
 };

@@ -1,6 +1,8 @@
 // PictureStatic: a window subclass that answers paint requests with the loaded picture.
 #include "setup/PictureStatic.h"
 
+#include "common/DialogPictures.h"
+#include "common/ScreenDpi.h"
 #include "common/WinHandles.h"
 
 namespace {
@@ -12,6 +14,7 @@ void PictureStatic::attach(HWND control, const std::string& path) {
     if (!control) return;
     path_ = path;
     loaded_ = !path_.empty() && picture_.load(path_);
+    size_ = picture_.drawnSize(dialogPictureScale(::GetParent(control), screenDpi()));
     control_ = control;
     ::SetPropA(control_, kSelfProperty, this);
     original_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
@@ -28,11 +31,12 @@ void PictureStatic::detach() {
     control_ = nullptr;
     original_ = nullptr;
     picture_.release();
+    size_ = SIZE{0, 0};
     loaded_ = false;
 }
 
 bool PictureStatic::paintsPicture() const {
-    SIZE size = picture_.naturalSize();
+    const SIZE size = size_;
     return loaded_ && !path_.empty() && size.cx != 0 && size.cy != 0;
 }
 
@@ -41,7 +45,7 @@ LRESULT CALLBACK PictureStatic::procedure(HWND window, UINT message, WPARAM w, L
     if (!self) return ::DefWindowProcA(window, message, w, l);
     if (message == WM_PAINT && self->paintsPicture()) {
         win::PaintScope paint(window);
-        self->picture_.render(paint.dc(), 0, 0);
+        self->picture_.render(paint.dc(), 0, 0, self->size_);
         return 0;
     }
     return ::CallWindowProcA(self->original_, window, message, w, l);

@@ -30,5 +30,6 @@ private:
     WNDPROC original_ = nullptr;
     std::string path_;
     OlePicture picture_;
+    SIZE size_{0, 0};  // the picture as drawn: scaled as the page's own pictures are
     bool loaded_ = false;
 };

@@ -1,6 +1,7 @@
 // SplashPopup: creation, centring and painting.
 #include "setup/SplashPopup.h"
 
+#include "common/ScreenDpi.h"
 #include "common/WinHandles.h"
 #include "setup/ProcessState.h"
 
@@ -12,8 +13,8 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 bool SplashPopup::load(const std::string& path) { return picture_.load(path); }
 
 bool SplashPopup::show(HWND owner) {
-    const SIZE size = picture_.naturalSize();
-    RECT frame{0, 0, size.cx, size.cy};
+    size_ = picture_.drawnSize(dpi::forScreen(screenDpi()));
+    RECT frame{0, 0, size_.cx, size_.cy};
     ::AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
@@ -33,5 +34,5 @@ void SplashPopup::hide() {
 
 void SplashPopup::onPaint() {
     win::PaintScope paint(window());
-    picture_.render(paint.dc(), 0, 0);
+    picture_.render(paint.dc(), 0, 0, size_);
 }

@@ -10,8 +10,9 @@ class SplashPopup : public WindowBase {
 public:
     // Loads the picture; false when it cannot be read or decoded.
     bool load(const std::string& path);
-    // Creates the popup owned by owner at the picture's natural size (enlarged for its frame),
-    // centres it on the screen and shows it. False when the window cannot be created.
+    // Creates the popup owned by owner at the picture's natural size scaled for the screen's
+    // DPI (enlarged for its frame), centres it on the screen and shows it. False when the
+    // window cannot be created.
     bool show(HWND owner);
     void hide();
 
@@ -19,4 +20,5 @@ public:
 
 private:
     OlePicture picture_;
+    SIZE size_{0, 0};  // the picture as drawn
 };

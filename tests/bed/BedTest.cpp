@@ -1,26 +1,33 @@
 // The test bed: the shipped setup folder under what a plain Wine prefix hides. tests/bed/bed.sh
 // runs this program in a prefix of its own, with the locale (and so the ANSI code page) and the
 // state of Program Files that the test suite it runs asks for; what the tests here change for
-// the whole prefix (the Windows version Wine reports) never reaches the shared test prefix.
+// the whole prefix (the Windows version Wine reports, the screen's DPI) never reaches the shared
+// test prefix.
 //
 // Environment: PEBRIX_DIST_DIR (the setup folder), PEBRIX_BED_CODEPAGE (the code page bed.sh
 // started the prefix's programs in; 1252 when unset).
 #include "common/PathText.h"
+#include "resources/setup/SetupResources.h"
 #include "tests/game/GameSession.h"
 #include "tests/product/ProductMachine.h"
 #include "tools/uidriver/TestFiles.h"
 #include "tools/uidriver/UiDriver.h"
 #include "tools/walk/Walkthrough.h"
+#include "uninstall/UninstallIds.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cwchar>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -543,3 +550,261 @@ TEST_F(Wow64, InstallsIntoTheThirtyTwoBitViewAndRemovesWithoutATrace) {
 }
 
 }  // namespace
+
+// The screen at 120 or 144 dots per inch for the programs a test starts; this test program keeps
+// the 96 it started with. Setup and the uninstaller are DPI aware, so the system stretches none
+// of their drawing: their pictures, made for 96 dpi, must grow with their dialogs, which grow
+// with the font, or they stay small in a dialog half as large again.
+class Dpi : public Bed, public ::testing::WithParamInterface<DWORD> {
+protected:
+    void SetUp() override {
+        screen_.emplace(GetParam());
+        Bed::SetUp();
+    }
+    void TearDown() override {
+        Bed::TearDown();
+        screen_.reset();
+    }
+
+    // The screen's scale from 96 dpi.
+    double screenScale() const { return GetParam() / 96.0; }
+
+private:
+    std::optional<fixture::ScreenDpi> screen_;
+};
+
+// A bitmap's pixels as 0x00RRGGBB.
+ui::Image bitmapPixels(HBITMAP bitmap) {
+    ui::Image image;
+    BITMAP info{};
+    if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return image;
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = info.bmWidth;
+    format.bmiHeader.biHeight = -info.bmHeight;  // top-down rows
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    image.pixels.resize(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+    HDC screen = GetDC(nullptr);
+    const int rows =
+        GetDIBits(screen, bitmap, 0, info.bmHeight, image.pixels.data(), &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (rows != info.bmHeight) return ui::Image();
+    image.width = info.bmWidth;
+    image.height = info.bmHeight;
+    for (auto& p : image.pixels) p &= 0xFFFFFF;
+    return image;
+}
+
+ui::Image fileBitmap(const std::string& path) {
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    ui::Image image = bitmapPixels(bitmap);
+    if (bitmap) DeleteObject(bitmap);
+    return image;
+}
+
+SIZE resourceBitmapSize(const std::string& program, int id) {
+    SIZE size{0, 0};
+    HMODULE module = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) return size;
+    HBITMAP bitmap =
+        static_cast<HBITMAP>(LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0));
+    BITMAP info{};
+    if (bitmap && GetObjectA(bitmap, sizeof info, &info)) size = SIZE{info.bmWidth, info.bmHeight};
+    if (bitmap) DeleteObject(bitmap);
+    FreeLibrary(module);
+    return size;
+}
+
+RECT windowRect(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+SIZE clientSize(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    return SIZE{r.right, r.bottom};
+}
+
+INT_PTR CALLBACK emptyProcedure(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// The base units (what 4 x 8 dialog units measure) of a template in the product's dialog font,
+// "MS Sans Serif" 8, on this program's screen: the dialog manager's own measure at 96 dpi.
+std::pair<double, double> standardBaseUnits() {
+    struct {
+        DLGTEMPLATE head;
+        WORD menu, windowClass, title, points;
+        WCHAR face[14];
+    } blank{};
+    blank.head.style = WS_POPUP | DS_SETFONT;
+    blank.head.cx = 100;
+    blank.head.cy = 100;
+    blank.points = 8;
+    wcscpy(blank.face, L"MS Sans Serif");
+    HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &blank.head, nullptr,
+                                             &emptyProcedure, 0);
+    RECT r{0, 0, 4, 8};
+    if (dialog) {
+        MapDialogRect(dialog, &r);
+        DestroyWindow(dialog);
+    }
+    return {r.right, r.bottom};
+}
+
+// How far a picture that fills a room of a dialog template should grow: as the screen's DPI
+// does, but no more than the dialog's units did, so it stays in its room. The dialog's units now
+// follow from its client area, templateWidth x templateHeight dialog units.
+double expectedGrowth(HWND dialog, int templateWidth, int templateHeight, double screen) {
+    const auto standard = standardBaseUnits();
+    const SIZE client = clientSize(dialog);
+    const double across = client.cx * 4.0 / templateWidth / standard.first;
+    const double down = client.cy * 8.0 / templateHeight / standard.second;
+    return std::min({screen, across, down});
+}
+
+// The control is size scaled by growth, give or take the rounding of the units.
+void expectGrown(HWND control, SIZE size, double growth, const char* what) {
+    const RECT r = windowRect(control);
+    EXPECT_NEAR(r.right - r.left, size.cx * growth, 1.5) << "width of " << what;
+    EXPECT_NEAR(r.bottom - r.top, size.cy * growth, 1.5) << "height of " << what;
+}
+
+// Each channel's mean over the picture: a picture stretched to a size keeps its means, one drawn
+// unstretched into a larger place does not.
+std::array<double, 3> meanColour(const ui::Image& image) {
+    std::array<double, 3> sum{};
+    for (std::uint32_t p : image.pixels) {
+        sum[0] += (p >> 16) & 0xFF;
+        sum[1] += (p >> 8) & 0xFF;
+        sum[2] += p & 0xFF;
+    }
+    for (double& s : sum)
+        s /= image.pixels.empty() ? 1.0 : static_cast<double>(image.pixels.size());
+    return sum;
+}
+
+// A dialog of the process tree that has both controls (the captions come from the language).
+HWND dialogWith(const ui::Process& process, int idA, int idB) {
+    HWND found = nullptr;
+    ui::waitUntil(
+        [&] {
+            for (DWORD id : process.treeIds()) {
+                for (HWND w : ui::topLevelWindows(id)) {
+                    if (ui::className(w) == "#32770" && ui::control(w, idA) &&
+                        ui::control(w, idB)) {
+                        found = w;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        },
+        30s);
+    return found;
+}
+
+// The statics of a dialog without an id of their own that have this kind (SS_BITMAP: the
+// uninstaller's side picture; SS_ETCHEDHORZ: the line above the buttons).
+std::vector<HWND> staticsWithoutId(HWND dialog, LONG kind) {
+    std::vector<HWND> found;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        const int id = GetDlgCtrlID(c);
+        if ((GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == kind && (id == 0 || id == 0xFFFF))
+            found.push_back(c);
+    }
+    return found;
+}
+
+// The picture ends above the line over the buttons and left of the text beside it.
+void expectInItsRoom(HWND dialog, HWND picture, HWND textBeside) {
+    const std::vector<HWND> lines = staticsWithoutId(dialog, SS_ETCHEDHORZ);
+    ASSERT_EQ(lines.size(), 1u);
+    const RECT shown = windowRect(picture);
+    EXPECT_LT(shown.bottom, windowRect(lines[0]).top);
+    EXPECT_LT(shown.right, windowRect(textBeside).left);
+}
+
+TEST_P(Dpi, SetupSplashAndPagePictureGrow) {
+    const ui::Image page = fileBitmap(dist() + "\\pebrix-page.bmp");
+    const ui::Image splash = fileBitmap(dist() + "\\splash.bmp");
+    const SIZE side = resourceBitmapSize(dist() + "\\setup.exe", IDB_SIDE_PICTURE);
+    ASSERT_FALSE(page.empty());
+    ASSERT_FALSE(splash.empty());
+    ASSERT_GT(side.cx, 0);
+
+    ui::Process setup = ui::Process::start(ui::quoteArgument(dist() + "\\setup.exe"), dist());
+    // The splash stands alone on the screen: its client area is the picture at the screen's scale.
+    HWND splashWindow = nullptr;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        splashWindow = ui::findWindow({"", "OrmSetupSplash", setup.id(), false, false});
+        return splashWindow != nullptr;
+    })) << ui::describeWindows(setup.id());
+    const SIZE splashShown = clientSize(splashWindow);
+    EXPECT_EQ(splashShown.cx, std::lround(splash.width * screenScale()));
+    EXPECT_EQ(splashShown.cy, std::lround(splash.height * screenScale()));
+
+    // The first page: the built-in side picture gives the control its size, and the package's
+    // page picture is drawn over all of it.
+    HWND first = dialogWith(setup, IDC_PICTURE, IDC_NEXT);
+    ASSERT_NE(first, nullptr) << ui::describeWindows(setup.id());
+    ASSERT_TRUE(ui::waitForIdle(first));
+    ui::saveScreenshot(first, testName() + "-setup-page");
+    HWND picture = ui::requireControl(first, IDC_PICTURE);
+    const double growth = expectedGrowth(first, 314, 204, screenScale());
+    EXPECT_GT(growth, 1.1);
+    expectGrown(picture, side, growth, "the page picture");
+    expectInItsRoom(first, picture, ui::requireControl(first, IDC_TEXT1));
+    const ui::Image shown = ui::capture(picture);
+    ASSERT_FALSE(shown.empty());
+    const auto expected = meanColour(page);
+    const auto got = meanColour(shown);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], expected[c], 6.0) << "channel " << c;
+
+    ui::clickButton(first, IDCANCEL);
+    HWND leave = dialogWith(setup, IDC_EXIT_SETUP, IDC_BACK);
+    ASSERT_NE(leave, nullptr) << ui::describeWindows(setup.id());
+    ui::clickButton(leave, IDC_EXIT_SETUP);
+    EXPECT_EQ(setup.waitForExit(60s), std::optional<DWORD>(0));
+}
+
+TEST_P(Dpi, UninstallerSidePictureAndCheckMarksGrow) {
+    ASSERT_EQ(installSilently(), std::optional<DWORD>(0));
+    const walk::InstalledProduct installed = walk::readInstalledProduct();
+    const std::string uninstaller = installed.appDir + "\\uninstall.exe";
+    const SIZE side = resourceBitmapSize(uninstaller, IDB_UN_SIDE_PICTURE);
+    const SIZE mark = resourceBitmapSize(uninstaller, IDB_UN_CHECK_MARK);
+    ASSERT_GT(side.cx, 0);
+    ASSERT_GT(mark.cx, 0);
+
+    ui::Process removal = ui::Process::start(installed.uninstallString, "");
+    HWND confirm = dialogWith(removal, IDC_UN_YES, IDC_UN_QUESTION_ICON);
+    ASSERT_NE(confirm, nullptr) << ui::describeWindows(removal.id());
+    ui::clickButton(confirm, IDC_UN_YES);
+    HWND progress = dialogWith(removal, IDC_UN_OK, IDC_UN_CLOSING_TEXT);
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(ui::waitForEnabled(progress, IDC_UN_OK, true, 120s));
+    ASSERT_TRUE(ui::waitForIdle(progress));
+    ui::saveScreenshot(progress, testName() + "-removal");
+
+    const double growth = expectedGrowth(progress, 320, 218, screenScale());
+    EXPECT_GT(growth, 1.1);
+    const std::vector<HWND> sides = staticsWithoutId(progress, SS_BITMAP);
+    ASSERT_EQ(sides.size(), 1u);
+    expectGrown(sides[0], side, growth, "the side picture");
+    expectInItsRoom(progress, sides[0], ui::requireControl(progress, IDC_UN_TEXT));
+    for (int id = IDC_UN_CHECK1; id < IDC_UN_CHECK1 + 6; ++id) {
+        SCOPED_TRACE("check mark " + std::to_string(id));
+        expectGrown(ui::requireControl(progress, id), mark, growth, "a check mark");
+    }
+    ui::clickButton(progress, IDC_UN_OK);
+    EXPECT_TRUE(removal.waitForTreeExit(60s));
+    EXPECT_EQ(walk::readInstalledProduct().uninstallString, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bed, Dpi, ::testing::Values(120, 144),
+                         [](const ::testing::TestParamInfo<DWORD>& info) {
+                             return "dpi" + std::to_string(info.param);
+                         });

@@ -16,6 +16,7 @@
 #include "common/OutOfMemoryHandler.h"
 #include "common/Thread.h"
 #include "common/WinException.h"
+#include "UiDriver.h"
 
 // One root for every error of ours, in every program alike.
 static_assert(std::is_base_of<AppException, WinException>::value, "WinException");
@@ -113,4 +114,13 @@ TEST(ErrorReport, AConfigurationErrorShowsItsMessage) {
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(kNoTargetFolderMessage, box->text);
     EXPECT_EQ("Error", box->caption);
+}
+
+// Threads that parked an error and ended leave the program whole: it ends, by itself, while
+// another thread keeps reusing the memory that ended threads give back.
+TEST(ErrorCarrier, ThreadsThatCarriedAnErrorEndWithoutHarmToTheProgram) {
+    ui::Process probe = ui::Process::start(
+        ui::quoteArgument(ui::buildPath("tests/common/common_carrier_probe.exe")) + " 300");
+    const std::optional<DWORD> code = probe.waitForExit(ui::Ms(60000));
+    EXPECT_EQ(code, std::optional<DWORD>(0)) << (code ? "" : probe.stacks());
 }

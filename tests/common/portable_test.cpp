@@ -1,6 +1,6 @@
 // The Windows-free half of the common library: error texts, where a path's file name begins,
 // spare names, WinInit.Ini text, registry root names, free-space query paths, version comparison,
-// the exception carrier and the centring arithmetic.
+// the exception carrier, the centring arithmetic and the scaling of 96-dpi lengths.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,6 +9,7 @@
 
 #include "common/Centring.h"
 #include "common/DiskSpace.h"
+#include "common/DpiScale.h"
 #include "common/ErrorCarrier.h"
 #include "common/ErrorText.h"
 #include "common/FileException.h"
@@ -252,4 +253,47 @@ TEST(Centring, IntegerMiddleOfTheDesktop) {
     EXPECT_EQ(centredEdge(0, 768, 354), 207);
     EXPECT_EQ(centredEdge(100, 300, 50), 175);
     EXPECT_EQ(centredEdge(0, 100, 301), -100);  // larger than the desktop: C division truncates
+}
+
+TEST(DpiScale, RoundsToTheNearestPixelAlikeOnBothSides) {
+    struct Case {
+        int length, dpi, expected;
+    } cases[] = {
+        {120, 96, 120},  {260, 96, 260},             // the standard screen keeps every pixel
+        {120, 144, 180}, {260, 144, 390},            // 150 %
+        {120, 120, 150}, {3, 120, 4},                // 125 %: 3.75
+        {3, 144, 5},     {-3, 144, -5},              // 4.5: halves away from zero on both sides
+        {-12, 120, -15}, {-48, 144, -72},            // font heights are negative
+        {10, 120, 13},   {7, 168, 12},               // 12.5 and 12.25
+        {0, 144, 0},     {120, 0, 120},              // no answer from the display: as at 96
+        {120, -1, 120},  {20000000, 192, 40000000},  // past 32 bits before the division
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " at " + std::to_string(c.dpi));
+        EXPECT_EQ(dpi::scale(c.length, c.dpi), c.expected);
+    }
+}
+
+TEST(DpiScale, DialogPicturesGrowNoMoreThanTheirDialog) {
+    struct Case {
+        const char* what;
+        int dpi;
+        dpi::Units standard, now;
+        int width, height;  // a 120 x 260 picture
+    };
+    const Case cases[] = {
+        {"font grows as the screen does", 144, {6, 13}, {9, 20}, 180, 390},
+        {"font grows less across", 144, {7, 13}, {10, 19}, 171, 371},  // 10/7
+        {"font grows less down", 120, {6, 13}, {8, 15}, 138, 300},     // 15/13
+        {"font grows more: the screen's", 120, {6, 12}, {9, 18}, 150, 325},
+        {"96 dpi whatever the units say", 96, {6, 13}, {7, 14}, 120, 260},
+        {"units unknown: the screen's", 144, {0, 0}, {10, 19}, 180, 390},
+        {"smaller font: smaller picture", 144, {7, 13}, {6, 13}, 103, 223},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const dpi::Scale s = dpi::forDialog(c.dpi, c.standard, c.now);
+        EXPECT_EQ(s.apply(120), c.width);
+        EXPECT_EQ(s.apply(260), c.height);
+    }
 }

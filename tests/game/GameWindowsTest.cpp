@@ -380,40 +380,8 @@ TEST(GameWindows, ALinkThatCannotOpenSaysSoAndKeepsTheHelpWindow) {
     EXPECT_EQ(game.process.waitForExit(), std::optional<DWORD>(0));
 }
 
-// Sets the screen's dots per inch for programs started from now on, and puts the old setting
-// back at the end.
-class ScreenDpi {
-public:
-    explicit ScreenDpi(DWORD dpi) {
-        RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
-                        KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
-        DWORD size = sizeof old_;
-        had_ = RegQueryValueExA(key_, "LogPixels", nullptr, &type_, reinterpret_cast<BYTE*>(&old_),
-                                &size) == ERROR_SUCCESS;
-        RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
-                       sizeof dpi);
-    }
-    ~ScreenDpi() {
-        if (had_) {
-            RegSetValueExA(key_, "LogPixels", 0, type_, reinterpret_cast<const BYTE*>(&old_),
-                           sizeof old_);
-        } else {
-            RegDeleteValueA(key_, "LogPixels");
-        }
-        RegCloseKey(key_);
-    }
-    ScreenDpi(const ScreenDpi&) = delete;
-    ScreenDpi& operator=(const ScreenDpi&) = delete;
-
-private:
-    HKEY key_ = nullptr;
-    DWORD old_ = 0;
-    DWORD type_ = REG_DWORD;
-    bool had_ = false;
-};
-
 TEST(GameWindows, LargeFontsAreRefusedBeforeTheBoardAppears) {
-    ScreenDpi largeFonts(120);
+    fixture::ScreenDpi largeFonts(120);
     ui::Process game = ui::Process::start(ui::quoteArgument(ui::buildPath("game/Pebrix.exe")));
     auto box = ui::waitForMessageBox(game.id(), "PEBRIX");
     ASSERT_TRUE(box.has_value()) << ui::describeWindows(game.id());
@@ -429,7 +397,7 @@ TEST(GameWindows, LargeFontsAreRefusedBeforeTheBoardAppears) {
 }
 
 TEST(GameWindows, LargerThanLargeFontsStillPlays) {
-    ScreenDpi extraLarge(144);  // 10 twips per pixel: not the large-fonts setting
+    fixture::ScreenDpi extraLarge(144);  // 10 twips per pixel: not the large-fonts setting
     Game game;
     game.openBoard();
     EXPECT_FALSE(ui::waitForMessageBox(game.process.id(), "PEBRIX", 300ms).has_value());

@@ -75,6 +75,24 @@ TEST(UiDriverProcess, EndingTheProcessObjectEndsWhatTheProgramStarted) {
     EXPECT_TRUE(ui::waitForWindowGone(childDialog, 5s));
 }
 
+// A program that does not end is killed with what each of its threads was doing in the message:
+// the debugger's backtraces of that process's threads, through the system's functions into the
+// program's own code (named by module and offset: the shipped build carries no line tables).
+TEST(UiDriverProcess, StacksShowWhereEachThreadOfTheProgramIs) {
+    Demo demo;
+    ASSERT_NE(demo.dialog, nullptr);
+    const std::string stacks = demo.process.stacks();
+    EXPECT_NE(stacks.find("Backtrace"), std::string::npos) << stacks;
+    EXPECT_NE(stacks.find("DialogBoxParamA"), std::string::npos) << stacks;
+    EXPECT_NE(stacks.find("in uidriver_demo"), std::string::npos) << stacks;
+    EXPECT_EQ(stacks.find("did not finish"), std::string::npos) << stacks;
+    EXPECT_TRUE(demo.process.running()) << "the debugger lets the process go again";
+
+    ui::closeWindow(demo.dialog);
+    ASSERT_TRUE(demo.process.waitForExit().has_value());
+    EXPECT_NE(demo.process.stacks().find("has ended"), std::string::npos);
+}
+
 TEST(UiDriverProcess, StartingAMissingProgramThrows) {
     EXPECT_THROW(ui::Process::start("Z:\\no\\such\\program.exe"), ui::DriverError);
 }

@@ -39,15 +39,6 @@ protected:
     }
     std::string key(const std::string& below) { return reg_.subKey() + "\\" + below; }
 
-    // Clicks OK on a finished removal dialog and returns the copy's exit code.
-    DWORD finish(CopyRun& run, HWND removal) {
-        ui::clickButton(removal, IDC_UN_OK);
-        const std::optional<DWORD> code = run.process().waitForExit(ui::Ms(30000));
-        EXPECT_TRUE(code.has_value()) << "the uninstaller did not end after OK\n"
-                                      << ui::describeWindows(run.process().id());
-        return code.value_or(0xFFFF);
-    }
-
     fixture::TempDir root_;
     std::string app_;
     fixture::TestRegKey reg_;
@@ -119,7 +110,7 @@ TEST_F(RemovalTest, RemovesAnInstallationCompletely) {
     const ui::Progress bar = ui::progress(removal, IDC_UN_PROGRESS);
     EXPECT_EQ(bar.high, 3 + 1 + 7 + 1 + 3 + 9);
     EXPECT_EQ(bar.position, bar.high);
-    EXPECT_EQ(finish(run, removal), 0u);
+    EXPECT_EQ(finishRemoval(run, removal), 0u);
 
     EXPECT_EQ(fixture::folderSnapshot(app_.substr(0, app_.size() - 1)), "")
         << "the application folder is gone";
@@ -218,7 +209,7 @@ TEST_F(RemovalTest, SharedFilePromptsAndAnswersForAll) {
         ASSERT_TRUE(waitForRemovalEnd(removal, ui::Ms(10000)))
             << "the walk asked more often than expected\n"
             << ui::describeWindows(run.process().id());
-        EXPECT_EQ(finish(run, removal), 0u);
+        EXPECT_EQ(finishRemoval(run, removal), 0u);
 
         EXPECT_EQ(shared_.count(absent), 0);
         for (int i = 0; i < 3; ++i) {
@@ -269,7 +260,7 @@ TEST_F(RemovalTest, ItemsLeftInPlaceAreListedInDetails) {
     ui::clickButton(details, IDOK);
     ASSERT_TRUE(ui::waitForWindowGone(details));
 
-    EXPECT_EQ(finish(run, removal), 0u);
+    EXPECT_EQ(finishRemoval(run, removal), 0u);
     EXPECT_TRUE(fixture::fileExists(held));
     EXPECT_FALSE(fixture::fileExists(app_ + "setup.log"));
     // The file in use waits for the restart; the folders that hold the user's file do not.
@@ -299,7 +290,7 @@ TEST_F(RemovalTest, EmptyLogRunsEveryStageAndTextsComeFromTheLog) {
     for (int check : kChecks) EXPECT_TRUE(ui::isVisible(removal, check)) << "check mark " << check;
     EXPECT_EQ(ui::controlText(removal, IDC_UN_CLOSING_TEXT), kAllRemoved);
     EXPECT_FALSE(ui::isEnabled(removal, IDC_UN_DETAILS));
-    EXPECT_EQ(finish(run, removal), 0u);
+    EXPECT_EQ(finishRemoval(run, removal), 0u);
 }
 
 // The fixed texts of the dialogs come from setup.log's [UNINSTALLTEXTS] where a language file
@@ -371,7 +362,7 @@ TEST_F(RemovalTest, FixedTextsComeFromTheLogWhereItCarriesThem) {
         }
         ui::clickButton(prompt, IDC_UN_NO);
         ASSERT_TRUE(waitForRemovalEnd(removal));
-        EXPECT_EQ(finish(run, removal), 0u);
+        EXPECT_EQ(finishRemoval(run, removal), 0u);
         EXPECT_TRUE(fixture::fileExists(dll));
         DeleteFileA(dll.c_str());
     }
@@ -391,7 +382,7 @@ TEST_F(RemovalTest, WalkEndingThroughAnErrorStillLetsTheDialogClose) {
     ASSERT_TRUE(waitForRemovalEnd(removal));
     EXPECT_EQ(ui::controlText(removal, IDC_UN_CLOSING_TEXT), kLeftSomething);
     EXPECT_FALSE(ui::isEnabled(removal, IDC_UN_DETAILS)) << "nothing was listed";
-    EXPECT_EQ(finish(run, removal), 0u);
+    EXPECT_EQ(finishRemoval(run, removal), 0u);
 }
 
 }  // namespace

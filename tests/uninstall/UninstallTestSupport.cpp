@@ -80,6 +80,10 @@ std::string copyBuildFile(const std::string& relative, const std::string& folder
 
 CopyRun::CopyRun(const std::string& applicationFolder) : copyFolder_("uncopy") {
     copyPath_ = copyBuildFile("uninstall/uninstall.exe", copyFolder_.path(), "Del1A.tmp");
+    // The debug information the program names, beside it, so that the stacks of a copy that
+    // does not end (finishRemoval) name our functions.
+    CopyFileA(ui::buildPath("uninstall/uninstall.exe.debug").c_str(),
+              (copyFolder_.path() + "\\uninstall.exe.debug").c_str(), FALSE);
     const std::string programPath = applicationFolder + "uninstall.exe";
     const std::string line =
         "\"" + copyPath_ + "\" 0 \"" + programPath + "\" \"" + applicationFolder + " \"";
@@ -184,7 +188,7 @@ DWORD finishRemoval(CopyRun& run, HWND removal) {
     const std::optional<DWORD> code = run.process().waitForExit(ui::Ms(30000));
     if (!code)
         ADD_FAILURE() << "the uninstaller did not end after OK\n"
-                      << ui::describeWindows(run.process().id());
+                      << ui::describeWindows(run.process().id()) << run.process().stacks();
     return code.value_or(0xFFFF);
 }
 

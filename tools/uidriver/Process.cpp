@@ -225,6 +225,11 @@ void Process::kill(UINT exitCode) {
         Sleep(static_cast<DWORD>(detail::kPoll.count()));
 }
 
+std::string Process::stacks() const {
+    if (!running()) return "(process " + std::to_string(id_) + " has ended)\n";
+    return threadStacks(id_);
+}
+
 std::string windowsPath(const std::string& path) {
     if (path.empty() || path[0] != '/') return path;
     std::string result = "Z:" + path;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fixture {
@@ -90,6 +91,20 @@ bool regKeyExists(HKEY root, const std::string& subKey);
 bool regValueExists(HKEY root, const std::string& subKey, const std::string& name);
 // Deletes the key with all its subkeys; true when it is gone (or was never there).
 bool deleteRegTree(HKEY root, const std::string& subKey);
+
+// The screen's dots per inch (HKCU\Control Panel\Desktop, LogPixels) for the programs started
+// while the object lives; the setting as it was, or its absence, comes back at the end. A
+// running program keeps the DPI it started with, the test program too.
+class ScreenDpi {
+public:
+    explicit ScreenDpi(DWORD dotsPerInch);  // throws when the setting cannot be written
+    ~ScreenDpi();
+    ScreenDpi(const ScreenDpi&) = delete;
+    ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+private:
+    std::optional<std::pair<DWORD, std::string>> old_;  // type and bytes; none when unset
+};
 
 // A sorted text of a registry branch: one line per key ("Sub\Key") and per value
 // ("Sub\Key|name=TYPE:data"; data of strings as is, DWORDs in hex, others as hex bytes),

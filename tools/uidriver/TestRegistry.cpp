@@ -222,6 +222,28 @@ bool deleteRegTree(HKEY root, const std::string& subKey) {
     return RegDeleteKeyA(root, subKey.c_str()) == ERROR_SUCCESS;
 }
 
+namespace {
+constexpr const char* kDesktop = "Control Panel\\Desktop";
+}
+
+ScreenDpi::ScreenDpi(DWORD dotsPerInch) : old_(rawValue(HKEY_CURRENT_USER, kDesktop, "LogPixels")) {
+    setRegDword(HKEY_CURRENT_USER, kDesktop, "LogPixels", dotsPerInch);
+}
+
+ScreenDpi::~ScreenDpi() {
+    try {
+        if (old_) {
+            setValue(HKEY_CURRENT_USER, kDesktop, "LogPixels", old_->first, old_->second.data(),
+                     static_cast<DWORD>(old_->second.size()));
+        } else {
+            OpenKey desktop(HKEY_CURRENT_USER, kDesktop, KEY_SET_VALUE);
+            if (desktop.ok()) RegDeleteValueA(desktop.key, "LogPixels");
+        }
+    } catch (const std::exception&) {
+        // Nothing may leave a destructor; the next test that sets the DPI sets it anew.
+    }
+}
+
 std::string registrySnapshot(HKEY root, const std::string& subKey) {
     OpenKey k(root, subKey, KEY_READ);
     if (!k.ok()) return "";

@@ -78,6 +78,10 @@ public:
     bool waitForTreeExit(Ms timeout = kDefaultTimeout) const;
     // Kills the process and everything it started, and waits for them. Harmless when ended.
     void kill(UINT exitCode = 0xDEAD);
+    // What each thread of the process is doing, for the message of a test whose program did not
+    // end: the system debugger's backtrace of every thread. Meant for a process about to be
+    // killed, since attaching may disturb it. Never throws; says why when nothing could be read.
+    std::string stacks() const;
 
 private:
     HANDLE process_ = nullptr;
@@ -86,6 +90,10 @@ private:
     DWORD id_ = 0;
     void close();
 };
+
+// The debugger's backtraces of every thread of processId (see Process::stacks); a debugger that
+// does not finish within timeout is ended and what it printed so far returned.
+std::string threadStacks(DWORD processId, Ms timeout = Ms(30000));
 
 // Converts a Unix path (as in PEBRIX_BUILD_DIR) to the Windows path Wine maps it to (Z:\...).
 // Windows paths come back unchanged.

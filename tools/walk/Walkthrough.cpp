@@ -384,6 +384,8 @@ UninstallResult walkRemoval(const ui::Process& first, const std::string& shotPre
     // leave it in the temporary folder for good.
     if (!first.waitForTreeExit(60s)) {
         result.failure = "the uninstaller did not end";
+        // A hang at exit shows nothing on screen: what its threads wait for is the clue.
+        for (DWORD id : first.treeIds()) result.failure += "\n" + ui::threadStacks(id);
     }
     if (auto code = first.waitForExit(5s)) result.exitCode = *code;
     return result;

@@ -44,7 +44,8 @@ setuptest::IniText backgroundIni() {
 // The picture paintBackground makes for a client area of width x height, as 0x00RRGGBB.
 class Rendering {
 public:
-    Rendering(const SetupConfig& config, int width, int height) : width_(width), height_(height) {
+    Rendering(const SetupConfig& config, int width, int height, int dotsPerInch = 96)
+        : width_(width), height_(height) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = width;
@@ -57,7 +58,7 @@ public:
         if (!bitmap_ || !memory_) throw std::runtime_error("no bitmap for the rendering");
         pixels_ = static_cast<const std::uint32_t*>(bits);
         win::SelectScope select(memory_.get(), bitmap_.get());
-        background::paintBackground(memory_.get(), width, height, config);
+        background::paintBackground(memory_.get(), width, height, config, dotsPerInch);
         GdiFlush();
     }
 
@@ -158,32 +159,49 @@ TEST(BackgroundRendering, TextLinesAnchorsAndShadows) {
         .set("SETUP_WINDOW", "FooterAlignment", "1")
         .set("SETUP_WINDOW", "Footer3D", "Y");
     const auto config = loadConfig(ini);
-    Rendering picture(*config, 1024, 600);
 
-    // Heading: right end at x 1004, top at y 10; its black copy 3 pixels right and down.
-    const RECT heading = picture.boxOf(rgb(255, 255, 255));
-    const RECT shadow = picture.boxOf(rgb(0, 0, 0));
-    ASSERT_LE(heading.left, heading.right) << "no heading drawn";
-    EXPECT_LE(heading.right, 1003);
-    EXPECT_GE(heading.right, 995);
-    EXPECT_GE(heading.top, 10);
-    EXPECT_LE(heading.top, 20);
-    EXPECT_EQ(heading.right + 3, std::max<LONG>(shadow.right, 0));
+    // The distances and font heights are given for 96 dpi; at 144 every one is half as large
+    // again (a 3-pixel shadow offset becomes 5, rounded).
+    struct Case {
+        int dpi;
+        int margin, top, shadow, bottom;  // bottom: the footer's distance from the lower edge
+    };
+    const Case cases[] = {{96, 20, 10, 3, 10}, {144, 30, 15, 5, 15}};
+    LONG headingHeight[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::to_string(c.dpi) + " dpi");
+        Rendering picture(*config, 1024, 600, c.dpi);
 
-    // Subheading: left at x 20, below the heading's line; no shadow of its own.
-    const RECT sub = picture.boxOf(rgb(0, 255, 0));
-    ASSERT_LE(sub.left, sub.right) << "no subheading drawn";
-    EXPECT_GE(sub.left, 20);
-    EXPECT_LE(sub.left, 24);
-    EXPECT_GT(sub.top, heading.bottom);
+        // Heading: right end at 1024 less the margin, top at the top distance; its black copy
+        // the shadow offset right and down.
+        const RECT heading = picture.boxOf(rgb(255, 255, 255));
+        const RECT shadow = picture.boxOf(rgb(0, 0, 0));
+        ASSERT_LE(heading.left, heading.right) << "no heading drawn";
+        EXPECT_LE(heading.right, 1024 - c.margin - 1);
+        EXPECT_GE(heading.right, 1024 - c.margin - 9 * c.dpi / 96);
+        EXPECT_GE(heading.top, c.top);
+        EXPECT_LE(heading.top, c.top + 10 * c.dpi / 96);
+        EXPECT_EQ(heading.right + c.shadow, std::max<LONG>(shadow.right, 0));
+        headingHeight[i] = heading.bottom - heading.top + 1;
 
-    // Footer: centred at x 512, bottom at y 590; its shadow's bottom 3 rows lower.
-    const RECT footer = picture.boxOf(rgb(0, 255, 255));
-    ASSERT_LE(footer.left, footer.right) << "no footer drawn";
-    EXPECT_LE(footer.bottom, 589);
-    EXPECT_GE(footer.bottom, 580);
-    EXPECT_LE(std::abs((footer.left + footer.right) / 2 - 512), 3);
-    EXPECT_EQ(shadow.bottom, footer.bottom + 3);
+        // Subheading: left at the margin, below the heading's line; no shadow of its own.
+        const RECT sub = picture.boxOf(rgb(0, 255, 0));
+        ASSERT_LE(sub.left, sub.right) << "no subheading drawn";
+        EXPECT_GE(sub.left, c.margin);
+        EXPECT_LE(sub.left, c.margin + 4 * c.dpi / 96);
+        EXPECT_GT(sub.top, heading.bottom);
+
+        // Footer: centred at x 512, bottom at the bottom distance; its shadow's lower.
+        const RECT footer = picture.boxOf(rgb(0, 255, 255));
+        ASSERT_LE(footer.left, footer.right) << "no footer drawn";
+        EXPECT_LE(footer.bottom, 600 - c.bottom - 1);
+        EXPECT_GE(footer.bottom, 600 - c.bottom - 10 * c.dpi / 96);
+        EXPECT_LE(std::abs((footer.left + footer.right) / 2 - 512), 3);
+        EXPECT_EQ(shadow.bottom, footer.bottom + c.shadow);
+    }
+    // The 40-pixel heading font is 60 pixels high at 144 dpi: its letters grow with it.
+    EXPECT_NEAR(static_cast<double>(headingHeight[1]) / headingHeight[0], 1.5, 0.1);
 }
 
 TEST(BackgroundRendering, FontDescriptionsBecomeLogicalFonts) {

@@ -99,9 +99,17 @@ TEST(TextAnchors, FirstCharacterOfTheAlignmentDecides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.setting + "'");
         EXPECT_EQ(background::alignmentOf(c.setting), c.alignment);
-        EXPECT_EQ(background::anchorX(c.alignment, 1024), c.x);
+        EXPECT_EQ(background::anchorX(c.alignment, 1024, background::spacingFor(96)), c.x);
     }
-    EXPECT_EQ(background::anchorX(Alignment::Centre, 1023), 511);
+    EXPECT_EQ(background::anchorX(Alignment::Centre, 1023, background::spacingFor(96)), 511);
+    // At 144 dpi the margin is half as wide again; the centre stays the centre.
+    const background::Spacing large = background::spacingFor(144);
+    EXPECT_EQ(background::anchorX(Alignment::Left, 1024, large), 30);
+    EXPECT_EQ(background::anchorX(Alignment::Right, 1024, large), 994);
+    EXPECT_EQ(background::anchorX(Alignment::Centre, 1024, large), 512);
+    EXPECT_EQ(large.edge, 15);
+    EXPECT_EQ(large.gap, 30);
+    EXPECT_EQ(large.shadow, 5);
 }
 
 TEST(WizardText, PlaceholderReplacesOnlyTheFirstAndNeverRescans) {
