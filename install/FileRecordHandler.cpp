@@ -96,7 +96,7 @@ void FileRecordHandler::process(const std::string& text) {
     if (rule.always() || !win::pathExists(destination)) {
         // The file is put in place by one rename: journaled first, it is never there unlisted.
         // (A file that rules 1 to 6 may keep is the user's until replaced: listed only then.)
-        if (!record.has(FileRecord::NotLogged)) log_.aboutToMake(LogKind::File, destination);
+        if (logged) log_.aboutToMakeFile(destination, record.has(FileRecord::CountShared));
         placed = extractDirect(record.member, destination);
         // A destination in use cannot be renamed over; like rules 1 to 6, rule 0 then replaces
         // it at the next restart.
@@ -115,7 +115,7 @@ void FileRecordHandler::process(const std::string& text) {
         return;
     }
 
-    if (logged) log_.add(LogKind::File, destination);
+    if (logged) log_.addFile(destination, record.has(FileRecord::CountShared));
     if (counts) {
         SharedDllCounter::increment(destination);
         log_.counted(destination);

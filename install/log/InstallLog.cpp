@@ -75,6 +75,18 @@ void InstallLog::aboutToMakeAs(LogCategory category, LogKind kind, const std::st
     journalAdd(section, text);
 }
 
+void InstallLog::addFile(const std::string& path, bool countedShared) {
+    if (countedShared && category_ == LogCategory::Application)
+        addAs(LogCategory::Shared, LogKind::File, path);
+    add(LogKind::File, path);
+}
+
+void InstallLog::aboutToMakeFile(const std::string& path, bool countedShared) {
+    if (countedShared && category_ == LogCategory::Application)
+        aboutToMakeAs(LogCategory::Shared, LogKind::File, path);
+    aboutToMake(LogKind::File, path);
+}
+
 void InstallLog::keepJournal() {
     if (!imitation_) journalWanted_ = true;
 }

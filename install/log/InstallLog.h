@@ -70,6 +70,13 @@ public:
         aboutToMakeAs(category_, kind, text);
     }
     void aboutToMakeAs(LogCategory category, LogKind kind, const std::string& text);
+    // A file under the current category, counted as shared or not. One counted under the
+    // application category, whose section the removal never counts down, is listed with the
+    // shared files as well, and first: its removal then lowers the count and keeps the file
+    // while another program still counts it.
+    void addFile(const std::string& path, bool countedShared);
+    // The same for aboutToMake.
+    void aboutToMakeFile(const std::string& path, bool countedShared);
     // Around raising a file's count in the system's list of shared files: journaled before the
     // file's entry is, and once the count is raised, so that the replay of a run ended in
     // between raises the count its entry's removal will lower (Journal.h). Nothing in the log.

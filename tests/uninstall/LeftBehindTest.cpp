@@ -162,4 +162,38 @@ TEST_F(LeftBehind, SharedCountAnEndedSetupDidNotRaiseIsNotLowered) {
     }
 }
 
+// An application file counted as shared is listed with the shared files too: the removal lowers
+// its count and keeps it while another program still counts it, and the application files' stage
+// leaves that decision alone.
+TEST_F(LeftBehind, ApplicationFileCountedAsSharedGoesByItsCount) {
+    const struct {
+        const char* counted;
+        long before;  // -1: no count kept
+        bool kept;
+        long after;
+    } cases[] = {
+        {"also by another program", 2, true, 1},
+        {"nowhere", -1, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counted);
+        const std::string dll = file(app_ + "golf.dll");
+        LogFixture log;
+        log.sharedFiles = {dll};
+        log.appFiles = {dll, program_, app_ + "setup.log"};
+        log.appDirs = {app_ + "Data", appFolder()};
+        log.write(app_);
+        SharedDllsKey shared;
+        if (c.before >= 0) shared.setCount(dll, static_cast<DWORD>(c.before));
+
+        std::string details;
+        removeSilently(details);
+        EXPECT_EQ(c.kept, fixture::fileExists(dll)) << details;
+        EXPECT_EQ(c.after, shared.count(dll));
+        EXPECT_FALSE(fixture::fileExists(app_ + "setup.log"));
+        fixture::makeFolders(app_ + "Data");
+        program_ = copyBuildFile("uninstall/uninstall.exe", appFolder(), "uninstall.exe");
+    }
+}
+
 }  // namespace
