@@ -135,7 +135,7 @@ TEST_F(LeftBehind, FileInUseGoesAtTheRestartWithItsFolder) {
 TEST_F(LeftBehind, SharedCountAnEndedSetupDidNotRaiseIsNotLowered) {
     for (const bool raised : {false, true}) {
         SCOPED_TRACE(raised ? "ended after the count" : "ended before the count");
-        const std::string dll = file(app_ + "Data\golf.dll");
+        const std::string dll = file(app_ + "Data\\golf.dll");
         writeLog({});
         SharedDllsKey shared;
         shared.setCount(dll, raised ? 2 : 1);
