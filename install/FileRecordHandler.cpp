@@ -80,13 +80,23 @@ void FileRecordHandler::process(const std::string& text) {
     }
     if (!folder.empty()) leftovers_.removeFrom(folder);
 
+    // A file the earlier setup.log of this product lists (an installation over the same folder,
+    // whose log is carried over) was counted then, and its removal takes one count away: it is
+    // not counted again. Two records of this run for one file still count twice, as always.
+    const bool logged = !record.has(FileRecord::NotLogged);
+    const bool counts = record.has(FileRecord::CountShared) &&
+                        !(logged && log_.carries(LogKind::File, destination));
+    // Journaled before the file's entry can be: a run ended before the count is raised must not
+    // leave a listed file whose removal lowers a count this product never raised.
+    if (counts) log_.aboutToCount(destination);
+
     // Rule 0 extracts whether or not the destination exists, so it is not asked: asking about a
     // name that does not exist yet costs a search of the whole folder under Wine.
     bool placed;
     if (rule.always() || !win::pathExists(destination)) {
         // The file is put in place by one rename: journaled first, it is never there unlisted.
         // (A file that rules 1 to 6 may keep is the user's until replaced: listed only then.)
-        if (!record.has(FileRecord::NotLogged)) log_.aboutToMake(LogKind::File, destination);
+        if (logged) log_.aboutToMakeFile(destination, record.has(FileRecord::CountShared));
         placed = extractDirect(record.member, destination);
         // A destination in use cannot be renamed over; like rules 1 to 6, rule 0 then replaces
         // it at the next restart.
@@ -105,13 +115,11 @@ void FileRecordHandler::process(const std::string& text) {
         return;
     }
 
-    // A file the earlier setup.log of this product lists (an installation over the same folder,
-    // whose log is carried over) was counted then, and its removal takes one count away: it is
-    // not counted again. Two records of this run for one file still count twice, as always.
-    const bool logged = !record.has(FileRecord::NotLogged);
-    const bool counted = logged && log_.carries(LogKind::File, destination);
-    if (logged) log_.add(LogKind::File, destination);
-    if (record.has(FileRecord::CountShared) && !counted) SharedDllCounter::increment(destination);
+    if (logged) log_.addFile(destination, record.has(FileRecord::CountShared));
+    if (counts) {
+        SharedDllCounter::increment(destination);
+        log_.counted(destination);
+    }
     if (record.has(FileRecord::RegisterLibrary) && registerServer(destination))
         log_.add(LogKind::RegisteredLibrary, destination);
 }

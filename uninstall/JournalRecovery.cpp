@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common/FileException.h"
+#include "common/SharedDllCounter.h"
 #include "install/log/Journal.h"
 #include "install/log/LineFile.h"
 
@@ -29,6 +30,10 @@ void mergeInstallationJournal(const std::string& applicationFolder) {
     const std::string logPath = applicationFolder + "setup.log";
     const std::string journalPath = journal::pathFor(logPath);
     std::string journalText;
+    // The removal lowers the count of every shared file listed: the counts the ended run did not
+    // raise are raised first, or another product's last count could be taken away.
+    journal::raiseCountsNotRaised(
+        journalPath, [](const std::string& path) { SharedDllCounter::increment(path); });
     if (!readWhole(journalPath, journalText)) return;
     // An empty journal: everything it held is in setup.log already.
     if (journalText.find('\n') != std::string::npos) {

@@ -5,6 +5,7 @@
 #include "uninstall/RemovalThread.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "common/FileSystem.h"
@@ -54,6 +55,33 @@ void forEachLine(const LogReader& log, const char* section, Step step) {
     }
 }
 
+// The shared and system files of the log, for the application files' stage: a file listed there
+// as well (an application file counted as shared) is decided by the shared-file rule alone, which
+// keeps it while another program counts it. Looked up by the path with its letters folded, then
+// compared as the removal compares paths.
+class SharedListing {
+public:
+    explicit SharedListing(const LogReader& log) {
+        for (const char* section : {"SHAREDFILES", "STDFILES"})
+            forEachLine(log, section,
+                        [this](const std::string& path) { paths_.emplace(key(path), path); });
+    }
+    bool lists(const std::string& path) const {
+        if (paths_.empty()) return false;
+        const auto range = paths_.equal_range(key(path));
+        return std::any_of(range.first, range.second,
+                           [&path](const auto& listed) { return samePath(listed.second, path); });
+    }
+
+private:
+    static std::string key(const std::string& path) {
+        std::string folded = comparablePath(path);
+        if (!folded.empty()) ::CharLowerBuffA(&folded[0], static_cast<DWORD>(folded.size()));
+        return folded;
+    }
+    std::unordered_multimap<std::string, std::string> paths_;
+};
+
 }  // namespace
 
 RemovalThread::RemovalThread(WorkerProgress& progress, HWND promptOwner,
@@ -96,11 +124,15 @@ void RemovalThread::walk() {
     stageDone(CMD_UN_SYSTEM_DONE);
 
     std::vector<std::string> removedLast;
-    forEachLine(log, "APPFILES", [this, &removedLast](const std::string& path) {
-        if (isRemovedLast(path))
+    const SharedListing sharedListing(log);
+    forEachLine(log, "APPFILES", [this, &removedLast, &sharedListing](const std::string& path) {
+        // One listed with the shared files too was kept or removed above, with its count.
+        if (sharedListing.lists(path)) {
+        } else if (isRemovedLast(path)) {
             removedLast.push_back(path);
-        else
+        } else {
             removeApplicationFile(path);
+        }
         progress_.advance();
     });
     stageDone(CMD_UN_APPFILES_DONE);

@@ -75,6 +75,18 @@ void InstallLog::aboutToMakeAs(LogCategory category, LogKind kind, const std::st
     journalAdd(section, text);
 }
 
+void InstallLog::addFile(const std::string& path, bool countedShared) {
+    if (countedShared && category_ == LogCategory::Application)
+        addAs(LogCategory::Shared, LogKind::File, path);
+    add(LogKind::File, path);
+}
+
+void InstallLog::aboutToMakeFile(const std::string& path, bool countedShared) {
+    if (countedShared && category_ == LogCategory::Application)
+        aboutToMakeAs(LogCategory::Shared, LogKind::File, path);
+    aboutToMake(LogKind::File, path);
+}
+
 void InstallLog::keepJournal() {
     if (!imitation_) journalWanted_ = true;
 }
@@ -86,8 +98,18 @@ void InstallLog::journalAdd(Section section, const std::string& text) {
         openJournal();
         return;
     }
+    journalWrite(journal::line(sectionName(section), text));
+}
+
+void InstallLog::journalMark(const std::string& line) {
+    if (!journalWanted_ || imitation_) return;
+    // The first line written holds what the log holds; the mark follows it.
+    if (!journal_ && !openJournal()) return;
+    journalWrite(line);
+}
+
+void InstallLog::journalWrite(const std::string& line) {
     // Handed to the system at once: a process that is ended loses nothing written so far.
-    const std::string line = journal::line(sectionName(section), text);
     if (std::fwrite(line.data(), 1, line.size(), journal_) != line.size() ||
         std::fflush(journal_) != 0) {
         // Cut off, it would read as its complete lines; it is written anew at the next addition.

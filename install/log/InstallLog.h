@@ -1,6 +1,7 @@
 // The installer's end of setup.log: collects what the installation created and writes the file.
 #pragma once
 
+#include "install/log/Journal.h"
 #include "install/log/LogCategory.h"
 
 #include <cstdio>
@@ -69,6 +70,18 @@ public:
         aboutToMakeAs(category_, kind, text);
     }
     void aboutToMakeAs(LogCategory category, LogKind kind, const std::string& text);
+    // A file under the current category, counted as shared or not. One counted under the
+    // application category, whose section the removal never counts down, is listed with the
+    // shared files as well, and first: its removal then lowers the count and keeps the file
+    // while another program still counts it.
+    void addFile(const std::string& path, bool countedShared);
+    // The same for aboutToMake.
+    void aboutToMakeFile(const std::string& path, bool countedShared);
+    // Around raising a file's count in the system's list of shared files: journaled before the
+    // file's entry is, and once the count is raised, so that the replay of a run ended in
+    // between raises the count its entry's removal will lower (Journal.h). Nothing in the log.
+    void aboutToCount(const std::string& path) { journalMark(journal::countingLine(path)); }
+    void counted(const std::string& path) { journalMark(journal::countedLine(path)); }
 
     // Writes setup.log to targetPath() (binary, CR LF after every line, flushed per line),
     // through a temporary beside it that replaces it only when complete, and then empties the
@@ -106,6 +119,8 @@ private:
     // The journal: the additions not yet in the setup.log on disk (after the first, which
     // starts it with everything).
     void journalAdd(Section section, const std::string& text);
+    void journalMark(const std::string& line);
+    void journalWrite(const std::string& line);
     bool openJournal();
     void closeJournal();
 

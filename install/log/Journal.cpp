@@ -5,6 +5,8 @@
 
 #include "install/log/UninstallTexts.h"
 
+#include <cstdio>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -19,6 +21,8 @@ const char* const kSections[] = {
 constexpr int kSectionCount = sizeof kSections / sizeof kSections[0];
 constexpr int kCommon = 0;
 constexpr int kUninstallTexts = kSectionCount - 1;
+const char kCounting[] = "COUNTING";
+const char kCounted[] = "COUNTED";
 
 int sectionIndex(const std::string& name) {
     for (int s = 0; s < kSectionCount; ++s)
@@ -87,6 +91,63 @@ std::string merge(const std::string& logText, const std::string& journalText) {
         for (const std::string& text : entries) put(text);
     }
     return out;
+}
+
+std::string countingLine(const std::string& path) { return line(kCounting, path); }
+
+std::string countedLine(const std::string& path) { return line(kCounted, path); }
+
+std::vector<std::string> countsNotRaised(const std::string& journalText) {
+    std::vector<std::string> meant;  // in order, once per COUNTING
+    std::unordered_map<std::string, int> raised;
+    std::unordered_set<std::string> listed;
+    for (const std::string& text : completeLines(journalText)) {
+        const std::size_t equals = text.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string name = text.substr(0, equals);
+        const std::string path = text.substr(equals + 1);
+        if (name == kCounting)
+            meant.push_back(path);
+        else if (name == kCounted)
+            ++raised[path];
+        else if (sectionIndex(name) > kCommon && sectionIndex(name) < kUninstallTexts)
+            listed.insert(path);
+    }
+    std::vector<std::string> missing;
+    for (const std::string& path : meant) {
+        int& done = raised[path];
+        if (done > 0)
+            --done;
+        else if (listed.count(path))
+            missing.push_back(path);
+    }
+    return missing;
+}
+
+void raiseCountsNotRaised(const std::string& journalPath,
+                          const std::function<void(const std::string&)>& raise) {
+    std::FILE* file = std::fopen(journalPath.c_str(), "r+b");
+    if (!file) return;
+    std::string text;
+    char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        text.append(chunk, got);
+    const std::vector<std::string> missing = countsNotRaised(text);
+    // The marks go where the last complete line ends: a line the ended run left cut off would
+    // otherwise run into the first mark and read as a whole entry. What is left of a longer cut
+    // line after the marks ends in no line break and is still read as nothing.
+    const std::size_t lastBreak = text.rfind('\n');
+    const long at = lastBreak == std::string::npos ? 0 : static_cast<long>(lastBreak + 1);
+    if (!missing.empty() && std::fseek(file, at, SEEK_SET) == 0) {
+        for (const std::string& path : missing) {
+            raise(path);
+            const std::string mark = countedLine(path);
+            if (std::fwrite(mark.data(), 1, mark.size(), file) != mark.size() ||
+                std::fflush(file) != 0)
+                break;  // unmarked, a further raise would be raised again by the next replay
+        }
+    }
+    std::fclose(file);
 }
 
 }  // namespace journal

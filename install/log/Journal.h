@@ -4,7 +4,9 @@
 // setup and the uninstaller merge it into setup.log; a finished installation leaves none.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace journal {
 
@@ -20,5 +22,24 @@ std::string line(const std::string& section, const std::string& text);
 // else from the journal. A line the journal holds only in part (its CR LF missing) is left out.
 // The result has the sections and order of setup.log.
 std::string merge(const std::string& logText, const std::string& journalText);
+
+// The marks around raising a file's count in the system's list of shared files, which setup.log
+// has no place for (merge leaves them out): the first is journaled before the file's entry, the
+// second once the count is raised. A run ended between the two lists a file whose removal will
+// lower a count the run never raised, possibly another product's last one.
+std::string countingLine(const std::string& path);
+std::string countedLine(const std::string& path);
+
+// The counts the journal's run set out to raise and did not, one path per missing count, in the
+// order they were meant; only for paths the journal lists as an entry (a run ended before the
+// entry was journaled lists nothing that a removal would lower).
+std::vector<std::string> countsNotRaised(const std::string& journalText);
+
+// Raises, through raise, every count that the journal at journalPath says its run left
+// unraised, and marks each one raised in that journal as soon as it is, so that a replay ended
+// part-way and started again raises none of them twice. A journal that cannot be opened for
+// writing raises nothing: without the marks the next replay would raise again.
+void raiseCountsNotRaised(const std::string& journalPath,
+                          const std::function<void(const std::string&)>& raise);
 
 }  // namespace journal

@@ -4,6 +4,7 @@
 #include "common/FileException.h"
 #include "common/FileSystem.h"
 #include "common/ModulePath.h"
+#include "common/SharedDllCounter.h"
 #include "install/log/EarlierInstallLog.h"
 #include "install/log/InstallLog.h"
 #include "install/log/Journal.h"
@@ -103,7 +104,11 @@ InstallLog& SetupConfig::openInstallLog(bool imitation) {
         std::string earlierText;
         IniDocument earlier, earlierJournal;
         if (IniDocument::readFile(log_->targetPath(), earlier)) earlierText = earlier.text();
-        if (IniDocument::readFile(journal::pathFor(log_->targetPath()), earlierJournal))
+        const std::string journalPath = journal::pathFor(log_->targetPath());
+        // Its files are carried over as counted: the counts it did not raise are raised now.
+        journal::raiseCountsNotRaised(
+            journalPath, [](const std::string& path) { SharedDllCounter::increment(path); });
+        if (IniDocument::readFile(journalPath, earlierJournal))
             earlierText = journal::merge(earlierText, earlierJournal.text());
         if (!earlierText.empty()) carryOverEarlierLog(*log_, earlierText, get("ProductName"));
         log_->keepJournal();

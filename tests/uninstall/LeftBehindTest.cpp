@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "install/log/InstallLog.h"
 #include "tests/uninstall/UninstallTestSupport.h"
 
 namespace {
@@ -125,6 +126,74 @@ TEST_F(LeftBehind, FileInUseGoesAtTheRestartWithItsFolder) {
         << details;
     EXPECT_FALSE(fixture::fileExists(game));
     EXPECT_TRUE(fixture::fileExists(mine));
+}
+
+// Setup ended after it listed a shared file in its journal and before it raised the file's count,
+// which another product's count of 1 holds: the removal must leave that count and the file.
+// Merged as it stands, the journal would lower the other product's count to 0 and offer the
+// file for deletion. A run ended after the count takes back only its own.
+TEST_F(LeftBehind, SharedCountAnEndedSetupDidNotRaiseIsNotLowered) {
+    for (const bool raised : {false, true}) {
+        SCOPED_TRACE(raised ? "ended after the count" : "ended before the count");
+        const std::string dll = file(app_ + "Data\\golf.dll");
+        writeLog({});
+        SharedDllsKey shared;
+        shared.setCount(dll, raised ? 2 : 1);
+        {
+            // The journal exactly as setup's log writes it; the log is never written.
+            InstallLog journaled(appFolder(), false);
+            journaled.keepJournal();
+            journaled.setCategory(LogCategory::Shared);
+            journaled.aboutToCount(dll);
+            journaled.aboutToMake(LogKind::File, dll);
+            journaled.add(LogKind::File, dll);
+            if (raised) journaled.counted(dll);
+        }
+        ASSERT_TRUE(fixture::fileExists(app_ + "setup.journal"));
+
+        std::string details;
+        removeSilently(details);
+        EXPECT_EQ(shared.count(dll), 1) << details;
+        EXPECT_TRUE(fixture::fileExists(dll));
+        EXPECT_FALSE(fixture::fileExists(app_ + "setup.journal"));
+        // The next round starts from an installed folder again.
+        fixture::makeFolders(app_ + "Data");
+        program_ = copyBuildFile("uninstall/uninstall.exe", appFolder(), "uninstall.exe");
+    }
+}
+
+// An application file counted as shared is listed with the shared files too: the removal lowers
+// its count and keeps it while another program still counts it, and the application files' stage
+// leaves that decision alone.
+TEST_F(LeftBehind, ApplicationFileCountedAsSharedGoesByItsCount) {
+    const struct {
+        const char* counted;
+        long before;  // -1: no count kept
+        bool kept;
+        long after;
+    } cases[] = {
+        {"also by another program", 2, true, 1},
+        {"nowhere", -1, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counted);
+        const std::string dll = file(app_ + "golf.dll");
+        LogFixture log;
+        log.sharedFiles = {dll};
+        log.appFiles = {dll, program_, app_ + "setup.log"};
+        log.appDirs = {app_ + "Data", appFolder()};
+        log.write(app_);
+        SharedDllsKey shared;
+        if (c.before >= 0) shared.setCount(dll, static_cast<DWORD>(c.before));
+
+        std::string details;
+        removeSilently(details);
+        EXPECT_EQ(c.kept, fixture::fileExists(dll)) << details;
+        EXPECT_EQ(c.after, shared.count(dll));
+        EXPECT_FALSE(fixture::fileExists(app_ + "setup.log"));
+        fixture::makeFolders(app_ + "Data");
+        program_ = copyBuildFile("uninstall/uninstall.exe", appFolder(), "uninstall.exe");
+    }
 }
 
 }  // namespace

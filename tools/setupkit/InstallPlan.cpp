@@ -130,7 +130,7 @@ private:
             }
         }
         f.recorded = !record.has(FileRecord::NotLogged);
-        if (f.recorded) log_.add(LogKind::File, f.destination);
+        if (f.recorded) log_.addFile(f.destination, record.has(FileRecord::CountShared));
         if (record.has(FileRecord::CountShared))
             plan_.values.push_back({"HKLM",
                                     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
@@ -333,6 +333,14 @@ private:
         return false;
     }
 
+    // An application file listed with the shared or system files too goes as one of those.
+    bool listedShared(const std::string& path) const {
+        for (InstallLog::Section section : {InstallLog::SharedFiles, InstallLog::StdFiles})
+            for (const std::string& listed : log_.entries(section))
+                if (sameName(listed, path)) return true;
+        return false;
+    }
+
     // Returns the files removal leaves.
     std::vector<std::string> planFileRemoval() {
         std::vector<RemovalStep>& steps = plan_.removal;
@@ -355,7 +363,7 @@ private:
         }
         const std::vector<std::string>& appFiles = log_.entries(InstallLog::AppFiles);
         for (auto it = appFiles.rbegin(); it != appFiles.rend(); ++it)
-            steps.push_back({"file", *it, "removed", ""});
+            if (!listedShared(*it)) steps.push_back({"file", *it, "removed", ""});
         for (const PlannedFile& f : plan_.files)
             if (!f.recorded) {
                 leftFiles.push_back(f.destination);

@@ -371,6 +371,7 @@ TEST_P(Placement, FlagsCountRegisterAndHideFromTheLog) {
             RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\PebrixTests");
             SharedDllCounter::remove(dir + "\\counted.bin");
             SharedDllCounter::remove(dir + "\\selfreg.dll");
+            SharedDllCounter::remove(dir + "\\app.dll");
             RegCloseKey(shared);
             if (disposition == REG_CREATED_NEW_KEY) RegDeleteKeyA(HKEY_LOCAL_MACHINE, key);
         }
@@ -410,6 +411,17 @@ TEST_P(Placement, FlagsCountRegisterAndHideFromTheLog) {
                      &length);
     RegCloseKey(marks);
     EXPECT_EQ(0, lstrcmpiA(at("selfreg.dll").c_str(), registered));
+
+    // An application file counted as shared is listed as a shared file too, so that its removal
+    // lowers the count; one without the flag is not.
+    log().setCategory(LogCategory::Application);
+    files().process("x,data.bin,%T%\\app.dll,4,0");
+    files().process("x,data.bin,%T%\\app.bin,0,0");
+    EXPECT_EQ(0, SharedDllCounter::decrement(at("app.dll"))) << "counted once";
+    EXPECT_TRUE(contains(logged(InstallLog::AppFiles), at("app.dll")));
+    EXPECT_TRUE(contains(sharedFiles, at("app.dll")));
+    EXPECT_TRUE(contains(logged(InstallLog::AppFiles), at("app.bin")));
+    EXPECT_FALSE(contains(sharedFiles, at("app.bin")));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The installer's end of setup.log: section table, order, repeats and the bytes written.
 #include "install/ErrorLog.h"
 #include "install/log/InstallLog.h"
+#include "install/log/Journal.h"
 #include "install/log/LineFile.h"
 
 #include "common/FileException.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +80,46 @@ TEST(InstallLog, WritesSectionsInFixedOrderNewestFirst) {
     onDisk.write();
     EXPECT_EQ(onDisk.render(), readFile(onDisk.targetPath()));
     EXPECT_EQ(folder.appDir() + "\\setup.log", onDisk.targetPath());
+}
+
+// A file counted as shared is listed where the removal counts it down: an application file in
+// [SHAREDFILES] as well, ahead of its own entry; shared and system files only in their own.
+TEST(InstallLog, FileCountedAsSharedIsListedWhereItsCountIsLowered) {
+    const std::string kFile = "C:\\Games\\golf.dll";
+    const struct {
+        LogCategory category;
+        bool counted;
+        std::vector<InstallLog::Section> listed;
+    } cases[] = {
+        {LogCategory::Application, true, {InstallLog::SharedFiles, InstallLog::AppFiles}},
+        {LogCategory::Application, false, {InstallLog::AppFiles}},
+        {LogCategory::Shared, true, {InstallLog::SharedFiles}},
+        {LogCategory::System, true, {InstallLog::StdFiles}},
+    };
+    for (const auto& c : cases) {
+        for (const bool aboutToMake : {false, true}) {
+            TempFolder folder;
+            InstallLog log(folder.appDir(), false);
+            log.keepJournal();
+            log.setCategory(c.category);
+            if (aboutToMake) log.aboutToMakeFile(kFile, c.counted);
+            log.addFile(kFile, c.counted);
+            std::vector<InstallLog::Section> listed;
+            for (InstallLog::Section s :
+                 {InstallLog::SharedFiles, InstallLog::StdFiles, InstallLog::AppFiles})
+                for (const std::string& entry : log.entries(s))
+                    if (entry == kFile) listed.push_back(s);
+            EXPECT_EQ(c.listed, listed) << static_cast<int>(c.category) << " " << c.counted;
+            // The journal lists it in the same order, the shared entry first.
+            const std::string journaled = readFile(journal::pathFor(log.targetPath()));
+            std::size_t at = 0;
+            for (InstallLog::Section s : c.listed) {
+                const std::string header = InstallLog::header(s);
+                at = journaled.find(journal::line(header.substr(1, header.size() - 2), kFile), at);
+                EXPECT_NE(std::string::npos, at) << header << " in\n" << journaled;
+            }
+        }
+    }
 }
 
 TEST(InstallLog, TargetPathAndFirstEntry) {
