@@ -686,26 +686,6 @@ std::array<double, 3> meanColour(const ui::Image& image) {
     return sum;
 }
 
-// A dialog of the process tree that has both controls (the captions come from the language).
-HWND dialogWith(const ui::Process& process, int idA, int idB) {
-    HWND found = nullptr;
-    ui::waitUntil(
-        [&] {
-            for (DWORD id : process.treeIds()) {
-                for (HWND w : ui::topLevelWindows(id)) {
-                    if (ui::className(w) == "#32770" && ui::control(w, idA) &&
-                        ui::control(w, idB)) {
-                        found = w;
-                        return true;
-                    }
-                }
-            }
-            return false;
-        },
-        30s);
-    return found;
-}
-
 // The statics of a dialog without an id of their own that have this kind (SS_BITMAP: the
 // uninstaller's side picture; SS_ETCHEDHORZ: the line above the buttons).
 std::vector<HWND> staticsWithoutId(HWND dialog, LONG kind) {
@@ -748,7 +728,7 @@ TEST_P(Dpi, SetupSplashAndPagePictureGrow) {
 
     // The first page: the built-in side picture gives the control its size, and the package's
     // page picture is drawn over all of it.
-    HWND first = dialogWith(setup, IDC_PICTURE, IDC_NEXT);
+    HWND first = ui::waitForDialogWith(setup, IDC_PICTURE, IDC_NEXT, 30s);
     ASSERT_NE(first, nullptr) << ui::describeWindows(setup.id());
     ASSERT_TRUE(ui::waitForIdle(first));
     ui::saveScreenshot(first, testName() + "-setup-page");
@@ -764,7 +744,7 @@ TEST_P(Dpi, SetupSplashAndPagePictureGrow) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], expected[c], 6.0) << "channel " << c;
 
     ui::clickButton(first, IDCANCEL);
-    HWND leave = dialogWith(setup, IDC_EXIT_SETUP, IDC_BACK);
+    HWND leave = ui::waitForDialogWith(setup, IDC_EXIT_SETUP, IDC_BACK, 30s);
     ASSERT_NE(leave, nullptr) << ui::describeWindows(setup.id());
     ui::clickButton(leave, IDC_EXIT_SETUP);
     EXPECT_EQ(setup.waitForExit(60s), std::optional<DWORD>(0));
@@ -780,10 +760,10 @@ TEST_P(Dpi, UninstallerSidePictureAndCheckMarksGrow) {
     ASSERT_GT(mark.cx, 0);
 
     ui::Process removal = ui::Process::start(installed.uninstallString, "");
-    HWND confirm = dialogWith(removal, IDC_UN_YES, IDC_UN_QUESTION_ICON);
+    HWND confirm = ui::waitForDialogWith(removal, IDC_UN_YES, IDC_UN_QUESTION_ICON, 30s);
     ASSERT_NE(confirm, nullptr) << ui::describeWindows(removal.id());
     ui::clickButton(confirm, IDC_UN_YES);
-    HWND progress = dialogWith(removal, IDC_UN_OK, IDC_UN_CLOSING_TEXT);
+    HWND progress = ui::waitForDialogWith(removal, IDC_UN_OK, IDC_UN_CLOSING_TEXT, 30s);
     ASSERT_NE(progress, nullptr);
     ASSERT_TRUE(ui::waitForEnabled(progress, IDC_UN_OK, true, 120s));
     ASSERT_TRUE(ui::waitForIdle(progress));

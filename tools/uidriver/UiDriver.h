@@ -127,6 +127,9 @@ HWND findWindow(const WindowQuery& query);
 HWND waitForWindow(const WindowQuery& query, Ms timeout = kDefaultTimeout);
 // Shorthand: a dialog (#32770) with this exact caption of this process (0: any).
 HWND waitForDialog(const std::string& caption, DWORD processId = 0, Ms timeout = kDefaultTimeout);
+// A dialog (#32770) of the process or any process it started that has both controls; for dialogs
+// whose captions come from a language file, and for the uninstaller's copy of itself.
+HWND waitForDialogWith(const Process& process, int idA, int idB, Ms timeout = kDefaultTimeout);
 // True once window no longer exists or is hidden; false on time-out.
 bool waitForWindowGone(HWND window, Ms timeout = kDefaultTimeout);
 // The top-level windows of a process (visible ones only, unless told otherwise), in Z order.

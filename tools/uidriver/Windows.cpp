@@ -134,6 +134,24 @@ HWND waitForDialog(const std::string& caption, DWORD processId, Ms timeout) {
     return waitForWindow(q, timeout);
 }
 
+HWND waitForDialogWith(const Process& process, int idA, int idB, Ms timeout) {
+    HWND found = nullptr;
+    waitUntil(
+        [&] {
+            for (DWORD id : process.treeIds()) {
+                for (HWND w : topLevelWindows(id)) {
+                    if (className(w) == "#32770" && control(w, idA) && control(w, idB)) {
+                        found = w;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        },
+        timeout);
+    return found;
+}
+
 bool waitForWindowGone(HWND window, Ms timeout) {
     return waitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, timeout);
 }

@@ -337,25 +337,7 @@ UninstallResult walkRemoval(const ui::Process& first, const std::string& shotPre
     UninstallResult result;
     // The uninstaller hands over to a copy of itself; the dialogs belong to that copy. They are
     // told apart by their controls, since their captions come from the language of the install.
-    auto findDialog = [&](int idA, int idB) {
-        HWND found = nullptr;
-        ui::waitUntil(
-            [&] {
-                for (DWORD id : first.treeIds()) {
-                    for (HWND w : ui::topLevelWindows(id)) {
-                        if (ui::className(w) == "#32770" && ui::control(w, idA) &&
-                            ui::control(w, idB)) {
-                            found = w;
-                            return true;
-                        }
-                    }
-                }
-                return false;
-            },
-            30s);
-        return found;
-    };
-    HWND confirm = findDialog(IDC_UN_YES, IDC_UN_QUESTION_ICON);
+    HWND confirm = ui::waitForDialogWith(first, IDC_UN_YES, IDC_UN_QUESTION_ICON, 30s);
     if (!confirm) {
         result.failure = "no confirmation dialog";
         return result;
@@ -365,7 +347,7 @@ UninstallResult walkRemoval(const ui::Process& first, const std::string& shotPre
                               shot(confirm, shotPrefix, result.windows.size(), "confirm"),
                               controlTexts(confirm)});
     ui::clickButton(confirm, IDC_UN_YES);
-    HWND removal = findDialog(IDC_UN_OK, IDC_UN_CLOSING_TEXT);
+    HWND removal = ui::waitForDialogWith(first, IDC_UN_OK, IDC_UN_CLOSING_TEXT, 30s);
     if (!removal) {
         result.failure = "no removal dialog";
         return result;
